@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wavebench {
+
+// The three channels, always handled in this order.
+enum class Channel { Cr, Y, Cb };
+inline constexpr std::array<Channel, 3> kChannels = {Channel::Cr, Channel::Y, Channel::Cb};
+
+std::string_view channelName(Channel channel);
+
+// The texts of one channel's two settings fields, exactly as typed. They are read only
+// when a codec command runs.
+struct ChannelSettings {
+    std::string threshold;
+    std::string levelCount;
+};
+
+// The six settings fields, by channel, starting at the window's defaults.
+struct Settings {
+    std::array<ChannelSettings, 3> channels = {{{"10", "4"}, {"5", "5"}, {"10", "4"}}};
+
+    ChannelSettings& operator[](Channel c) { return channels[static_cast<std::size_t>(c)]; }
+    const ChannelSettings& operator[](Channel c) const {
+        return channels[static_cast<std::size_t>(c)];
+    }
+};
+
+// Which field of which channel: the field names PogrCr, CountCr, PogrY, ... in window order.
+enum class SettingsField { Threshold, LevelCount };
+struct FieldRef {
+    Channel channel;
+    SettingsField field;
+};
+inline constexpr std::array<FieldRef, 6> kSettingsFields = {{
+    {Channel::Cr, SettingsField::Threshold},
+    {Channel::Cr, SettingsField::LevelCount},
+    {Channel::Y, SettingsField::Threshold},
+    {Channel::Y, SettingsField::LevelCount},
+    {Channel::Cb, SettingsField::Threshold},
+    {Channel::Cb, SettingsField::LevelCount},
+}};
+std::string fieldName(FieldRef ref);
+std::string& fieldText(Settings& settings, FieldRef ref);
+const std::string& fieldText(const Settings& settings, FieldRef ref);
+
+// The number a text begins with: leading blanks and tabs skipped, an optional sign, digits
+// with at most one full stop; anything else ends it and no digit at all gives 0. No
+// exponent and no hexadecimal are read; digits beyond the double range give infinity.
+double NumericValue(std::string_view text);
+
+// Brings every level-count text into 1..7, in the order Cr, Y, Cb: a value above 7 is
+// rewritten "7", then one below 1 is rewritten "1". Texts within range stay as typed.
+void ClampCounts(Settings& settings);
+
+// The threshold, rounded ties to even and held within -32768..32767.
+std::int16_t ReadThreshold(const Settings& settings, Channel channel);
+
+// The level count, rounded ties to even; 1..7 after ClampCounts.
+std::int16_t ReadLevelCount(const Settings& settings, Channel channel);
+
+}  // namespace wavebench

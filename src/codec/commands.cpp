@@ -1,0 +1,54 @@
+#include "codec/commands.h"
+
+#include <array>
+
+#include "codec/restore_command.h"
+#include "codec/transform_command.h"
+#include "colour/rgb_split.h"
+#include "colour/ycbcr_analysis.h"
+
+namespace wavebench {
+
+namespace {
+struct CommandEntry {
+    Command command;
+    std::string_view name;
+};
+constexpr std::array<CommandEntry, 5> kCommandTable = {{
+    {Command::Split, "split"},
+    {Command::YCbCr, "ycbcr"},
+    {Command::Transform, "transform"},
+    {Command::Restore, "restore"},
+    {Command::Clear, "clear"},
+}};
+}  // namespace
+
+void runCommand(Workbench& bench, Command command) {
+    switch (command) {
+        case Command::Split: splitRgb(bench.panes); return;
+        case Command::YCbCr: analyseYCbCr(bench.panes); return;
+        case Command::Transform: transformCommand(bench); return;
+        case Command::Restore: restoreCommand(bench); return;
+        case Command::Clear: clearPanes(bench.panes); return;
+    }
+}
+
+std::string_view commandName(Command command) {
+    for (const CommandEntry& entry : kCommandTable) {
+        if (entry.command == command) return entry.name;
+    }
+    return "?";
+}
+
+std::optional<Command> commandByName(std::string_view name) {
+    for (const CommandEntry& entry : kCommandTable) {
+        if (entry.name == name) return entry.command;
+    }
+    return std::nullopt;
+}
+
+void showPicture(Workbench& bench, const Picture& picture) {
+    bench.panes[PaneId::Picture1].setPicture(picture);
+}
+
+}  // namespace wavebench

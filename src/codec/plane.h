@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+namespace wavebench {
+
+// A fixed 152 x 152 grid of single-precision values addressed (x, y) like a pane, x
+// varying fastest in storage. It holds the samples of one channel or the wavelet
+// coefficients computed from them; it has no size of its own, every procedure is told
+// the region it works on. A new plane is all 0.
+class Plane {
+public:
+    static constexpr int kSide = 152;
+
+    float at(int x, int y) const { return values_[index(x, y)]; }
+    void set(int x, int y, float value) { values_[index(x, y)] = value; }
+
+    // Element number x + 152 * y, for bulk access by the tests and the file writers.
+    const float* data() const { return values_.data(); }
+
+    // Bit-for-bit equality: +0 and -0 differ, as they would in a file.
+    bool sameBits(const Plane& other) const {
+        return std::memcmp(values_.data(), other.values_.data(), sizeof(values_)) == 0;
+    }
+
+private:
+    static std::size_t index(int x, int y) {
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide) {
+            throw std::out_of_range("plane element outside 0..151");
+        }
+        return static_cast<std::size_t>(x) + static_cast<std::size_t>(kSide) * y;
+    }
+
+    std::array<float, kSide * kSide> values_{};
+};
+
+}  // namespace wavebench

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "codec/workbench_state.h"
+
+namespace wavebench {
+
+// Transforms the Cr, Y and Cb panes, each with its own threshold and level count, into
+// the coefficient planes, and paints the raw coefficients into the coefficient panes.
+void transformCommand(Workbench& bench);
+
+}  // namespace wavebench

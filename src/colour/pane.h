@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "colour/colour_word.h"
+#include "colour/picture.h"
+
+namespace wavebench {
+
+// One picture pane of the workbench used as a pixel raster, addressed (x, y) from the
+// top-left corner of its drawable area. Commands hand pictures to each other only by
+// painting and reading single pixels of panes.
+class Pane {
+public:
+    static constexpr int kSide = 128;
+
+    // Drawing outside the area is ignored and reading outside it gives this word, so a
+    // stray coordinate never touches memory it does not own.
+    static constexpr ColourWord kOutsideWord = -1;
+
+    explicit Pane(int width = kSide, int height = kSide);
+
+    // Drawable size in pixels, as the 32-bit floats the pixel loops start from.
+    float scaleWidth() const { return static_cast<float>(width_); }
+    float scaleHeight() const { return static_cast<float>(height_); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    ColourWord point(int x, int y) const;
+    void pset(int x, int y, ColourWord colour);
+    void cls();
+
+    // Shows a picture unscaled from the top-left corner, cut at the drawable area, with
+    // the background colour wherever the picture does not reach.
+    void setPicture(const Picture& picture);
+
+    // Row-major words of the drawable area, words()[y * width() + x].
+    const std::vector<ColourWord>& words() const { return words_; }
+
+    bool operator==(const Pane&) const = default;
+
+private:
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    int width_;
+    int height_;
+    std::vector<ColourWord> words_;
+};
+
+}  // namespace wavebench
