@@ -1,0 +1,49 @@
+// wavebench-cli: the workbench's pipeline without a window, for scripted experiments.
+
+#include <QCoreApplication>
+#include <iostream>
+#include <memory>
+
+#include "cli/arguments.h"
+#include "cli/result_files.h"
+#include "cli/step_runner.h"
+#include "workbench/picture_loader.h"
+
+int main(int argc, char** argv) {
+    using namespace wavebench;
+    // The image plugins are found through the application object; no display is needed.
+    QCoreApplication app(argc, argv);
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    try {
+        const RunRequest request = parseArguments(arguments);
+        if (request.help) {
+            std::cout << usageText();
+            return 0;
+        }
+        try {
+            requireOutputFolder(request.outDir);
+        } catch (const OutputError& error) {
+            throw UsageError(error.what());  // refused before any work, like any bad argument
+        }
+        const Picture picture = loadPictureFile(request.picture);
+
+        auto bench = std::make_unique<Workbench>();
+        for (const std::string& line : runSteps(*bench, picture, request.steps)) {
+            std::cout << line << '\n';
+        }
+        writeResults(*bench, request.outDir);
+        std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
+                  << request.outDir << '\n';
+        return 0;
+    } catch (const UsageError& error) {
+        std::cerr << "wavebench-cli: " << error.what() << "\n(see wavebench-cli --help)\n";
+        return 1;
+    } catch (const PictureLoadError& error) {
+        std::cerr << "wavebench-cli: " << error.what() << '\n';
+        return 1;
+    } catch (const OutputError& error) {
+        std::cerr << "wavebench-cli: " << error.what() << '\n';
+        return 2;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "codec/workbench_state.h"
+
+namespace wavebench {
+
+class OutputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Refuses, before any work, a folder that exists as something else or cannot be made.
+void requireOutputFolder(const std::string& dir);
+
+// Writes every pane as NAME.png and NAME.npy, the three planes as WaveCr.npy, WaveY.npy
+// and WaveCb.npy, and settings.txt into dir. Throws OutputError naming the file.
+void writeResults(const Workbench& bench, const std::string& dir);
+
+}  // namespace wavebench

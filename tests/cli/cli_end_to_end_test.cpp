@@ -1,0 +1,195 @@
+// Runs the wavebench-cli executable as a user would and checks what it writes.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& argument) {
+    std::string result = "'";
+    for (char c : argument) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+template <typename T>
+std::vector<T> readNpy(const fs::path& path, const std::string& descr, int rows, int columns) {
+    const std::string bytes = slurp(path);
+    EXPECT_GE(bytes.size(), 10u);
+    const std::size_t headerLength =
+        static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8);
+    const std::string header = bytes.substr(10, headerLength);
+    EXPECT_NE(header.find("'descr': '" + descr + "'"), std::string::npos) << header;
+    EXPECT_NE(
+        header.find("'shape': (" + std::to_string(rows) + ", " + std::to_string(columns) + ")"),
+        std::string::npos)
+        << header;
+    std::vector<T> values(static_cast<std::size_t>(rows) * columns);
+    EXPECT_EQ(bytes.size(), 10 + headerLength + values.size() * sizeof(T));
+    if (bytes.size() == 10 + headerLength + values.size() * sizeof(T)) {
+        std::memcpy(values.data(), bytes.data() + 10 + headerLength, values.size() * sizeof(T));
+    }
+    return values;
+}
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    fs::path path(const std::string& name) const {
+        return fs::path(dir_.path().toStdString()) / name;
+    }
+
+    std::string writePicture(const std::string& name, int width, int height, QColor colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        const std::string file = path(name).string();
+        EXPECT_TRUE(image.save(QString::fromStdString(file)));
+        return file;
+    }
+
+    CliRun run(const std::vector<std::string>& arguments) const {
+        std::string command = quoted(WAVEBENCH_CLI);
+        for (const std::string& argument : arguments) command += " " + quoted(argument);
+        const fs::path out = path("stdout.txt");
+        const fs::path err = path("stderr.txt");
+        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(CliTest, GreyPictureComesBackExactlyThroughTheFullCycle) {
+    const std::string picture = writePicture("grey.png", 200, 150, QColor(100, 100, 100));
+    const std::string out = path("out").string();
+    const CliRun result = run({picture, "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // A uniform channel has no detail at all, so any positive threshold zeroes every
+    // detail coefficient, and the grey rebuild is exact.
+    EXPECT_NE(result.out.find("Cr 100.00 %, Y 100.00 %, Cb 100.00 %"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("R inf, G inf, B inf, overall inf"), std::string::npos) << result.out;
+
+    const auto source = readNpy<std::int32_t>(fs::path(out) / "Picture1.npy", "<i4", 128, 128);
+    const auto rebuilt = readNpy<std::int32_t>(fs::path(out) / "PictureF.npy", "<i4", 128, 128);
+    EXPECT_EQ(source, rebuilt);
+    EXPECT_EQ(source[0], 100 * 65793);
+
+    // The Y plane: a 4 x 4 corner of 100 (five levels), zero elsewhere in the region and
+    // untouched zeros outside it.
+    const auto waveY = readNpy<float>(fs::path(out) / "WaveY.npy", "<f4", 152, 152);
+    EXPECT_EQ(waveY[3 * 152 + 3], 100.0f);
+    EXPECT_EQ(waveY[3 * 152 + 4], 0.0f);
+    EXPECT_EQ(waveY[4 * 152 + 0], 0.0f);
+    EXPECT_EQ(waveY[130 * 152 + 140], 0.0f);
+
+    for (const char* name :
+         {"Picture1", "PictureR", "PictureG", "PictureB", "PictureCr", "PictureY", "PictureCb",
+          "PictureWCr", "PictureWY", "PictureWCb", "PictureF"}) {
+        const QImage shown(
+            QString::fromStdString((fs::path(out) / (std::string(name) + ".png")).string()));
+        EXPECT_EQ(shown.size(), QSize(128, 128)) << name;
+    }
+    EXPECT_EQ(slurp(fs::path(out) / "settings.txt"),
+              "PogrCr=10\nCountCr=4\nPogrY=5\nCountY=5\nPogrCb=10\nCountCb=4\n");
+}
+
+TEST_F(CliTest, StepsRunInOrderOnTheWorkedColour) {
+    // Red 64, green 128, blue 192: split words 64, 128 * 256, 192 * 65536; Cr 90, Y 116 and
+    // Cb 171.75 -> 172, worked out from the integer coefficients over 256.
+    const std::string picture = writePicture("colour.bmp", 128, 128, QColor(64, 128, 192));
+    const std::string out = path("steps").string();
+    const CliRun result =
+        run({picture, "load", "split", "ycbcr", "CountY=9", "PogrCr=2,5", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const fs::path dir(out);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureR.npy", "<i4", 128, 128)[77], 64);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureG.npy", "<i4", 128, 128)[77], 128 * 256);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureB.npy", "<i4", 128, 128)[77], 192 * 65536);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureCr.npy", "<i4", 128, 128)[77], 90 * 65793);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureY.npy", "<i4", 128, 128)[77], 116 * 65793);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureCb.npy", "<i4", 128, 128)[77], 172 * 65793);
+    // No codec command ran, so the count text stays as typed; the panes not painted show
+    // the background.
+    EXPECT_NE(slurp(dir / "settings.txt").find("CountY=9\n"), std::string::npos);
+    EXPECT_NE(slurp(dir / "settings.txt").find("PogrCr=2,5\n"), std::string::npos);
+    EXPECT_EQ(readNpy<std::int32_t>(dir / "PictureF.npy", "<i4", 128, 128)[0], 0x00F0F0F0);
+}
+
+TEST_F(CliTest, CorrectedCountTextsAreWrittenBack) {
+    const std::string picture = writePicture("c.png", 16, 16, QColor(10, 200, 30));
+    const std::string out = path("counts").string();
+    const CliRun result =
+        run({picture, "CountY=9", "CountCb=abc", "CountCr=2.5", "transform", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string settings = slurp(fs::path(out) / "settings.txt");
+    EXPECT_NE(settings.find("CountCr=2.5\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("CountY=7\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("CountCb=1\n"), std::string::npos) << settings;
+}
+
+TEST_F(CliTest, RefusalsWriteNothing) {
+    const std::string picture = writePicture("ok.png", 8, 8, QColor(1, 2, 3));
+    fs::path notPicture = path("notes.jpg");
+    std::ofstream(notPicture) << "this is text, not a JPEG\n";
+    std::ofstream(path("plain-file")) << "x";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expectedInMessage;
+    };
+    const std::string out = path("never").string();
+    const std::vector<Case> cases = {
+        {{path("missing.png").string(), "--out", out}, "missing.png"},
+        {{notPicture.string(), "--out", out}, "notes.jpg"},
+        {{picture, "transfrom", "--out", out}, "transfrom"},
+        {{picture, "PogrQ=1", "--out", out}, "PogrQ"},
+        {{picture}, "--out"},
+        {{picture, "--out", path("plain-file").string()}, "plain-file"},
+    };
+    for (const Case& c : cases) {
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.expectedInMessage;
+        EXPECT_NE(result.err.find(c.expectedInMessage), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_FALSE(fs::exists(out)) << c.expectedInMessage;
+    }
+}
+
+TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
+    const CliRun result = run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    for (const char* word : {"Usage", "split", "ycbcr", "transform", "restore", "clear",
+                             "FIELD=TEXT", "--out", ".npy", "settings.txt", "PSNR"}) {
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+}
+
+}  // namespace
