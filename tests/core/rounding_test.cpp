@@ -14,7 +14,9 @@ struct RoundCase {
 
 class Round32Test : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(Round32Test, TiesGoToEven) { EXPECT_EQ(round32(GetParam().value), GetParam().expected); }
+TEST_P(Round32Test, TiesGoToEven) {
+    EXPECT_EQ(round32(GetParam().value), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, Round32Test,
                          ::testing::Values(RoundCase{2.5, 2}, RoundCase{3.5, 4},
