@@ -1,0 +1,285 @@
+#include "codec/multilevel.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+
+#include "codec/codec_limits.h"
+#include "test_support.h"
+
+namespace wavebench {
+namespace {
+
+using testing::fillPlane;
+using testing::fillWorkingRangeSamples;
+using testing::kUntouched;
+
+using Grid4 = std::array<std::array<float, 4>, 4>;  // [y][x]
+
+void writeGrid(Plane& plane, const Grid4& grid) {
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) plane.set(x, y, grid[y][x]);
+    }
+}
+
+void expectGrid(const Plane& plane, const Grid4& grid) {
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(plane.at(x, y), grid[y][x]) << x << "," << y;
+    }
+}
+
+// Four uniform 2 x 2 blocks: 20 top-left, 40 top-right, 60 bottom-left, 80 bottom-right.
+constexpr Grid4 kFourBlocks = {{
+    {20, 20, 40, 40},
+    {20, 20, 40, 40},
+    {60, 60, 80, 80},
+    {60, 60, 80, 80},
+}};
+
+// Level 1 leaves 20, 40, 60, 80 as averages and zero differences; level 2 turns them into
+// 50 and the differences 50 - 60, 50 - 40 and 50 - 80.
+struct FourByFourCase {
+    const char* name;
+    std::int16_t pogr;
+    Grid4 coefficients;
+    Grid4 rebuilt;
+};
+
+std::ostream& operator<<(std::ostream& out, const FourByFourCase& c) {
+    return out << c.name;
+}
+
+class FourByFourTest : public ::testing::TestWithParam<FourByFourCase> {};
+
+TEST_P(FourByFourTest, AnalysisGivesTheLayout) {
+    const FourByFourCase& c = GetParam();
+    Plane origin;
+    Plane nleted;
+    fillPlane(nleted, kUntouched);
+    writeGrid(origin, kFourBlocks);
+    ToManyWave(origin, nleted, 4, 4, c.pogr, 2);
+    expectGrid(nleted, c.coefficients);
+    EXPECT_EQ(nleted.at(4, 0), kUntouched);
+    EXPECT_EQ(nleted.at(0, 4), kUntouched);
+}
+
+TEST_P(FourByFourTest, SynthesisRebuildsTheBlocks) {
+    const FourByFourCase& c = GetParam();
+    Plane nleted;
+    Plane origin;
+    writeGrid(nleted, c.coefficients);
+    UnManyWave(nleted, origin, 4, 4, 2);
+    expectGrid(origin, c.rebuilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExample, FourByFourTest,
+    ::testing::Values(
+        FourByFourCase{"threshold0",
+                       0,
+                       {{{50, -10, 0, 0}, {10, -30, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+                       kFourBlocks},
+        // The same threshold applies at level 2: -10 and 10 are dropped, -30 stays.
+        FourByFourCase{"threshold11",
+                       11,
+                       {{{50, 0, 0, 0}, {0, -30, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+                       {{{20, 20, 50, 50}, {20, 20, 50, 50}, {50, 50, 80, 80}, {50, 50, 80, 80}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Threshold 0 (or below) and whole-number samples within 16..234: every sample comes back
+// bit for bit when the region is a multiple of 2^countw.
+struct RoundTripCase {
+    std::int16_t side;
+    std::int16_t countw;
+    std::int16_t pogr;
+};
+
+std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
+    return out << c.side << "x" << c.side << " count " << c.countw << " pogr " << c.pogr;
+}
+
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, GivesEverySampleBackBitForBit) {
+    const RoundTripCase& c = GetParam();
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(c.side * 100 + c.countw);
+    Plane samples;
+    fillWorkingRangeSamples(samples, c.side, c.side, random);
+    Plane nleted;
+    fillPlane(nleted, kUntouched);
+    ToManyWave(samples, nleted, c.side, c.side, c.pogr, c.countw);
+
+    // Every element of the region is written, none outside it.
+    for (int y = 0; y < Plane::kSide; ++y) {
+        for (int x = 0; x < Plane::kSide; ++x) {
+            const bool inside = x < c.side && y < c.side;
+            ASSERT_EQ(nleted.at(x, y) == kUntouched, !inside) << x << "," << y;
+        }
+    }
+
+    Plane rebuilt;
+    UnManyWave(nleted, rebuilt, c.side, c.side, c.countw);
+    // Outside the region both planes hold their initial 0.
+    EXPECT_TRUE(rebuilt.sameBits(samples));
+}
+
+std::vector<RoundTripCase> roundTripCases() {
+    std::vector<RoundTripCase> cases;
+    for (std::int16_t n = 1; n <= 7; ++n) cases.push_back({128, n, 0});
+    for (std::int16_t n = 1; n <= 5; ++n) cases.push_back({96, n, 0});
+    for (std::int16_t n = 1; n <= 3; ++n) cases.push_back({152, n, 0});
+    cases.push_back({128, 5, -7});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest, ::testing::ValuesIn(roundTripCases()));
+
+TEST(ToManyWaveTest, UniformRegionLeavesItsLevelInTheAveragesCorner) {
+    for (std::int16_t n = 1; n <= 7; ++n) {
+        Plane origin;
+        Plane nleted;
+        fillPlane(origin, 77);
+        ToManyWave(origin, nleted, 128, 128, 0, n);
+        const int corner = 128 >> n;
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                const float expected = (x < corner && y < corner) ? 77.0f : 0.0f;
+                ASSERT_EQ(nleted.at(x, y), expected) << "count " << n << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// 64 / 128 rounds to 0 blocks, so level 7 writes nothing and only its copy-back runs.
+TEST(ToManyWaveTest, LevelOfZeroBlocksWritesNothing) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(64);
+    Plane origin;
+    fillWorkingRangeSamples(origin, 64, 64, random);
+    Plane six;
+    Plane seven;
+    fillPlane(six, kUntouched);
+    fillPlane(seven, kUntouched);
+    ToManyWave(origin, six, 64, 64, 3, 6);
+    ToManyWave(origin, seven, 64, 64, 3, 7);
+    EXPECT_TRUE(seven.sameBits(six));
+}
+
+TEST(MultiLevelTest, CountBelowOneRunsNoLevel) {
+    Plane samples;
+    fillPlane(samples, 100);
+    for (std::int16_t countw : {0, -1, -32768}) {
+        Plane nleted;
+        fillPlane(nleted, kUntouched);
+        const Plane before = nleted;
+        ToManyWave(samples, nleted, 128, 128, 0, countw);
+        EXPECT_TRUE(nleted.sameBits(before)) << "ToManyWave count " << countw;
+
+        Plane origin;
+        fillPlane(origin, kUntouched);
+        UnManyWave(samples, origin, 128, 128, countw);
+        EXPECT_TRUE(origin.sameBits(before)) << "UnManyWave count " << countw;
+    }
+}
+
+// A plane of zeros, as the window planes are before the first transform, rebuilds to 16.
+TEST(UnManyWaveTest, ZeroPlaneRebuildsTo16) {
+    Plane zeros;
+    Plane origin;
+    UnManyWave(zeros, origin, 128, 128, 4);
+    for (int y = 0; y < Plane::kSide; ++y) {
+        for (int x = 0; x < Plane::kSide; ++x) {
+            ASSERT_EQ(origin.at(x, y), (x < 128 && y < 128) ? 16.0f : 0.0f) << x << "," << y;
+        }
+    }
+}
+
+// The limit of the synthesis step applies at every level, not only to the samples. Every
+// 2 x 2 block is 250 230 / 240 240: level 1 gives the average 240 and the lower difference
+// 10 (the others 0), level 2 the average 240. Level 2 rebuilds 240 limited to 234, so
+// level 1 starts from 234: top-right 234 - 10 = 224, not the 230 of an unlimited average.
+TEST(UnManyWaveTest, CoarseAveragesAreLimitedBeforeFinerLevelsUseThem) {
+    constexpr Grid4 kSamples = {{
+        {250, 230, 250, 230},
+        {240, 240, 240, 240},
+        {250, 230, 250, 230},
+        {240, 240, 240, 240},
+    }};
+    constexpr Grid4 kRebuilt = {{
+        {234, 224, 234, 224},
+        {234, 234, 234, 234},
+        {234, 224, 234, 224},
+        {234, 234, 234, 234},
+    }};
+    Plane samples;
+    writeGrid(samples, kSamples);
+    Plane nleted;
+    Plane rebuilt;
+    ToManyWave(samples, nleted, 4, 4, 0, 2);
+    UnManyWave(nleted, rebuilt, 4, 4, 2);
+    expectGrid(rebuilt, kRebuilt);
+}
+
+// The synthesis reads the coefficients only: the same plane restores again and again.
+TEST(UnManyWaveTest, LeavesTheCoefficientsAlone) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(7);
+    Plane samples;
+    fillWorkingRangeSamples(samples, 128, 128, random);
+    Plane nleted;
+    ToManyWave(samples, nleted, 128, 128, 10, 4);
+    const Plane coefficients = nleted;
+    Plane first;
+    Plane second;
+    UnManyWave(nleted, first, 128, 128, 4);
+    UnManyWave(nleted, second, 128, 128, 4);
+    EXPECT_TRUE(nleted.sameBits(coefficients));
+    EXPECT_TRUE(second.sameBits(first));
+}
+
+// Refusals happen before anything is written.
+struct LimitCase {
+    const char* name;
+    std::int16_t w, h, countw;
+};
+
+std::ostream& operator<<(std::ostream& out, const LimitCase& c) {
+    return out << c.name;
+}
+
+class CodecLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(CodecLimitTest, IsRefusedBeforeAnyWrite) {
+    const LimitCase& c = GetParam();
+    Plane source;
+    fillPlane(source, 100);
+    Plane target;
+    fillPlane(target, kUntouched);
+    const Plane before = target;
+    EXPECT_THROW(ToManyWave(source, target, c.w, c.h, 0, c.countw), CodecLimitError);
+    EXPECT_TRUE(target.sameBits(before));
+    EXPECT_THROW(UnManyWave(source, target, c.w, c.h, c.countw), CodecLimitError);
+    EXPECT_TRUE(target.sameBits(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodecLimitTest,
+                         ::testing::Values(LimitCase{"width153", 153, 128, 1},
+                                           LimitCase{"height153", 128, 153, 1},
+                                           LimitCase{"count15", 128, 128, 15},
+                                           LimitCase{"count32767", 152, 152, 32767}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The limits themselves are accepted: a 152 x 152 region with 14 levels.
+TEST(CodecLimitTest, LargestRegionAndCountAreAccepted) {
+    Plane source;
+    fillPlane(source, 100);
+    Plane nleted;
+    Plane origin;
+    EXPECT_NO_THROW(ToManyWave(source, nleted, 152, 152, 0, 14));
+    EXPECT_NO_THROW(UnManyWave(nleted, origin, 152, 152, 14));
+}
+
+}  // namespace
+}  // namespace wavebench
