@@ -1,0 +1,184 @@
+#include "workbench/form1.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "workbench/file_list.h"
+#include "workbench/form1_layout.h"
+#include "workbench/pane_view.h"
+#include "workbench/picture_loader.h"
+
+namespace wavebench {
+
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// A pixel size close to the small sans-serif the layout was drawn for, so every
+// caption fits its 17-pixel label and 20-pixel button whatever the desktop's font size.
+constexpr int kFontPixelSize = 11;
+
+QIcon workbenchIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/wavebench-16-16c.png"));
+    icon.addFile(QStringLiteral(":/icons/wavebench-32-16c.png"));
+    icon.addFile(QStringLiteral(":/icons/wavebench-32-256c.png"));
+    return icon;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(text(kForm1Caption));
+    setWindowIcon(workbenchIcon());
+    setFixedSize(kForm1Width, kForm1Height);
+    QFont smallFont = font();
+    smallFont.setPixelSize(kFontPixelSize);
+    setFont(smallFont);
+
+    notifyLoadFailure_ = [this](const QString& message) {
+        QMessageBox::warning(this, text(kForm1Caption), message);
+    };
+
+    buildControls();
+    connectCommands();
+    showPanes();
+}
+
+void Form1::setLoadFailureNotifier(LoadFailureNotifier notifier) {
+    notifyLoadFailure_ = std::move(notifier);
+}
+
+void Form1::buildControls() {
+    std::map<std::string_view, QWidget*> byName;
+    for (const ControlSpec& spec : kForm1Controls) {
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+            case ControlKind::Pane: {
+                auto* pane = new PaneView(this);
+                for (PaneId id : kAllPanes) {
+                    if (paneName(id) == spec.name) panes_[static_cast<std::size_t>(id)] = pane;
+                }
+                widget = pane;
+                break;
+            }
+            case ControlKind::Field: {
+                auto* field = new QLineEdit(text(spec.text), this);
+                for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
+                    if (fieldName(kSettingsFields[i]) == spec.name) fields_[i] = field;
+                }
+                widget = field;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* button = new QPushButton(text(spec.text), this);
+                buttons_[text(spec.name)] = button;
+                widget = button;
+                break;
+            }
+            case ControlKind::FileList:
+                file1_ = new FileList(this);
+                widget = file1_;
+                break;
+            case ControlKind::Label: {
+                auto* label = new QLabel(text(spec.text), this);
+                label->setTextFormat(Qt::PlainText);
+                widget = label;
+                break;
+            }
+        }
+        widget->setObjectName(text(spec.name));
+        widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        byName[spec.name] = widget;
+    }
+
+    // Nothing can be loaded until a file has been picked.
+    buttons_.at(QStringLiteral("Command1"))->setEnabled(false);
+
+    for (std::size_t i = 1; i < kForm1FocusOrder.size(); ++i) {
+        setTabOrder(byName.at(kForm1FocusOrder[i - 1]), byName.at(kForm1FocusOrder[i]));
+    }
+    byName.at(kForm1FocusOrder.front())->setFocus();
+}
+
+void Form1::connectCommands() {
+    connect(file1_, &FileList::fileClicked, this, &Form1::fileClicked);
+    connect(buttons_.at(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &Form1::loadPicture);
+
+    struct ButtonCommand {
+        const char* button;
+        Command command;
+        bool readsSettings;
+    };
+    static constexpr std::array<ButtonCommand, 5> kButtonCommands = {{
+        {"Command2", Command::Split, false},
+        {"Command3", Command::YCbCr, false},
+        {"Command6", Command::Transform, true},
+        {"Command5", Command::Restore, true},
+        {"Command4", Command::Clear, false},
+    }};
+    for (const ButtonCommand& entry : kButtonCommands) {
+        const Command command = entry.command;
+        if (entry.readsSettings) {
+            connect(buttons_.at(QLatin1String(entry.button)), &QPushButton::clicked, this,
+                    [this, command] { runCodec(command); });
+        } else {
+            connect(buttons_.at(QLatin1String(entry.button)), &QPushButton::clicked, this,
+                    [this, command] { runOnPanes(command); });
+        }
+    }
+}
+
+void Form1::fileClicked(const QString& name) {
+    QPushButton* command1 = buttons_.at(QStringLiteral("Command1"));
+    command1->setEnabled(true);
+    command1->setText(text(kLoadCaptionPrefix) + name);
+}
+
+void Form1::loadPicture() {
+    const QString selected = file1_->fileName();
+    const QString path = selected.isEmpty() ? text(kFallbackPicturePath) : selected;
+    try {
+        showPicture(bench_, loadPictureFile(path.toStdString()));
+    } catch (const PictureLoadError& error) {
+        // The source pane keeps what it showed; only the user is told.
+        notifyLoadFailure_(QString::fromStdString(error.what()));
+        return;
+    }
+    panes_[static_cast<std::size_t>(PaneId::Picture1)]->showPane(bench_.panes[PaneId::Picture1]);
+}
+
+void Form1::runOnPanes(Command command) {
+    runCommand(bench_, command);
+    showPanes();
+}
+
+void Form1::runCodec(Command command) {
+    // The fields are read only now, when a command needs them.
+    for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
+        fieldText(bench_.settings, kSettingsFields[i]) = fields_[i]->text().toStdString();
+    }
+    runCommand(bench_, command);
+    // A corrected level count shows in its field at once; untouched texts are left alone
+    // so the cursor and undo history of a field stay as they were.
+    for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
+        const QString corrected = text(fieldText(bench_.settings, kSettingsFields[i]));
+        if (fields_[i]->text() != corrected) fields_[i]->setText(corrected);
+    }
+    showPanes();
+}
+
+void Form1::showPanes() {
+    for (PaneId id : kAllPanes) panes_[static_cast<std::size_t>(id)]->showPane(bench_.panes[id]);
+}
+
+}  // namespace wavebench

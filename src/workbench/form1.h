@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include "codec/commands.h"
+#include "codec/workbench_state.h"
+
+namespace wavebench {
+
+class FileList;
+class PaneView;
+
+// The workbench window. It computes nothing itself: it shows the panes of its Workbench
+// and runs the core's commands on it when a button is clicked.
+class Form1 : public QWidget {
+    Q_OBJECT
+  public:
+    // Told, in plain words, which file could not be loaded and why.
+    using LoadFailureNotifier = std::function<void(const QString& message)>;
+
+    explicit Form1(QWidget* parent = nullptr);
+
+    // The default shows a warning message box; tests put their own in its place.
+    void setLoadFailureNotifier(LoadFailureNotifier notifier);
+
+    const Workbench& workbench() const { return bench_; }
+
+  private:
+    void buildControls();
+    void connectCommands();
+
+    void fileClicked(const QString& name);
+    void loadPicture();
+    void runOnPanes(Command command);
+    void runCodec(Command command);
+    void showPanes();
+
+    Workbench bench_;
+    std::array<PaneView*, kPaneCount> panes_{};
+    std::array<QLineEdit*, kSettingsFields.size()> fields_{};
+    std::map<QString, QPushButton*> buttons_;
+    FileList* file1_ = nullptr;
+    LoadFailureNotifier notifyLoadFailure_;
+};
+
+}  // namespace wavebench

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Draws the workbench's window icon as three palette PNGs, standard library only.
+
+The icon is a wavelet plane in miniature: a little landscape is taken apart by one
+2 x 2 block step, its averages in the top-left quadrant and the three detail quadrants
+in red (positive) and blue (negative), as the coefficient panes show them.
+
+    python3 tools/make_icon.py [OUTPUT_DIR]     (default: src/workbench/icons)
+
+writes wavebench-32-16c.png, wavebench-16-16c.png (16 colours) and
+wavebench-32-256c.png (256 colours).
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+# The sixteen colours of the classic VGA palette.
+VGA16 = [
+    (0x00, 0x00, 0x00), (0x80, 0x00, 0x00), (0x00, 0x80, 0x00), (0x80, 0x80, 0x00),
+    (0x00, 0x00, 0x80), (0x80, 0x00, 0x80), (0x00, 0x80, 0x80), (0xC0, 0xC0, 0xC0),
+    (0x80, 0x80, 0x80), (0xFF, 0x00, 0x00), (0x00, 0xFF, 0x00), (0xFF, 0xFF, 0x00),
+    (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
+]
+
+
+def landscape(u, v):
+    """Sky, sun and hill at (u, v) in 0..1, as an RGB triple."""
+    if (u - 0.68) ** 2 + (v - 0.32) ** 2 < 0.19 ** 2:
+        return (255, 220, 40)
+    if v > 0.62 + 0.12 * math.sin(u * 5.0):
+        shade = int(60 + 120 * (1.0 - v))
+        return (30, 90 + shade // 2, 30)
+    return (int(90 + 120 * v), int(150 + 90 * v), 255)
+
+
+def wavelet_icon(size):
+    """One 2 x 2 block step of a size x size landscape, laid out like a coefficient pane."""
+    full = [[landscape((x + 0.5) / size, (y + 0.5) / size) for x in range(size)]
+            for y in range(size)]
+    half = size // 2
+    out = [[(0, 0, 0)] * size for _ in range(size)]
+
+    def detail(value):
+        # Positive detail red, negative blue, boosted so that the edges show.
+        level = min(255, int(abs(value) * 3))
+        return (level, 0, 0) if value >= 0 else (0, 0, level)
+
+    for by in range(half):
+        for bx in range(half):
+            a, b = full[2 * by][2 * bx], full[2 * by][2 * bx + 1]
+            c, d = full[2 * by + 1][2 * bx], full[2 * by + 1][2 * bx + 1]
+            out[by][bx] = tuple((a[i] + b[i] + c[i] + d[i]) // 4 for i in range(3))
+            grey = [sum(p) / 3.0 for p in (a, b, c, d)]
+            out[by][bx + half] = detail((grey[0] - grey[1] + grey[2] - grey[3]) / 2)
+            out[by + half][bx] = detail((grey[0] + grey[1] - grey[2] - grey[3]) / 2)
+            out[by + half][bx + half] = detail((grey[0] - grey[1] - grey[2] + grey[3]) / 2)
+
+    # Grey lines between the quadrants and a dark frame round the whole.
+    for i in range(size):
+        for x, y in ((half, i), (i, half)):
+            out[y][x] = (128, 128, 128)
+        for x, y in ((0, i), (size - 1, i), (i, 0), (i, size - 1)):
+            out[y][x] = (72, 72, 72)
+    return out
+
+
+def nearest(palette, colour):
+    return min(range(len(palette)),
+               key=lambda i: sum((palette[i][k] - colour[k]) ** 2 for k in range(3)))
+
+
+BAYER4 = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+def to_vga16(pixels):
+    # Ordered dithering of the landscape quadrant, so the sky's light blue comes out as a
+    # mix of the few colours near it instead of one flat grey; the black detail quadrants
+    # and the lines stay clean.
+    half = len(pixels) // 2
+
+    def dithered(x, y, colour):
+        if x >= half or y >= half:
+            return colour
+        offset = (BAYER4[y % 4][x % 4] - 7.5) * 12
+        return tuple(max(0, min(255, c + offset)) for c in colour)
+
+    return VGA16, [[nearest(VGA16, dithered(x, y, p)) for x, p in enumerate(row)]
+                   for y, row in enumerate(pixels)]
+
+
+def to_256(pixels):
+    # Coarsen the levels until the picture needs no more than 256 entries.
+    for step in (1, 2, 4, 8, 16, 32):
+        quantised = [[tuple(min(255, (c // step) * step) for c in p) for p in row]
+                     for row in pixels]
+        palette = sorted({p for row in quantised for p in row})
+        if len(palette) <= 256:
+            index = {colour: i for i, colour in enumerate(palette)}
+            # A full 256-entry palette, as an 8-bit icon image carries.
+            palette += [(0, 0, 0)] * (256 - len(palette))
+            return palette, [[index[p] for p in row] for row in quantised]
+    raise ValueError("too many colours")
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def write_palette_png(path, palette, rows, bit_depth):
+    width, height = len(rows[0]), len(rows)
+    per_byte = 8 // bit_depth
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # filter type None
+        for start in range(0, width, per_byte):
+            byte = 0
+            for k, index in enumerate(row[start:start + per_byte]):
+                byte |= index << (8 - bit_depth * (k + 1))
+            raw.append(byte)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, 3, 0, 0, 0))
+    png += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def main():
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "src", "workbench", "icons")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, size, convert, depth in (
+        ("wavebench-32-16c.png", 32, to_vga16, 4),
+        ("wavebench-16-16c.png", 16, to_vga16, 4),
+        ("wavebench-32-256c.png", 32, to_256, 8),
+    ):
+        palette, rows = convert(wavelet_icon(size))
+        write_palette_png(os.path.join(out_dir, name), palette, rows, depth)
+        print(f"{name}: {size} x {size}, {len(palette)} colours")
+
+
+if __name__ == "__main__":
+    main()
