@@ -1,0 +1,35 @@
+#include "bench_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "colour/pane.h"
+#include "workbench/picture_loader.h"
+
+namespace wavebench::bench {
+
+Picture syntheticPicture() {
+    constexpr int kSide = Pane::kSide;
+    Picture picture{kSide, kSide, std::vector<ColourWord>(kSide * kSide)};
+    std::uint32_t noise = 12345;  // a fixed linear congruential sequence
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int jitter = static_cast<int>(noise >> 28) - 8;
+            const bool disc = (x - 80) * (x - 80) + (y - 48) * (y - 48) < 30 * 30;
+            const int red = disc ? 220 : 40 + x + jitter;
+            const int green = 60 + static_cast<int>(60 * std::sin(y / 9.0)) + y / 2 + jitter;
+            const int blue = (x / 16 + y / 16) % 2 == 0 ? 180 - y + jitter : 30 + jitter;
+            picture.pixels[y * kSide + x] = colourWord(
+                std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
+        }
+    }
+    return picture;
+}
+
+Picture benchPicture(const std::string& path) {
+    return path.empty() ? syntheticPicture() : loadPictureFile(path);
+}
+
+}  // namespace wavebench::bench

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "colour/picture.h"
+
+namespace wavebench::bench {
+
+// A 128 x 128 photograph-like picture made in code: smooth gradients, a few hard edges
+// and mild noise, so that thresholds drop some details and keep others. It is the same
+// on every run, and serves when no picture file is given.
+Picture syntheticPicture();
+
+// The picture the benchmarks run on: the file's decoded top-left corner when a path is
+// given, the synthetic picture otherwise.
+Picture benchPicture(const std::string& path);
+
+}  // namespace wavebench::bench

@@ -1,0 +1,174 @@
+// Timings of the core: each command on a shown 128 x 128 picture, the full cycle, the
+// multi-level procedures alone at every level count, and the memory floor that the full
+// cycle is compared with.
+//
+//   wavebench_bench [--picture=FILE] [Google Benchmark options]
+//
+// Without --picture the benchmarks run on a synthetic picture made in code.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_picture.h"
+#include "codec/commands.h"
+#include "codec/multilevel.h"
+#include "memory_floor.h"
+#include "workbench/picture_loader.h"
+
+namespace wavebench::bench {
+
+namespace {
+
+Picture& picture() {
+    static Picture shown;
+    return shown;
+}
+
+// A workbench that has run the given commands on the picture, ready for the next one.
+std::unique_ptr<Workbench> benchAfter(std::initializer_list<Command> commands) {
+    auto bench = std::make_unique<Workbench>();
+    showPicture(*bench, picture());
+    for (Command command : commands) runCommand(*bench, command);
+    return bench;
+}
+
+// Each command only overwrites what it paints, so running it again on its own output
+// repeats the same work.
+void benchCommand(benchmark::State& state, Command command, std::initializer_list<Command> before) {
+    auto bench = benchAfter(before);
+    for (auto _ : state) {
+        runCommand(*bench, command);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Split(benchmark::State& state) {
+    benchCommand(state, Command::Split, {});
+}
+void BM_YCbCr(benchmark::State& state) {
+    benchCommand(state, Command::YCbCr, {Command::Split});
+}
+void BM_Transform(benchmark::State& state) {
+    benchCommand(state, Command::Transform, {Command::Split, Command::YCbCr});
+}
+void BM_Restore(benchmark::State& state) {
+    benchCommand(state, Command::Restore, {Command::Split, Command::YCbCr, Command::Transform});
+}
+void BM_Clear(benchmark::State& state) {
+    benchCommand(state, Command::Clear,
+                 {Command::Split, Command::YCbCr, Command::Transform, Command::Restore});
+}
+
+// load split ycbcr transform restore, the picture already decoded.
+void BM_FullCycle(benchmark::State& state) {
+    auto bench = std::make_unique<Workbench>();
+    for (auto _ : state) {
+        showPicture(*bench, picture());
+        runCommand(*bench, Command::Split);
+        runCommand(*bench, Command::YCbCr);
+        runCommand(*bench, Command::Transform);
+        runCommand(*bench, Command::Restore);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The Y channel of the picture as samples, the input the transform hands ToManyWave.
+std::unique_ptr<Plane> ySamples() {
+    auto bench = benchAfter({Command::Split, Command::YCbCr});
+    auto samples = std::make_unique<Plane>();
+    const Pane& y = bench->panes[PaneId::PictureY];
+    for (int row = 0; row < y.height(); ++row) {
+        for (int column = 0; column < y.width(); ++column) {
+            samples->set(column, row, static_cast<float>(y.point(column, row) / 65793.0));
+        }
+    }
+    return samples;
+}
+
+constexpr std::int16_t kSide = Pane::kSide;
+constexpr std::int16_t kThreshold = 5;
+
+void BM_ToManyWave(benchmark::State& state) {
+    const auto countw = static_cast<std::int16_t>(state.range(0));
+    const auto samples = ySamples();
+    auto coefficients = std::make_unique<Plane>();
+    for (auto _ : state) {
+        ToManyWave(*samples, *coefficients, kSide, kSide, kThreshold, countw);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_UnManyWave(benchmark::State& state) {
+    const auto countw = static_cast<std::int16_t>(state.range(0));
+    const auto samples = ySamples();
+    auto coefficients = std::make_unique<Plane>();
+    ToManyWave(*samples, *coefficients, kSide, kSide, kThreshold, countw);
+    auto rebuilt = std::make_unique<Plane>();
+    for (auto _ : state) {
+        UnManyWave(*coefficients, *rebuilt, kSide, kSide, countw);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The full cycle's memory traffic with the window's default level counts, as plain
+// copies: the least time any implementation of the cycle over these rasters can take.
+void BM_MemoryFloor(benchmark::State& state) {
+    auto rasters = std::make_unique<FloorRasters>();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes += memoryFloorCycle(*rasters, picture(), {4, 5, 4});
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+BENCHMARK(BM_Split);
+BENCHMARK(BM_YCbCr);
+BENCHMARK(BM_Transform);
+BENCHMARK(BM_Restore);
+BENCHMARK(BM_Clear);
+BENCHMARK(BM_FullCycle);
+BENCHMARK(BM_ToManyWave)->DenseRange(1, 7);
+BENCHMARK(BM_UnManyWave)->DenseRange(1, 7);
+BENCHMARK(BM_MemoryFloor);
+
+}  // namespace
+
+}  // namespace wavebench::bench
+
+int main(int argc, char** argv) {
+    // Our own option is taken out before Google Benchmark reads the rest.
+    std::string picturePath;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        constexpr const char* kPicture = "--picture=";
+        if (std::strncmp(argv[i], kPicture, std::strlen(kPicture)) == 0) {
+            picturePath = argv[i] + std::strlen(kPicture);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+
+    // The image plugins are found through the application object; no display is needed.
+    QCoreApplication app(argc, argv);
+    try {
+        wavebench::bench::picture() = wavebench::bench::benchPicture(picturePath);
+    } catch (const wavebench::PictureLoadError& error) {
+        std::cerr << "wavebench_bench: " << error.what() << '\n';
+        return 1;
+    }
+    benchmark::AddCustomContext("picture", picturePath.empty() ? "synthetic" : picturePath);
+
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
