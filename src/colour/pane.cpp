@@ -9,17 +9,9 @@ Pane::Pane(int width, int height)
       height_(std::max(height, 0)),
       words_(static_cast<std::size_t>(width_) * height_, kBackgroundWord) {}
 
-ColourWord Pane::point(int x, int y) const {
-    if (!inside(x, y)) return kOutsideWord;
-    return words_[static_cast<std::size_t>(y) * width_ + x];
+void Pane::cls() {
+    std::fill(words_.begin(), words_.end(), kBackgroundWord);
 }
-
-void Pane::pset(int x, int y, ColourWord colour) {
-    if (!inside(x, y)) return;
-    words_[static_cast<std::size_t>(y) * width_ + x] = colour;
-}
-
-void Pane::cls() { std::fill(words_.begin(), words_.end(), kBackgroundWord); }
 
 void Pane::setPicture(const Picture& picture) {
     cls();

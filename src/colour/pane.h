@@ -12,7 +12,7 @@ namespace wavebench {
 // top-left corner of its drawable area. Commands hand pictures to each other only by
 // painting and reading single pixels of panes.
 class Pane {
-public:
+  public:
     static constexpr int kSide = 128;
 
     // Drawing outside the area is ignored and reading outside it gives this word, so a
@@ -27,8 +27,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    ColourWord point(int x, int y) const;
-    void pset(int x, int y, ColourWord colour);
+    // Defined here so that the pixel loops, which call them for every pixel, inline them.
+    ColourWord point(int x, int y) const {
+        if (!inside(x, y)) return kOutsideWord;
+        return words_[static_cast<std::size_t>(y) * width_ + x];
+    }
+    void pset(int x, int y, ColourWord colour) {
+        if (!inside(x, y)) return;
+        words_[static_cast<std::size_t>(y) * width_ + x] = colour;
+    }
     void cls();
 
     // Shows a picture unscaled from the top-left corner, cut at the drawable area, with
@@ -40,7 +47,7 @@ public:
 
     bool operator==(const Pane&) const = default;
 
-private:
+  private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int width_;
