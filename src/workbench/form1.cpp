@@ -22,9 +22,11 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-// A pixel size close to the small sans-serif the layout was drawn for, so every
-// caption fits its 17-pixel label and 20-pixel button whatever the desktop's font size.
+// A pixel size close to the small sans-serif the layout was drawn for, slightly narrowed,
+// so that every caption fits its label and button whatever the desktop's font size
+// ("Погрешность:" has only 73 pixels).
 constexpr int kFontPixelSize = 11;
+constexpr int kFontStretch = 85;
 
 QIcon workbenchIcon() {
     QIcon icon;
@@ -42,6 +44,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setFixedSize(kForm1Width, kForm1Height);
     QFont smallFont = font();
     smallFont.setPixelSize(kFontPixelSize);
+    smallFont.setStretch(kFontStretch);
     setFont(smallFont);
 
     notifyLoadFailure_ = [this](const QString& message) {
