@@ -90,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Threshold 0 (or below) and whole-number samples within 16..234: every sample comes back
 // bit for bit when the region is a multiple of 2^countw.
 struct RoundTripCase {
-    std::int16_t side;
+    std::int16_t w, h;
     std::int16_t countw;
     std::int16_t pogr;
 };
 
 std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
-    return out << c.side << "x" << c.side << " count " << c.countw << " pogr " << c.pogr;
+    return out << c.w << "x" << c.h << " count " << c.countw << " pogr " << c.pogr;
 }
 
 class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
@@ -104,33 +104,36 @@ class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RoundTripTest, GivesEverySampleBackBitForBit) {
     const RoundTripCase& c = GetParam();
     SCOPED_TRACE(testing::seedNote());
-    std::mt19937 random = testing::seededGenerator(c.side * 100 + c.countw);
+    std::mt19937 random = testing::seededGenerator(c.w * 1000 + c.h * 10 + c.countw);
     Plane samples;
-    fillWorkingRangeSamples(samples, c.side, c.side, random);
+    fillWorkingRangeSamples(samples, c.w, c.h, random);
     Plane nleted;
     fillPlane(nleted, kUntouched);
-    ToManyWave(samples, nleted, c.side, c.side, c.pogr, c.countw);
+    ToManyWave(samples, nleted, c.w, c.h, c.pogr, c.countw);
 
     // Every element of the region is written, none outside it.
     for (int y = 0; y < Plane::kSide; ++y) {
         for (int x = 0; x < Plane::kSide; ++x) {
-            const bool inside = x < c.side && y < c.side;
+            const bool inside = x < c.w && y < c.h;
             ASSERT_EQ(nleted.at(x, y) == kUntouched, !inside) << x << "," << y;
         }
     }
 
     Plane rebuilt;
-    UnManyWave(nleted, rebuilt, c.side, c.side, c.countw);
+    UnManyWave(nleted, rebuilt, c.w, c.h, c.countw);
     // Outside the region both planes hold their initial 0.
     EXPECT_TRUE(rebuilt.sameBits(samples));
 }
 
 std::vector<RoundTripCase> roundTripCases() {
     std::vector<RoundTripCase> cases;
-    for (std::int16_t n = 1; n <= 7; ++n) cases.push_back({128, n, 0});
-    for (std::int16_t n = 1; n <= 5; ++n) cases.push_back({96, n, 0});
-    for (std::int16_t n = 1; n <= 3; ++n) cases.push_back({152, n, 0});
-    cases.push_back({128, 5, -7});
+    for (std::int16_t n = 1; n <= 7; ++n) cases.push_back({128, 128, n, 0});
+    for (std::int16_t n = 1; n <= 5; ++n) cases.push_back({96, 96, n, 0});
+    for (std::int16_t n = 1; n <= 3; ++n) cases.push_back({152, 152, n, 0});
+    cases.push_back({128, 128, 5, -7});
+    // Regions that are not square keep widths and heights apart.
+    cases.push_back({128, 96, 5, 0});
+    cases.push_back({64, 152, 3, 0});
     return cases;
 }
 
