@@ -48,6 +48,8 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
             request.outDir = arguments[++i];
         } else if (argument.rfind("--out=", 0) == 0) {
             request.outDir = argument.substr(6);
+        } else if (argument == "--diff") {
+            request.diff = true;
         } else {
             throw UsageError("unknown option \"" + argument + "\"");
         }
@@ -64,7 +66,8 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-    return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR
+    return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff]
+       wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
        wavebench-cli --help
 
 Runs the wavebench pipeline on one picture without a window and writes every
@@ -97,12 +100,78 @@ STEP     one of, run in the order given:
                       the coefficient planes, float32, shape (152, 152), [y][x]
            settings.txt  one FIELD=TEXT line per field, as the texts stand at the end
 
+--diff     also write diff.png: |PictureF - Picture1| per colour, all three colours
+           multiplied by one factor, 255 / (largest difference) rounded down and held
+           within 1..64, so the largest error shows near full brightness and a single
+           level of rounding noise is still visible. The report gives the factor.
+
 Report: after a transform, the share of detail coefficients the threshold set to
 zero per channel; after a restore, the PSNR of PictureF against Picture1 per colour
 and overall (dB, peak 255).
 
 A bad argument or an unreadable picture is reported on stderr with exit status 1,
 and nothing is written. A failure to write the results exits with status 2.
+
+Sweep: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+
+Runs the whole cycle (load split ycbcr transform restore), on a fresh workbench each
+time, for every picture and every setting of a grid, and writes DIR/sweep.csv and
+DIR/sweep.png. A FOLDER stands for its files, sorted by name, not descending into
+subfolders and leaving out names that start with a dot; each is tried as a picture.
+
+--thresholds LIST     thresholds for all three channels together (one setting per
+                      value, the same threshold in Cr, Y and Cb); LIST is whole numbers
+                      separated by commas, e.g. 0,4,16. Default:
+                      0,1,2,4,8,16,32,64,128.
+--thresholds-cr LIST, --thresholds-y LIST, --thresholds-cb LIST
+                      that channel's own list. The channels without one keep moving
+                      together through --thresholds. The grid is the product: every
+                      combination of the lists is run, e.g. --thresholds 10
+                      --thresholds-y 0,8,32 gives 3 settings (Cr and Cb 10, Y 0, 8, 32);
+                      --thresholds-y 0,8 --thresholds-cb 0,8 gives 9 x 2 x 2 = 36.
+--counts CR,Y,CB      level counts 1..7 of Cr, Y and Cb. Default: 4,5,4. Give it more
+                      than once to run the whole threshold grid with each triple.
+--jobs N              threads to use (default: one per core). Pictures and settings
+                      are shared out among them; the results do not depend on N.
+
+sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quote or
+           line break in double quotes), a header row, then one row per picture and
+           setting: pictures in the order given (a folder's by name), settings in grid
+           order (counts outermost, then --thresholds, then the Cr, Y, Cb lists, the last
+           changing fastest). Columns:
+  picture                     the file as given, or FOLDER/NAME
+  threshold_cr, _y, _cb       the thresholds used
+  count_cr, count_y, count_cb the level counts used
+  zeroed_cr, _y, _cb          share 0..1 of the channel's detail coefficients (all but
+                              the averages corner) that the threshold set to zero
+  zeroed_overall              zeroed over all detail coefficients of the three channels
+  entropy_cr, _y, _cb         size estimate: zeroth-order entropy, in bits per pixel,
+                              of the channel's 128 x 128 coefficient region after
+                              rounding every coefficient to a whole number (ties to
+                              even); what an ideal coder knowing only how often each
+                              value occurs would need. A lower bound for such a coder,
+                              not the size of a real file, and a better guide than the
+                              share of zeros alone. Uncompressed, a channel is 8 bits.
+  entropy_overall             the mean of the three, bits per channel sample (total
+                              bits / (3 x pixels)); times 3 gives bits per colour pixel,
+                              to compare with 24
+  psnr_r, psnr_g, psnr_b, psnr_overall
+                              PSNR of PictureF against Picture1, as in the report above
+                              (dB, peak 255, overall from the mean squared error of all
+                              three colours); "inf" where the two are equal
+  Numbers are written with a full stop and as many digits as read back exactly.
+sweep.png  PSNR overall against zeroed_overall (%), one curve per picture, its points
+           joined in order of the share; exact rebuilds (inf) sit on a dashed line above
+           the finite range, with hollow markers.
+
+On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
+an estimate of the time left); nothing of the kind when stderr is not a terminal.
+
+Exit status: 0 done; 1 a bad argument (an unknown option or value, a name that does
+not exist, a folder without files, --out naming a file), refused before any work with
+nothing written; 2 the results could not be written; 3 done, but some pictures could
+not be read: each is named on stderr and left out of sweep.csv and sweep.png.
+A picture file named "sweep" is given to the plain command as ./sweep.
 )";
 }
 

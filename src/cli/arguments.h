@@ -29,12 +29,13 @@ struct RunRequest {
     std::string picture;
     std::vector<Step> steps;
     std::string outDir;
+    bool diff = false;  // also write diff.png, |PictureF - Picture1| amplified
 };
 
 // The steps run when none are given: a whole cycle.
 std::vector<Step> defaultSteps();
 
-// Reads `PICTURE [STEP ...] --out DIR` (or --help). Only arguments starting with "--" are
+// Reads `PICTURE [STEP ...] --out DIR [--diff]` (or --help). Only arguments starting with "--" are
 // options, and "--" ends them, so picture names with a leading dash need nothing special.
 RunRequest parseArguments(const std::vector<std::string>& arguments);
 

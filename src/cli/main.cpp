@@ -5,12 +5,26 @@
 #include <memory>
 
 #include "cli/arguments.h"
+#include "cli/difference_picture.h"
 #include "cli/result_files.h"
 #include "cli/step_runner.h"
+#include "cli/sweep_command.h"
 #include "workbench/picture_loader.h"
+
+namespace {
+
+std::string diffReport(const wavebench::DifferencePicture& diff) {
+    return "diff: largest |PictureF - Picture1|: R " + std::to_string(diff.largest[0]) + ", G " +
+           std::to_string(diff.largest[1]) + ", B " + std::to_string(diff.largest[2]) +
+           "; amplified x" + std::to_string(diff.factor) + " into diff.png";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace wavebench;
+    if (argc > 1 && std::string(argv[1]) == "sweep") return runSweepCommand(argc, argv);
+
     // The image plugins are found through the application object; no display is needed.
     QCoreApplication app(argc, argv);
 
@@ -35,6 +49,12 @@ int main(int argc, char** argv) {
         writeResults(*bench, request.outDir);
         std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
                   << request.outDir << '\n';
+        if (request.diff) {
+            const DifferencePicture diff =
+                differencePicture(bench->panes[PaneId::Picture1], bench->panes[PaneId::PictureF]);
+            writePanePicture(diff.pane, request.outDir, "diff");
+            std::cout << diffReport(diff) << '\n';
+        }
         return 0;
     } catch (const UsageError& error) {
         std::cerr << "wavebench-cli: " << error.what() << "\n(see wavebench-cli --help)\n";

@@ -59,4 +59,9 @@ void writeResults(const Workbench& bench, const std::string& dir) {
     writeSettings(bench.settings, pathIn(dir, "settings.txt"));
 }
 
+void writePanePicture(const Pane& pane, const std::string& dir, const std::string& name) {
+    const std::string png = pathIn(dir, name + ".png");
+    require(imageFromPane(pane).save(QString::fromStdString(png), "PNG"), png);
+}
+
 }  // namespace wavebench

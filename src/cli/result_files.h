@@ -19,4 +19,7 @@ void requireOutputFolder(const std::string& dir);
 // and WaveCb.npy, and settings.txt into dir. Throws OutputError naming the file.
 void writeResults(const Workbench& bench, const std::string& dir);
 
+// Writes a pane as dir/NAME.png as the window would show it. Throws OutputError.
+void writePanePicture(const Pane& pane, const std::string& dir, const std::string& name);
+
 }  // namespace wavebench

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/sweep_runner.h"
+
+namespace wavebench {
+
+// One CSV field after RFC 4180: quoted, with every quote doubled, when it holds a comma,
+// a quote, a carriage return or a line feed; otherwise as it is.
+std::string csvField(std::string_view text);
+
+// A number as the shortest text that reads back to the same double; "inf" for infinity.
+std::string csvNumber(double value);
+
+// The whole table: a header row, then one row per picture and setting, each ended by
+// CR LF as RFC 4180 has it.
+std::string sweepCsv(const std::vector<SweepRow>& rows);
+
+// Returns false when the file cannot be written.
+bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows);
+
+}  // namespace wavebench

@@ -1,0 +1,230 @@
+#include "cli/loss_plot.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+
+namespace wavebench {
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 640;
+// Plot area; the legend takes the band on the right.
+constexpr int kLeft = 80;
+constexpr int kRight = kWidth - 280;
+constexpr int kTop = 50;
+constexpr int kBottom = kHeight - 70;
+// Exact rebuilds sit on their own line above the finite range, like a broken axis.
+constexpr int kInfinityY = kTop + 12;
+constexpr int kFiniteTop = kTop + 40;
+
+// Ten colours that stay apart from each other, also for most colour-blind readers.
+const QColor kPalette[] = {
+    QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),   QColor(214, 39, 40),
+    QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127),
+    QColor(188, 189, 34),  QColor(23, 190, 207),
+};
+constexpr int kPaletteSize = sizeof kPalette / sizeof kPalette[0];
+
+struct Point {
+    double share;
+    double psnr;
+};
+
+struct Curve {
+    QString label;
+    std::vector<Point> points;
+};
+
+std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows) {
+    std::map<std::size_t, Curve> byPicture;  // keyed by list position: the order of the CSV
+    for (const SweepRow& row : rows) {
+        Curve& curve = byPicture[row.pictureIndex];
+        if (curve.points.empty()) {
+            curve.label =
+                QString::fromStdString(std::filesystem::path(row.picture).filename().string());
+        }
+        curve.points.push_back({row.measures.zeroedOverall, row.measures.psnr.overall});
+    }
+    std::vector<Curve> curves;
+    for (auto& [index, curve] : byPicture) {
+        std::stable_sort(curve.points.begin(), curve.points.end(),
+                         [](const Point& a, const Point& b) {
+                             return a.share < b.share || (a.share == b.share && a.psnr > b.psnr);
+                         });
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+struct Range {
+    double low, high, step;
+};
+
+// Whole multiples of 5 dB (10 dB for a wide range) around the finite values.
+Range psnrRange(const std::vector<Curve>& curves) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const Curve& curve : curves) {
+        for (const Point& point : curve.points) {
+            if (!std::isfinite(point.psnr)) continue;
+            low = std::min(low, point.psnr);
+            high = std::max(high, point.psnr);
+        }
+    }
+    if (!std::isfinite(low)) return {0.0, 60.0, 10.0};
+    const double step = high - low > 60.0 ? 10.0 : 5.0;
+    Range range{std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    if (range.high <= range.low) range.high = range.low + step;
+    return range;
+}
+
+QFont font(int pixels, bool bold = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+}  // namespace
+
+QImage drawLossPlot(const std::vector<SweepRow>& rows) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const std::vector<Curve> curves = curvesOf(rows);
+    const Range range = psnrRange(curves);
+    auto xOf = [](double share) { return kLeft + share * (kRight - kLeft); };
+    auto yOf = [&](double psnr) {
+        if (std::isinf(psnr) && psnr > 0) return static_cast<double>(kInfinityY);
+        return kBottom - (psnr - range.low) / (range.high - range.low) * (kBottom - kFiniteTop);
+    };
+
+    // Grid and tick labels.
+    painter.setFont(font(12));
+    const QFontMetrics metrics(painter.font());
+    for (int percent = 0; percent <= 100; percent += 10) {
+        const double x = xOf(percent / 100.0);
+        painter.setPen(QPen(QColor(225, 225, 225), 1));
+        painter.drawLine(QPointF(x, kFiniteTop), QPointF(x, kBottom));
+        painter.setPen(Qt::black);
+        const QString text = QString::number(percent);
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2.0, kBottom + 18), text);
+    }
+    for (double db = range.low; db <= range.high + 1e-9; db += range.step) {
+        const double y = yOf(db);
+        painter.setPen(QPen(QColor(225, 225, 225), 1));
+        painter.drawLine(QPointF(kLeft, y), QPointF(kRight, y));
+        painter.setPen(Qt::black);
+        const QString text = QString::number(db, 'f', 0);
+        painter.drawText(QPointF(kLeft - 8 - metrics.horizontalAdvance(text), y + 4), text);
+    }
+    painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
+    painter.drawLine(QPointF(kLeft, kInfinityY), QPointF(kRight, kInfinityY));
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QPointF(kLeft - 8 - metrics.horizontalAdvance(QStringLiteral("inf")), kInfinityY + 4),
+        QStringLiteral("inf"));
+    painter.drawRect(QRectF(kLeft, kFiniteTop, kRight - kLeft, kBottom - kFiniteTop));
+
+    // Axis captions and title.
+    painter.setFont(font(13));
+    const QString xCaption =
+        QStringLiteral("detail coefficients set to zero, all three channels (%)");
+    painter.drawText(QRectF(kLeft, kBottom + 28, kRight - kLeft, 24), Qt::AlignCenter, xCaption);
+    painter.save();
+    painter.translate(22, (kFiniteTop + kBottom) / 2.0);
+    painter.rotate(-90);
+    painter.drawText(QRectF(-200, -12, 400, 24), Qt::AlignCenter,
+                     QStringLiteral("PSNR of PictureF, overall (dB)"));
+    painter.restore();
+    painter.setFont(font(15, true));
+    painter.drawText(QRectF(kLeft, 10, kRight - kLeft, 26), Qt::AlignCenter,
+                     QStringLiteral("Loss against zeroed coefficients"));
+    painter.setFont(font(11));
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawText(QRectF(kLeft + 6, kInfinityY - 16, kRight - kLeft, 14), Qt::AlignLeft,
+                     QStringLiteral("exact rebuild (PSNR inf)"));
+
+    if (curves.empty()) {
+        painter.setFont(font(14));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(kLeft, kFiniteTop, kRight - kLeft, kBottom - kFiniteTop),
+                         Qt::AlignCenter, QStringLiteral("no readable picture"));
+    }
+
+    // Curves: after ten pictures the colours come round again with another line style.
+    const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+    auto penOf = [&](std::size_t i) {
+        return QPen(kPalette[i % kPaletteSize], 2, styles[(i / kPaletteSize) % 4]);
+    };
+    painter.setClipRect(
+        QRect(kLeft - 6, kInfinityY - 8, kRight - kLeft + 12, kBottom - kInfinityY + 14));
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const QColor colour = kPalette[i % kPaletteSize];
+        QPainterPath path;
+        for (std::size_t k = 0; k < curves[i].points.size(); ++k) {
+            const Point& p = curves[i].points[k];
+            const QPointF at(xOf(p.share), yOf(p.psnr));
+            if (k == 0) {
+                path.moveTo(at);
+            } else {
+                path.lineTo(at);
+            }
+        }
+        painter.setPen(penOf(i));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        for (const Point& p : curves[i].points) {
+            const QPointF at(xOf(p.share), yOf(p.psnr));
+            if (std::isinf(p.psnr)) {
+                painter.setPen(QPen(colour, 2));
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(at, 5.0, 5.0);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                painter.drawEllipse(at, 3.5, 3.5);
+            }
+        }
+    }
+    painter.setClipping(false);
+
+    // Legend: as many names as fit, then how many more there are.
+    painter.setFont(font(12));
+    const QFontMetrics legendMetrics(painter.font());
+    constexpr int kLineHeight = 18;
+    const int legendX = kRight + 24;
+    const std::size_t room = static_cast<std::size_t>((kBottom - kFiniteTop) / kLineHeight);
+    const std::size_t shown = curves.size() <= room ? curves.size() : room - 1;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const double y = kFiniteTop + 10 + static_cast<double>(i) * kLineHeight;
+        painter.setPen(penOf(i));
+        painter.drawLine(QPointF(legendX, y), QPointF(legendX + 28, y));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kPalette[i % kPaletteSize]);
+        painter.drawEllipse(QPointF(legendX + 14, y), 3.5, 3.5);
+        painter.setPen(Qt::black);
+        const QString name =
+            legendMetrics.elidedText(curves[i].label, Qt::ElideMiddle, kWidth - legendX - 50);
+        painter.drawText(QPointF(legendX + 36, y + 4), name);
+    }
+    if (shown < curves.size()) {
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QPointF(legendX, kFiniteTop + 14 + static_cast<double>(shown) * kLineHeight),
+            QStringLiteral("... and %1 more").arg(curves.size() - shown));
+    }
+    return image;
+}
+
+}  // namespace wavebench

@@ -1,0 +1,154 @@
+#include "cli/sweep_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "cli/arguments.h"
+
+namespace wavebench {
+
+namespace {
+
+int parseInteger(std::string_view text, int low, int high, const std::string& option) {
+    int value = 0;
+    std::string_view digits = text;
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        throw UsageError(option + ": \"" + std::string(text) + "\" is not a whole number");
+    }
+    if (value < low || value > high) {
+        throw UsageError(option + ": " + std::string(text) + " is outside " + std::to_string(low) +
+                         ".." + std::to_string(high));
+    }
+    return value;
+}
+
+std::vector<int> parseList(const std::string& text, int low, int high, const std::string& option) {
+    std::vector<int> values;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        values.push_back(
+            parseInteger(std::string_view(text).substr(
+                             start, comma == std::string::npos ? std::string::npos : comma - start),
+                         low, high, option + " " + text));
+        if (comma == std::string::npos) return values;
+        start = comma + 1;
+    }
+}
+
+// Thresholds are 16-bit in the workbench; counts outside 1..7 would be corrected by the
+// codec commands, so the recorded count would not be the one used.
+constexpr int kThresholdLow = -32768;
+constexpr int kThresholdHigh = 32767;
+constexpr int kCountLow = 1;
+constexpr int kCountHigh = 7;
+constexpr unsigned kJobsHigh = 1024;
+
+}  // namespace
+
+SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
+    SweepRequest request;
+    bool countsGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.rfind("--", 0) != 0) {
+            request.inputs.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help") {
+            request.help = true;
+            return request;
+        }
+        // --name VALUE or --name=VALUE
+        std::string name = argument;
+        std::string value;
+        if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        } else {
+            const bool known = name == "--out" || name == "--thresholds" ||
+                               name == "--thresholds-cr" || name == "--thresholds-y" ||
+                               name == "--thresholds-cb" || name == "--counts" || name == "--jobs";
+            if (!known) throw UsageError("unknown option \"" + argument + "\"");
+            if (i + 1 == arguments.size()) throw UsageError(name + " needs a value");
+            value = arguments[++i];
+        }
+
+        if (name == "--out") {
+            if (value.empty()) throw UsageError("--out needs a folder");
+            request.outDir = value;
+        } else if (name == "--thresholds") {
+            request.thresholds = parseList(value, kThresholdLow, kThresholdHigh, name);
+        } else if (name == "--thresholds-cr" || name == "--thresholds-y" ||
+                   name == "--thresholds-cb") {
+            const std::size_t channel = name == "--thresholds-cr"  ? 0
+                                        : name == "--thresholds-y" ? 1
+                                                                   : 2;
+            request.channelThresholds[channel] =
+                parseList(value, kThresholdLow, kThresholdHigh, name);
+        } else if (name == "--counts") {
+            const std::vector<int> triple = parseList(value, kCountLow, kCountHigh, name);
+            if (triple.size() != 3) {
+                throw UsageError("--counts: \"" + value + "\" is not three counts CR,Y,CB");
+            }
+            if (!countsGiven) request.counts.clear();
+            countsGiven = true;
+            request.counts.push_back({triple[0], triple[1], triple[2]});
+        } else if (name == "--jobs") {
+            request.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, name));
+        } else {
+            throw UsageError("unknown option \"" + argument + "\"");
+        }
+    }
+    if (request.inputs.empty()) throw UsageError("sweep: no picture or folder given");
+    if (request.outDir.empty()) throw UsageError("sweep: no output folder given (--out DIR)");
+    return request;
+}
+
+std::vector<SweepSetting> sweepGrid(const SweepRequest& request) {
+    // Each axis sets the thresholds of some channels to one of its values.
+    struct Axis {
+        std::array<bool, 3> channels{};
+        std::vector<int> values;
+    };
+    std::vector<Axis> axes;
+    Axis shared{{}, request.thresholds};
+    for (std::size_t c = 0; c < 3; ++c) shared.channels[c] = !request.channelThresholds[c];
+    if (shared.channels[0] || shared.channels[1] || shared.channels[2]) axes.push_back(shared);
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (request.channelThresholds[c]) {
+            Axis own{{}, *request.channelThresholds[c]};
+            own.channels[c] = true;
+            axes.push_back(own);
+        }
+    }
+
+    std::vector<SweepSetting> grid;
+    for (const std::array<int, 3>& counts : request.counts) {
+        std::vector<std::size_t> position(axes.size(), 0);
+        while (true) {
+            SweepSetting setting;
+            setting.counts = counts;
+            for (std::size_t a = 0; a < axes.size(); ++a) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    if (axes[a].channels[c]) setting.thresholds[c] = axes[a].values[position[a]];
+                }
+            }
+            grid.push_back(setting);
+            // Odometer: the last axis turns fastest.
+            std::size_t a = axes.size();
+            while (a > 0 && ++position[a - 1] == axes[a - 1].values.size()) position[--a] = 0;
+            if (a == 0) break;
+        }
+    }
+    return grid;
+}
+
+}  // namespace wavebench

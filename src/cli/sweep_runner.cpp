@@ -1,0 +1,171 @@
+#include "cli/sweep_runner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "cli/arguments.h"
+#include "cli/parallel_for.h"
+#include "codec/commands.h"
+#include "codec/entropy.h"
+#include "codec/level_sizes.h"
+#include "workbench/picture_loader.h"
+
+namespace wavebench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Detail coefficients of a w x h region transformed with countw levels: all but the
+// averages corner.
+long detailCount(int w, int h, int countw) {
+    const std::int16_t divisor = levelDivisor(countw);
+    const long cornerWidth = levelBlocks(static_cast<std::int16_t>(w), divisor);
+    const long cornerHeight = levelBlocks(static_cast<std::int16_t>(h), divisor);
+    return static_cast<long>(w) * h - cornerWidth * cornerHeight;
+}
+
+}  // namespace
+
+SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
+    auto bench = std::make_unique<Workbench>();
+    for (Channel channel : kChannels) {
+        const auto c = static_cast<std::size_t>(channel);
+        bench->settings[channel].threshold = std::to_string(setting.thresholds[c]);
+        bench->settings[channel].levelCount = std::to_string(setting.counts[c]);
+    }
+    showPicture(*bench, picture);
+    for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
+        runCommand(*bench, command);
+    }
+
+    SweepMeasures measures;
+    const Pane& bounds = bench->panes[PaneId::Picture1];
+    const int w = bounds.width();
+    const int h = bounds.height();
+    long zeros = 0;
+    long details = 0;
+    for (Channel channel : kChannels) {
+        const auto c = static_cast<std::size_t>(channel);
+        const int countw = ReadLevelCount(bench->settings, channel);
+        const Plane& wave = bench->wave(channel);
+        measures.zeroed[c] =
+            zeroedShare(wave, w, h, countw, ReadThreshold(bench->settings, channel));
+        const long channelDetails = detailCount(w, h, countw);
+        // The share is zeros / details of whole numbers far below 2^53, so this is exact.
+        zeros += std::lround(measures.zeroed[c] * static_cast<double>(channelDetails));
+        details += channelDetails;
+        measures.entropy[c] = coefficientEntropy(wave, w, h);
+    }
+    measures.zeroedOverall =
+        details == 0 ? 0.0 : static_cast<double>(zeros) / static_cast<double>(details);
+    measures.entropyOverall = (measures.entropy[0] + measures.entropy[1] + measures.entropy[2]) / 3;
+    measures.psnr = colourPsnr(bench->panes[PaneId::Picture1], bench->panes[PaneId::PictureF]);
+    return measures;
+}
+
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
+    std::vector<std::string> pictures;
+    for (const std::string& input : inputs) {
+        std::error_code error;
+        const fs::file_status status = fs::status(input, error);
+        if (!fs::exists(status)) throw UsageError("\"" + input + "\": no such file or folder");
+        if (!fs::is_directory(status)) {
+            pictures.push_back(input);
+            continue;
+        }
+        std::vector<std::string> names;
+        fs::directory_iterator entries(input, error);
+        if (error) {
+            throw UsageError("cannot read the folder \"" + input + "\": " + error.message());
+        }
+        for (const fs::directory_entry& entry : entries) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name.front() == '.') continue;
+            std::error_code kindError;
+            if (entry.is_regular_file(kindError)) names.push_back(name);
+        }
+        if (names.empty()) throw UsageError("the folder \"" + input + "\" holds no files");
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) pictures.push_back((fs::path(input) / name).string());
+    }
+    return pictures;
+}
+
+SweepOutcome runSweep(const std::vector<std::string>& pictures,
+                      const std::vector<SweepSetting>& grid, unsigned jobs,
+                      const std::function<void(const SweepProgress&)>& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> decoded{0};
+    std::atomic<std::size_t> settingsDone{0};
+    std::atomic<std::size_t> picturesDone{0};
+    std::size_t skippedCount = 0;
+    std::size_t readableCount = pictures.size();
+
+    auto tick = [&] {
+        if (!progress) return;
+        SweepProgress now;
+        now.pictures = pictures.size();
+        now.picturesRead = decoded;
+        now.picturesDone = picturesDone + skippedCount;
+        now.skipped = skippedCount;
+        now.settings = readableCount * grid.size();
+        now.settingsDone = settingsDone;
+        now.elapsed = std::chrono::steady_clock::now() - started;
+        progress(now);
+    };
+
+    // Decoding first, one task per picture; unreadable ones are left out of the cycles.
+    std::vector<std::optional<Picture>> decodedPictures(pictures.size());
+    std::vector<std::string> errors(pictures.size());
+    parallelFor(
+        pictures.size(), jobs,
+        [&](std::size_t p) {
+            try {
+                decodedPictures[p] = loadPictureFile(pictures[p]);
+            } catch (const PictureLoadError& error) {
+                errors[p] = error.what();
+            }
+            ++decoded;
+        },
+        tick);
+
+    SweepOutcome outcome;
+    std::vector<std::size_t> readable;
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        if (decodedPictures[p]) {
+            readable.push_back(p);
+        } else {
+            outcome.skipped.push_back(errors[p]);
+        }
+    }
+    skippedCount = outcome.skipped.size();
+    readableCount = readable.size();
+
+    // Then one task per picture and setting, each writing only its own row.
+    outcome.rows.resize(readable.size() * grid.size());
+    std::vector<std::atomic<std::size_t>> remaining(readable.size());
+    for (auto& left : remaining) left = grid.size();
+    parallelFor(
+        outcome.rows.size(), jobs,
+        [&](std::size_t i) {
+            const std::size_t r = i / grid.size();
+            const std::size_t p = readable[r];
+            SweepRow& row = outcome.rows[i];
+            row.pictureIndex = p;
+            row.picture = pictures[p];
+            row.setting = grid[i % grid.size()];
+            row.measures = measureSetting(*decodedPictures[p], row.setting);
+            ++settingsDone;
+            if (--remaining[r] == 0) ++picturesDone;
+        },
+        tick);
+    tick();
+    return outcome;
+}
+
+}  // namespace wavebench

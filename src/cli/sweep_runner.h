@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/sweep_options.h"
+#include "codec/measures.h"
+#include "colour/picture.h"
+
+namespace wavebench {
+
+// What one full cycle (load split ycbcr transform restore) records for one setting.
+struct SweepMeasures {
+    // Share (0..1) of the detail coefficients the threshold set to zero; overall counts
+    // the zeros over all detail coefficients of the three channels.
+    std::array<double, 3> zeroed{};  // Cr, Y, Cb
+    double zeroedOverall = 0.0;
+    // Zeroth-order entropy of the rounded coefficients, bits per pixel of each channel's
+    // 128 x 128 region; overall is the mean of the three, so the total estimate is
+    // 3 x overall bits per colour pixel.
+    std::array<double, 3> entropy{};
+    double entropyOverall = 0.0;
+    Psnr psnr{};  // PictureF against Picture1
+};
+
+struct SweepRow {
+    std::size_t pictureIndex = 0;  // position in the list of pictures, skipped ones included
+    std::string picture;
+    SweepSetting setting;
+    SweepMeasures measures;
+};
+
+// Runs the cycle on a fresh workbench with the setting's texts in the settings fields.
+SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting);
+
+// The pictures of the inputs in order: a folder stands for its regular files whose names
+// do not start with a dot, sorted by name, not recursing; anything else for itself.
+// Throws UsageError for a name that does not exist, an unreadable folder, or a folder
+// without such files.
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs);
+
+struct SweepProgress {
+    std::size_t pictures = 0, picturesRead = 0, picturesDone = 0, skipped = 0;
+    std::size_t settings = 0, settingsDone = 0;  // settings over all readable pictures
+    std::chrono::steady_clock::duration elapsed{};
+};
+
+struct SweepOutcome {
+    std::vector<SweepRow> rows;        // picture by picture, each in grid order
+    std::vector<std::string> skipped;  // one message per unreadable picture, in order
+};
+
+// Decodes every picture and runs every setting on it, on `jobs` threads. The rows come
+// out in the same order whatever the number of threads. progress is called now and then
+// on the calling thread.
+SweepOutcome runSweep(const std::vector<std::string>& pictures,
+                      const std::vector<SweepSetting>& grid, unsigned jobs,
+                      const std::function<void(const SweepProgress&)>& progress = {});
+
+}  // namespace wavebench

@@ -1,0 +1,235 @@
+// Runs `wavebench-cli sweep` and `--diff` as a user would and checks what they write.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& argument) {
+    std::string result = "'";
+    for (char c : argument) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// The CSV lines, each without its CR LF; fields are split on commas, which is enough for
+// names without commas.
+std::vector<std::vector<std::string>> csvLines(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::string line = text.substr(start, end - start);
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+        lines.push_back(fields);
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+class SweepCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    fs::path path(const std::string& name) const {
+        return fs::path(dir_.path().toStdString()) / name;
+    }
+
+    std::string writeGrey(const std::string& name, int level) {
+        QImage image(128, 128, QImage::Format_RGB32);
+        image.fill(QColor(level, level, level));
+        EXPECT_TRUE(image.save(QString::fromStdString(path(name).string())));
+        return path(name).string();
+    }
+
+    std::string writeTextured(const std::string& name) {
+        QImage image(128, 128, QImage::Format_RGB32);
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                image.setPixel(x, y, qRgb(20 + x, 220 - y, 30 + ((x / 4 + y / 4) % 2) * 150));
+            }
+        }
+        EXPECT_TRUE(image.save(QString::fromStdString(path(name).string())));
+        return path(name).string();
+    }
+
+    CliRun run(const std::vector<std::string>& arguments) const {
+        std::string command = quoted(WAVEBENCH_CLI);
+        for (const std::string& argument : arguments) command += " " + quoted(argument);
+        const fs::path out = path("stdout.txt");
+        const fs::path err = path("stderr.txt");
+        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(SweepCliTest, FolderSweepSkipsWhatItCannotReadAndSaysSo) {
+    fs::create_directory(path("pictures"));
+    writeGrey("pictures/grey.png", 100);
+    writeTextured("pictures/textured.bmp");
+    std::ofstream(path("pictures/broken.png")) << "no picture here\n";
+    writeGrey("pictures/.hidden.png", 50);
+    const std::string out = path("out").string();
+
+    // Not run on a terminal, so there is no progress line.
+    const CliRun result =
+        run({"sweep", path("pictures").string(), "--out", out, "--thresholds", "0,256"});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find("broken.png"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(".hidden.png"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\r'), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("elapsed"), std::string::npos) << result.err;
+
+    const auto lines = csvLines(slurp(fs::path(out) / "sweep.csv"));
+    ASSERT_EQ(lines.size(), 5u);  // header, two pictures by name, two settings each
+    for (const auto& line : lines) EXPECT_EQ(line.size(), 19u);
+    EXPECT_EQ(lines[0][0], "picture");
+    EXPECT_EQ(lines[0][18], "psnr_overall");
+    EXPECT_EQ(fs::path(lines[1][0]).filename(), "grey.png");
+    EXPECT_EQ(fs::path(lines[3][0]).filename(), "textured.bmp");
+    // Grey at threshold 0: exact. Threshold 256: every detail gone, still exact for grey.
+    EXPECT_EQ(lines[1][1], "0");
+    EXPECT_EQ(lines[1][18], "inf");
+    EXPECT_EQ(lines[2][1], "256");
+    EXPECT_EQ(lines[2][10], "1");
+    EXPECT_EQ(lines[2][18], "inf");
+    // The textured picture loses detail at 256.
+    EXPECT_EQ(lines[4][10], "1");
+    EXPECT_NE(lines[4][18], "inf");
+
+    const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    EXPECT_FALSE(plot.isNull());
+}
+
+TEST_F(SweepCliTest, ExactRebuildsAreDrawnAboveTheFiniteRange) {
+    writeGrey("grey.png", 120);
+    writeTextured("textured.png");
+    const std::string out = path("plot").string();
+    const CliRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
+                               "--thresholds", "0", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    ASSERT_FALSE(plot.isNull());
+
+    // The first curve (grey, all points infinite) and the second (finite) in their colours:
+    // outside the legend on the right, the first must sit above every point of the second.
+    auto rowsOf = [&](QRgb colour) {
+        std::vector<int> rows;
+        for (int y = 0; y < plot.height(); ++y) {
+            for (int x = 0; x < plot.width() * 7 / 10; ++x) {
+                if (plot.pixel(x, y) == colour) rows.push_back(y);
+            }
+        }
+        return rows;
+    };
+    const std::vector<int> infinite = rowsOf(qRgb(31, 119, 180));
+    const std::vector<int> finite = rowsOf(qRgb(255, 127, 14));
+    ASSERT_FALSE(infinite.empty());
+    ASSERT_FALSE(finite.empty());
+    EXPECT_LT(*std::max_element(infinite.begin(), infinite.end()),
+              *std::min_element(finite.begin(), finite.end()));
+}
+
+TEST_F(SweepCliTest, BadCommandLinesAreRefusedBeforeAnyWork) {
+    const std::string picture = writeGrey("ok.png", 90);
+    fs::create_directory(path("nothing"));
+    std::ofstream(path("plain-file")) << "x";
+    const std::string out = path("never").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expectedInMessage;
+    };
+    const std::vector<Case> cases = {
+        {{"sweep", picture, "--out", out, "--thresholds", "1,x"}, "1,x"},
+        {{"sweep", picture, "--out", out, "--counts", "4,5"}, "--counts"},
+        {{"sweep", picture, "--out", out, "--counts", "4,9,4"}, "9"},
+        {{"sweep", picture, "--out", out, "--jobs", "0"}, "--jobs"},
+        {{"sweep", picture, "--out", out, "--frobnicate"}, "--frobnicate"},
+        {{"sweep", picture, path("missing.png").string(), "--out", out}, "missing.png"},
+        {{"sweep", path("nothing").string(), "--out", out}, "nothing"},
+        {{"sweep", picture}, "--out"},
+        {{"sweep", "--out", out}, "picture"},
+        {{"sweep", picture, "--out", path("plain-file").string()}, "plain-file"},
+    };
+    for (const Case& c : cases) {
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.expectedInMessage;
+        EXPECT_NE(result.err.find(c.expectedInMessage), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_FALSE(fs::exists(out)) << c.expectedInMessage;
+    }
+}
+
+TEST_F(SweepCliTest, DiffPictureIsTheAmplifiedErrorOfTheRun) {
+    const std::string picture = writeTextured("t.png");
+    const std::string out = path("diff").string();
+    const CliRun result = run({picture, "PogrY=40", "load", "split", "ycbcr", "transform",
+                               "restore", "--diff", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::size_t at = result.out.find("amplified x");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const int factor = std::atoi(result.out.c_str() + at + 11);
+
+    const QImage source(QString::fromStdString((fs::path(out) / "Picture1.png").string()));
+    const QImage rebuilt(QString::fromStdString((fs::path(out) / "PictureF.png").string()));
+    const QImage diff(QString::fromStdString((fs::path(out) / "diff.png").string()));
+    ASSERT_EQ(diff.size(), QSize(128, 128));
+    int largest = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const QRgb s = source.pixel(x, y);
+            const QRgb r = rebuilt.pixel(x, y);
+            const int dr = std::abs(qRed(s) - qRed(r));
+            const int dg = std::abs(qGreen(s) - qGreen(r));
+            const int db = std::abs(qBlue(s) - qBlue(r));
+            largest = std::max({largest, dr, dg, db});
+            const QRgb d = diff.pixel(x, y);
+            ASSERT_EQ(qRed(d), dr * factor) << x << "," << y;
+            ASSERT_EQ(qGreen(d), dg * factor) << x << "," << y;
+            ASSERT_EQ(qBlue(d), db * factor) << x << "," << y;
+        }
+    }
+    ASSERT_GT(largest, 0);
+    EXPECT_EQ(factor, std::min(255 / largest, 64));
+}
+
+TEST_F(SweepCliTest, HelpDescribesTheSweepAndTheDiff) {
+    const CliRun result = run({"sweep", "--help"});
+    EXPECT_EQ(result.status, 0);
+    for (const char* word : {"sweep", "--thresholds", "--thresholds-y", "--counts", "--jobs",
+                             "sweep.csv", "sweep.png", "entropy", "--diff", "diff.png", "3"}) {
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "cli/sweep_options.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/arguments.h"
+
+namespace wavebench {
+namespace {
+
+using Triple = std::array<int, 3>;
+
+std::vector<Triple> thresholdsOf(const std::vector<SweepSetting>& grid) {
+    std::vector<Triple> thresholds;
+    for (const SweepSetting& setting : grid) thresholds.push_back(setting.thresholds);
+    return thresholds;
+}
+
+SweepRequest parsed(std::vector<std::string> options) {
+    options.insert(options.begin(), {"pictures", "--out", "o"});
+    return parseSweepArguments(options);
+}
+
+TEST(SweepOptionsTest, DefaultGridTakesAllChannelsTogetherWithTheWindowsCounts) {
+    const SweepRequest request = parseSweepArguments({"a.png", "folder", "--out", "o"});
+    EXPECT_EQ(request.inputs, (std::vector<std::string>{"a.png", "folder"}));
+    EXPECT_EQ(request.outDir, "o");
+    EXPECT_EQ(request.jobs, 0u);
+    const std::vector<SweepSetting> grid = sweepGrid(request);
+    ASSERT_EQ(grid.size(), 9u);
+    const int expected[] = {0, 1, 2, 4, 8, 16, 32, 64, 128};
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        EXPECT_EQ(grid[i].thresholds, (Triple{expected[i], expected[i], expected[i]}));
+        EXPECT_EQ(grid[i].counts, (Triple{4, 5, 4}));
+    }
+}
+
+TEST(SweepOptionsTest, OwnListsAreAxesOfAProduct) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<Triple> thresholds;  // Cr, Y, Cb of each setting, in run order
+    };
+    const std::vector<Case> cases = {
+        {{"--thresholds", "0,4,16"}, {{0, 0, 0}, {4, 4, 4}, {16, 16, 16}}},
+        {{"--thresholds=-3,+2"}, {{-3, -3, -3}, {2, 2, 2}}},
+        // Cr and Cb share the single value, Y has its own list.
+        {{"--thresholds", "10", "--thresholds-y", "0,8"}, {{10, 0, 10}, {10, 8, 10}}},
+        // Shared axis (Y) outermost, then Cr, then Cb fastest.
+        {{"--thresholds", "1,2", "--thresholds-cb", "5,6", "--thresholds-cr", "7"},
+         {{7, 1, 5}, {7, 1, 6}, {7, 2, 5}, {7, 2, 6}}},
+        // Every channel with its own list: --thresholds plays no part.
+        {{"--thresholds", "99", "--thresholds-cr", "1,2", "--thresholds-y", "3", "--thresholds-cb",
+          "4,5"},
+         {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(thresholdsOf(sweepGrid(parsed(c.options))), c.thresholds)
+            << ::testing::PrintToString(c.options);
+    }
+}
+
+TEST(SweepOptionsTest, EachCountsTripleRunsTheWholeThresholdList) {
+    const std::vector<SweepSetting> grid = sweepGrid(
+        parsed({"--thresholds", "0,8", "--counts", "1,2,3", "--counts=7,7,7", "--jobs", "3"}));
+    const std::vector<SweepSetting> expected = {
+        {{0, 0, 0}, {1, 2, 3}},
+        {{8, 8, 8}, {1, 2, 3}},
+        {{0, 0, 0}, {7, 7, 7}},
+        {{8, 8, 8}, {7, 7, 7}},
+    };
+    EXPECT_EQ(grid, expected);
+    EXPECT_EQ(parsed({"--jobs", "3"}).jobs, 3u);
+}
+
+TEST(SweepOptionsTest, BadValuesAreRefused) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--thresholds", "1,,2"}, {"--thresholds", "1.5"},   {"--thresholds", "x"},
+        {"--thresholds", ""},     {"--thresholds", "40000"}, {"--thresholds", "1 "},
+        {"--thresholds-y", "2,"}, {"--counts", "4,5"},       {"--counts", "4,5,4,4"},
+        {"--counts", "0,5,4"},    {"--counts", "4,8,4"},     {"--jobs", "0"},
+        {"--jobs", "-2"},         {"--jobs", "two"},         {"--diff"},
+        {"--thresholds-q", "1"},  {"--thresholds"},          {"--out="},
+    };
+    for (const auto& options : bad) {
+        EXPECT_THROW(parsed(options), UsageError) << ::testing::PrintToString(options);
+    }
+    EXPECT_THROW(parseSweepArguments({"--out", "o"}), UsageError);      // nothing to sweep
+    EXPECT_THROW(parseSweepArguments({"a.png"}), UsageError);           // nowhere to write
+    EXPECT_THROW(parseSweepArguments({"a.png", "--out"}), UsageError);  // folder missing
+}
+
+TEST(SweepOptionsTest, DoubleDashEndsTheOptions) {
+    const SweepRequest request = parseSweepArguments({"--out", "o", "--", "--jobs"});
+    EXPECT_EQ(request.inputs, (std::vector<std::string>{"--jobs"}));
+    EXPECT_TRUE(parseSweepArguments({"--help"}).help);
+}
+
+}  // namespace
+}  // namespace wavebench

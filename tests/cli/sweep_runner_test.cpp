@@ -1,0 +1,194 @@
+#include "cli/sweep_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/arguments.h"
+#include "cli/step_runner.h"
+
+namespace wavebench {
+namespace {
+
+namespace fs = std::filesystem;
+
+Picture uniform(int level) {
+    return {128, 128, std::vector<ColourWord>(128 * 128, colourWord(level, level, level))};
+}
+
+// Smooth ramps plus a checker, so every channel has detail of every size; levels stay
+// within 16..234 so nothing is clipped by the split.
+Picture textured() {
+    Picture picture{128, 128, {}};
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const int checker = ((x / 3 + y / 5) % 2) * 40;
+            picture.pixels.push_back(
+                colourWord(30 + x + checker / 2, 200 - y, 40 + (x + y) / 2 + checker));
+        }
+    }
+    return picture;
+}
+
+// -p log2 p summed over a plane with `corner` coefficients of one non-zero value and the
+// rest of the 128 x 128 region zero.
+double cornerEntropy(int corner) {
+    const double p = corner / 16384.0;
+    return -(p * std::log2(p) + (1 - p) * std::log2(1 - p));
+}
+
+TEST(MeasureSettingTest, UniformGreyComesBackExactly) {
+    const SweepMeasures m = measureSetting(uniform(100), {{0, 0, 0}, {4, 5, 4}});
+    for (double psnr : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall}) {
+        EXPECT_TRUE(std::isinf(psnr) && psnr > 0) << psnr;
+    }
+    // Threshold 0 drops nothing, even though every detail is 0.
+    EXPECT_EQ(m.zeroed, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(m.zeroedOverall, 0.0);
+    // Only the averages corner is non-zero: 8 x 8 for four levels, 4 x 4 for five.
+    EXPECT_NEAR(m.entropy[0], cornerEntropy(64), 1e-12);
+    EXPECT_NEAR(m.entropy[1], cornerEntropy(16), 1e-12);
+    EXPECT_NEAR(m.entropy[2], cornerEntropy(64), 1e-12);
+    EXPECT_NEAR(m.entropyOverall, (2 * cornerEntropy(64) + cornerEntropy(16)) / 3, 1e-12);
+}
+
+TEST(MeasureSettingTest, ZeroedSharesOverTheDetailsOfEachChannel) {
+    struct Case {
+        SweepSetting setting;
+        std::array<double, 3> zeroed;
+        double overall;
+    };
+    // Every coefficient lies within -255..255, so 256 drops every detail.
+    const std::vector<Case> cases = {
+        {{{256, 256, 256}, {4, 5, 4}}, {1, 1, 1}, 1.0},
+        {{{256, 256, 256}, {1, 7, 2}}, {1, 1, 1}, 1.0},
+        // Overall counts coefficients, not channels: Cr's 16384 - 64 details among the
+        // (16384 - 64) + (16384 - 16) + (16384 - 64) of all three.
+        {{{256, 0, -5}, {4, 5, 4}}, {1, 0, 0}, 16320.0 / 49008.0},
+        // One level leaves a 64 x 64 corner for Y: 12288 details; Cb with seven levels
+        // a 1 x 1 corner: 16383.
+        {{{0, 256, 256}, {4, 1, 7}},
+         {0, 1, 1},
+         (12288.0 + 16383.0) / (16320.0 + 12288.0 + 16383.0)},
+    };
+    for (const Case& c : cases) {
+        const SweepMeasures m = measureSetting(textured(), c.setting);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(m.zeroed[i], c.zeroed[i])
+                << ::testing::PrintToString(c.setting.thresholds);
+        }
+        EXPECT_DOUBLE_EQ(m.zeroedOverall, c.overall);
+    }
+}
+
+TEST(MeasureSettingTest, RunsTheSameCycleAsTheStepsOfThePlainTwin) {
+    // Distinct thresholds and counts per channel: a channel mixed up shows here.
+    const SweepSetting setting{{2, 8, 32}, {3, 5, 6}};
+    const SweepMeasures m = measureSetting(textured(), setting);
+
+    Workbench bench;
+    std::vector<Step> steps;
+    for (const std::string field :
+         {"PogrCr=2", "PogrY=8", "PogrCb=32", "CountCr=3", "CountY=5", "CountCb=6"}) {
+        steps.push_back(parseStep(field));
+    }
+    for (const Step& step : defaultSteps()) steps.push_back(step);
+    runSteps(bench, textured(), steps);
+    const Psnr psnr = colourPsnr(bench.panes[PaneId::Picture1], bench.panes[PaneId::PictureF]);
+    EXPECT_EQ(m.psnr.red, psnr.red);
+    EXPECT_EQ(m.psnr.green, psnr.green);
+    EXPECT_EQ(m.psnr.blue, psnr.blue);
+    EXPECT_EQ(m.psnr.overall, psnr.overall);
+    EXPECT_TRUE(std::isfinite(m.psnr.overall));
+    EXPECT_GT(m.zeroed[2], m.zeroed[0]);  // the larger threshold drops more
+}
+
+class SweepFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    std::string path(const std::string& name) const {
+        return (fs::path(dir_.path().toStdString()) / name).string();
+    }
+
+    std::string writePicture(const std::string& name, int seed) {
+        QImage image(128, 128, QImage::Format_RGB32);
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                image.setPixel(x, y,
+                               qRgb((x * seed) % 200 + 20, (y * 3 + seed * 17) % 200 + 20,
+                                    ((x ^ y) + seed * 40) % 200 + 20));
+            }
+        }
+        EXPECT_TRUE(image.save(QString::fromStdString(path(name)), "PNG"));
+        return path(name);
+    }
+
+    void writeText(const std::string& name) { std::ofstream(path(name)) << "not a picture\n"; }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(SweepFolderTest, FolderGivesItsVisibleFilesByNameWithoutDescending) {
+    writePicture("b.png", 1);
+    writePicture("a.png", 2);
+    writePicture(".hidden.png", 3);
+    writeText("z.txt");
+    fs::create_directory(path("sub"));
+    writePicture("sub/c.png", 4);
+    const std::string single = writePicture("sub/single.png", 5);
+
+    const std::string folder = path("");
+    const std::vector<std::string> pictures = sweepPictures({single, folder});
+    const std::vector<std::string> expected = {single, (fs::path(folder) / "a.png").string(),
+                                               (fs::path(folder) / "b.png").string(),
+                                               (fs::path(folder) / "z.txt").string()};
+    EXPECT_EQ(pictures, expected);
+}
+
+TEST_F(SweepFolderTest, MissingNamesAndFoldersWithoutFilesAreRefused) {
+    fs::create_directory(path("only-hidden"));
+    writeText("only-hidden/.x.png");
+    fs::create_directory(path("empty"));
+    for (const std::string& input : {path("missing.png"), path("only-hidden"), path("empty")}) {
+        EXPECT_THROW(sweepPictures({input}), UsageError) << input;
+    }
+}
+
+TEST_F(SweepFolderTest, UnreadablePicturesAreSkippedAndTheOrderNeverDependsOnThreads) {
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back(writePicture("p" + std::to_string(i) + ".png", i + 1));
+    writeText("broken.png");
+    pictures.insert(pictures.begin() + 2, path("broken.png"));
+    const std::vector<SweepSetting> grid = {
+        {{0, 0, 0}, {4, 5, 4}}, {{16, 4, 64}, {2, 3, 7}}, {{128, 128, 128}, {4, 5, 4}}};
+
+    const SweepOutcome one = runSweep(pictures, grid, 1);
+    const SweepOutcome many = runSweep(pictures, grid, 8);
+
+    ASSERT_EQ(one.skipped.size(), 1u);
+    EXPECT_NE(one.skipped[0].find("broken.png"), std::string::npos) << one.skipped[0];
+    EXPECT_EQ(many.skipped, one.skipped);
+    ASSERT_EQ(one.rows.size(), 6 * grid.size());
+    ASSERT_EQ(many.rows.size(), one.rows.size());
+    for (std::size_t i = 0; i < one.rows.size(); ++i) {
+        const std::size_t picture = i / grid.size() < 2 ? i / grid.size() : i / grid.size() + 1;
+        EXPECT_EQ(one.rows[i].picture, pictures[picture]);
+        EXPECT_EQ(one.rows[i].pictureIndex, picture);
+        EXPECT_EQ(one.rows[i].setting, grid[i % grid.size()]);
+        EXPECT_EQ(many.rows[i].picture, one.rows[i].picture);
+        EXPECT_EQ(many.rows[i].setting, one.rows[i].setting);
+        EXPECT_EQ(many.rows[i].measures.psnr.overall, one.rows[i].measures.psnr.overall);
+        EXPECT_EQ(many.rows[i].measures.zeroedOverall, one.rows[i].measures.zeroedOverall);
+        EXPECT_EQ(many.rows[i].measures.entropyOverall, one.rows[i].measures.entropyOverall);
+    }
+}
+
+}  // namespace
+}  // namespace wavebench
