@@ -8,9 +8,15 @@ namespace {
 
 // C++ '%' truncates like the classic mod operator: -1 % 256 == -1. The quotients are
 // whole numbers, taken through double precision as every division here is.
-std::int32_t redLevel(ColourWord p) { return p % 256; }
-std::int32_t greenLevel(ColourWord p) { return round32(((p % 65536) - (p % 256)) / 256.0); }
-std::int32_t blueLevel(ColourWord p) { return round32((p - (p % 65536)) / 65536.0); }
+std::int32_t redLevel(ColourWord p) {
+    return p % 256;
+}
+std::int32_t greenLevel(ColourWord p) {
+    return round32(((p % 65536) - (p % 256)) / 256.0);
+}
+std::int32_t blueLevel(ColourWord p) {
+    return round32((p - (p % 65536)) / 65536.0);
+}
 
 std::int32_t toWorkingRange(std::int32_t level) {
     if (level < kWorkingLow) level = kWorkingLow;
@@ -18,8 +24,9 @@ std::int32_t toWorkingRange(std::int32_t level) {
     return level;
 }
 
-template <typename LevelOf>
-void splitPass(const Pane& source, Pane& target, std::int32_t levelFactor, LevelOf levelOf) {
+// The level function is a template argument, not a pointer, so each pass inlines its own.
+template <std::int32_t (*levelOf)(ColourWord)>
+void splitPass(const Pane& source, Pane& target, std::int32_t levelFactor) {
     forEachPixel(source, [&](int x, int y) {
         const std::int32_t level = toWorkingRange(levelOf(source.point(x, y)));
         target.pset(x, y, level * levelFactor);
@@ -30,9 +37,9 @@ void splitPass(const Pane& source, Pane& target, std::int32_t levelFactor, Level
 
 void splitRgb(Panes& panes) {
     const Pane& source = panes[PaneId::Picture1];
-    splitPass(source, panes[PaneId::PictureR], 1, redLevel);
-    splitPass(source, panes[PaneId::PictureG], 256, greenLevel);
-    splitPass(source, panes[PaneId::PictureB], 65536, blueLevel);
+    splitPass<redLevel>(source, panes[PaneId::PictureR], 1);
+    splitPass<greenLevel>(source, panes[PaneId::PictureG], 256);
+    splitPass<blueLevel>(source, panes[PaneId::PictureB], 65536);
 }
 
 }  // namespace wavebench

@@ -23,18 +23,14 @@ std::int32_t cbLevel(std::int32_t r, std::int32_t g, std::int32_t b) {
 
 namespace {
 
-struct ComponentLevels {
-    std::int32_t r, g, b;
-};
-
 // The red pane's whole word is the red level (no mask); green and blue are shifted down
-// by division, as the split painted them.
-ComponentLevels readComponents(const Panes& panes, int x, int y) {
-    return {
-        panes[PaneId::PictureR].point(x, y),
-        round32(panes[PaneId::PictureG].point(x, y) / 256.0),
-        round32(panes[PaneId::PictureB].point(x, y) / 256.0 / 256.0),
-    };
+// by division, as the split painted them. (Plain integers, not a struct of three: a
+// returned struct that is not inlined goes through the stack on every pixel.)
+std::int32_t greenOfWord(ColourWord word) {
+    return round32(word / 256.0);
+}
+std::int32_t blueOfWord(ColourWord word) {
+    return round32(word / 256.0 / 256.0);
 }
 
 // Components that hold something other than a split (a cleared pane's background, say)
@@ -44,20 +40,26 @@ ColourWord fittingGreyWord(std::int32_t level) {
     return greyWord(std::clamp(level, -kGreyLevelLimit, kGreyLevelLimit));
 }
 
-template <typename Formula>
-void analysisPass(Panes& panes, Pane& target, Formula formula) {
+// The formula is a template argument, not a pointer, so each pass inlines its own.
+template <std::int32_t (*formula)(std::int32_t, std::int32_t, std::int32_t)>
+void analysisPass(Panes& panes, Pane& target) {
+    const Pane& red = panes[PaneId::PictureR];
+    const Pane& green = panes[PaneId::PictureG];
+    const Pane& blue = panes[PaneId::PictureB];
     forEachPixel(panes[PaneId::Picture1], [&](int x, int y) {
-        const ComponentLevels c = readComponents(panes, x, y);
-        target.pset(x, y, fittingGreyWord(formula(c.r, c.g, c.b)));
+        const std::int32_t r = red.point(x, y);
+        const std::int32_t g = greenOfWord(green.point(x, y));
+        const std::int32_t b = blueOfWord(blue.point(x, y));
+        target.pset(x, y, fittingGreyWord(formula(r, g, b)));
     });
 }
 
 }  // namespace
 
 void analyseYCbCr(Panes& panes) {
-    analysisPass(panes, panes[PaneId::PictureCr], crLevel);
-    analysisPass(panes, panes[PaneId::PictureY], yLevel);
-    analysisPass(panes, panes[PaneId::PictureCb], cbLevel);
+    analysisPass<crLevel>(panes, panes[PaneId::PictureCr]);
+    analysisPass<yLevel>(panes, panes[PaneId::PictureY]);
+    analysisPass<cbLevel>(panes, panes[PaneId::PictureCb]);
 }
 
 }  // namespace wavebench
