@@ -17,11 +17,19 @@ inline Int roundHalfEven(double value) {
     constexpr double kHigh = static_cast<double>(std::numeric_limits<Int>::max());
     if (value <= kLow) return std::numeric_limits<Int>::min();
     if (value >= kHigh) return std::numeric_limits<Int>::max();
-    // nearbyint follows the default rounding mode, round-to-nearest-even.
-    return static_cast<Int>(std::nearbyint(value));
+    // Adding and taking away 1.5 * 2^52 leaves no bits below the units, so the processor's
+    // round-to-nearest-even rounds the sum; exact for |value| < 2^51, far beyond the range
+    // held above. Same bits as nearbyint, but inline: nearbyint is a library call, made
+    // several times for every pixel.
+    constexpr double kUnitsShift = 6755399441055744.0;
+    return static_cast<Int>((value + kUnitsShift) - kUnitsShift);
 }
 
-inline std::int16_t round16(double value) { return roundHalfEven<std::int16_t>(value); }
-inline std::int32_t round32(double value) { return roundHalfEven<std::int32_t>(value); }
+inline std::int16_t round16(double value) {
+    return roundHalfEven<std::int16_t>(value);
+}
+inline std::int32_t round32(double value) {
+    return roundHalfEven<std::int32_t>(value);
+}
 
 }  // namespace wavebench
