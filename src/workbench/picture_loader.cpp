@@ -16,33 +16,70 @@ namespace {
 // memory.
 constexpr int kAllocationLimitMiB = 64;
 
-// A JPEG ends with an end-of-image marker; a decoder asked only for the top rows never
-// gets there, so a truncated file is recognised by its missing marker.
-constexpr qint64 kJpegTailBytes = 64 * 1024;
-
 [[noreturn]] void fail(const QString& path, const QString& reason) {
-    throw PictureLoadError(QStringLiteral("Cannot load \"%1\": %2").arg(path, reason).toStdString());
+    throw PictureLoadError(
+        QStringLiteral("Cannot load \"%1\": %2").arg(path, reason).toStdString());
 }
 
 void requireReadableFile(const QString& path, QFile& file) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        fail(path, info.isSymLink() ? QStringLiteral("the link points to a file that does not exist")
-                                    : QStringLiteral("no such file"));
+        fail(path, info.isSymLink()
+                       ? QStringLiteral("the link points to a file that does not exist")
+                       : QStringLiteral("no such file"));
     }
     if (info.isDir()) fail(path, QStringLiteral("it is a folder, not a picture file"));
+    // Opening a pipe blocks until someone writes to it, and a device never ends.
+    if (!info.isFile()) fail(path, QStringLiteral("it is not a regular file"));
     if (!file.open(QIODevice::ReadOnly)) {
         fail(path, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
     }
     if (file.size() == 0) fail(path, QStringLiteral("the file is empty"));
 }
 
-bool jpegHasEnd(QFile& file) {
-    const qint64 tail = qMin(file.size(), kJpegTailBytes);
-    if (!file.seek(file.size() - tail)) return false;
-    const QByteArray bytes = file.read(tail);
-    file.seek(0);
-    return bytes.contains(QByteArray("\xFF\xD9", 2));
+// A decoder asked only for the top rows never reaches the end of a JPEG, and libjpeg
+// pads missing data with grey rather than failing, so a cut file is found by walking the
+// marker structure to the end-of-image marker of the main picture. Segments are skipped
+// by their lengths, so an embedded thumbnail (with its own end marker) inside APP1 does not
+// count, and whatever a camera appends after the end does not matter.
+//
+//   FFD8 | FFxx len segment ... | FFDA len header, entropy data (FF00, FFD0-D7 inside) |
+//   ... more segments and scans (progressive) ... | FFD9
+bool jpegIsComplete(const QString& path) {
+    // A separate handle: moving the reader's own file position would corrupt its decoding.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    QByteArray copy;
+    const uchar* data = file.map(0, size);
+    if (data == nullptr) {
+        copy = file.readAll();
+        data = reinterpret_cast<const uchar*>(copy.constData());
+    }
+    qint64 at = 2;  // past FFD8
+    while (true) {
+        // libjpeg tolerates stray bytes before a marker, so skip them as it does.
+        while (at < size && data[at] != 0xFF) ++at;
+        while (at < size && data[at] == 0xFF) ++at;
+        if (at >= size) return false;
+        const uchar marker = data[at++];
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (at + 2 > size) return false;
+        const qint64 length = (qint64(data[at]) << 8) | data[at + 1];
+        if (length < 2) return false;
+        at += length;
+        if (marker != 0xDA) continue;
+        // Entropy-coded data runs to the next marker that is neither a stuffed FF00 nor a
+        // restart marker.
+        while (at + 1 < size) {
+            if (data[at] == 0xFF && data[at + 1] != 0x00 &&
+                !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)) {
+                break;
+            }
+            ++at;
+        }
+    }
 }
 
 }  // namespace
@@ -60,14 +97,14 @@ Picture loadPictureFile(const std::string& pathText) {
     }
     const QByteArray format = reader.format();
     const QSize fullSize = reader.size();
-    if (format == "jpeg" && !jpegHasEnd(file)) {
+    if (format == "jpeg" && !jpegIsComplete(path)) {
         fail(path, QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
     }
 
     // Only the top-left corner is ever shown, so let the decoder stop there when it can.
     if (fullSize.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
-        reader.setClipRect(QRect(0, 0, qMin(fullSize.width(), Pane::kSide),
-                                 qMin(fullSize.height(), Pane::kSide)));
+        reader.setClipRect(
+            QRect(0, 0, qMin(fullSize.width(), Pane::kSide), qMin(fullSize.height(), Pane::kSide)));
     }
 
     const QImage image = reader.read();
@@ -81,8 +118,8 @@ Picture loadPictureFile(const std::string& pathText) {
         fail(path, QStringLiteral("the picture data is damaged or incomplete (%1)")
                        .arg(reader.errorString()));
     }
-    return pictureFromImage(image.copy(0, 0, qMin(image.width(), Pane::kSide),
-                                       qMin(image.height(), Pane::kSide)));
+    return pictureFromImage(
+        image.copy(0, 0, qMin(image.width(), Pane::kSide), qMin(image.height(), Pane::kSide)));
 }
 
 std::vector<std::string> readablePictureFormats() {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wavebench::test {
+
+// A folder of fixture files for one test, removed with it.
+class FixtureDir {
+  public:
+    FixtureDir();
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    // Writes an image through Qt's writer; quality -1 is the writer's default.
+    QString writeImage(const QString& name, const QImage& image, const char* format,
+                       int quality = -1) const;
+    QString writeBytes(const QString& name, const QByteArray& bytes) const;
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// The path as loadPictureFile takes it (UTF-8).
+std::string utf8(const QString& path);
+
+// Encoded bytes of an image, for cutting and splicing.
+QByteArray encode(const QImage& image, const char* format, int quality = -1);
+
+// A GIF made by hand, since Qt has no GIF writer: `indices` row by row into `palette`
+// (at most 4 colours, as 0xRRGGBB), optionally one palette index marked transparent.
+QByteArray handMadeGif(int width, int height, const std::vector<std::uint32_t>& palette,
+                       const std::vector<std::uint8_t>& indices, int transparentIndex = -1);
+
+// A PNG signature and a valid IHDR claiming width x height 8-bit RGB, then a token IDAT
+// and IEND: a header that any reader believes, with no real picture behind it.
+QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+
+// Each pixel a different colour, so a shifted, mirrored or cut picture cannot pass.
+QImage patterned(int width, int height);
+QRgb patternedAt(int x, int y);
+
+}  // namespace wavebench::test
