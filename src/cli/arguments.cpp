@@ -36,13 +36,13 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (optionsEnded || argument.rfind("--", 0) != 0) {
+        if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            request.help = true;
+            return request;
+        } else if (optionsEnded || argument.rfind("--", 0) != 0) {
             positional.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            request.help = true;
-            return request;
         } else if (argument == "--out") {
             if (i + 1 == arguments.size()) throw UsageError("--out needs a folder");
             request.outDir = arguments[++i];

@@ -56,6 +56,8 @@ TEST(ArgumentsTest, BadCommandLinesAreRefused) {
 TEST(ArgumentsTest, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(parseArguments({"--help"}).help);
     EXPECT_TRUE(parseArguments({"x", "nonsense", "--help"}).help);
+    EXPECT_TRUE(parseArguments({"x", "-h"}).help);
+    EXPECT_FALSE(parseArguments({"--out", "o", "--", "-h"}).help);
 }
 
 }  // namespace
