@@ -9,7 +9,9 @@ namespace wavebench {
 namespace {
 
 // Each value is formed in double precision and stored rounded once to single precision.
-float stored(double value) { return static_cast<float>(value); }
+float stored(double value) {
+    return static_cast<float>(value);
+}
 
 float thresholded(float difference, float threshold) {
     return std::fabs(difference) < threshold ? 0.0f : difference;
@@ -23,15 +25,17 @@ float toWorkingRange(float value) {
 
 }  // namespace
 
+// Both steps refuse more than 76 x 76 blocks first, so every subscript below lies within
+// 0..151 and the planes are read and written unchecked.
 void tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int16_t pogr) {
     requireBlocks(w, h);
     const float threshold = pogr;
     for (int i = 0; i < w; ++i) {
         for (int a = 0; a < h; ++a) {
-            const float topLeft = m1.at(2 * i, 2 * a);
-            const float topRight = m1.at(2 * i + 1, 2 * a);
-            const float bottomLeft = m1.at(2 * i, 2 * a + 1);
-            const float bottomRight = m1.at(2 * i + 1, 2 * a + 1);
+            const float topLeft = m1.atUnchecked(2 * i, 2 * a);
+            const float topRight = m1.atUnchecked(2 * i + 1, 2 * a);
+            const float bottomLeft = m1.atUnchecked(2 * i, 2 * a + 1);
+            const float bottomRight = m1.atUnchecked(2 * i + 1, 2 * a + 1);
 
             const float average =
                 stored((static_cast<double>(topRight) + topLeft + bottomLeft + bottomRight) / 4);
@@ -39,10 +43,10 @@ void tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int1
             const float toTopRight = stored(static_cast<double>(average) - topRight);
             const float toBottomRight = stored(static_cast<double>(average) - bottomRight);
 
-            m2.set(i, a, average);
-            m2.set(w + i, a, thresholded(toBottomLeft, threshold));
-            m2.set(i, h + a, thresholded(toTopRight, threshold));
-            m2.set(w + i, h + a, thresholded(toBottomRight, threshold));
+            m2.setUnchecked(i, a, average);
+            m2.setUnchecked(w + i, a, thresholded(toBottomLeft, threshold));
+            m2.setUnchecked(i, h + a, thresholded(toTopRight, threshold));
+            m2.setUnchecked(w + i, h + a, thresholded(toBottomRight, threshold));
         }
     }
 }
@@ -51,10 +55,10 @@ void unlet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h) {
     requireBlocks(w, h);
     for (int i = 0; i < w; ++i) {
         for (int a = 0; a < h; ++a) {
-            const float average = m1.at(i, a);
-            const float rightHand = m1.at(w + i, a);
-            const float lower = m1.at(i, h + a);
-            const float diagonal = m1.at(w + i, h + a);
+            const float average = m1.atUnchecked(i, a);
+            const float rightHand = m1.atUnchecked(w + i, a);
+            const float lower = m1.atUnchecked(i, h + a);
+            const float diagonal = m1.atUnchecked(w + i, h + a);
 
             // The four coefficients sum to the top-left value; each other value is the
             // average less the difference that was kept for it.
@@ -64,10 +68,10 @@ void unlet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h) {
             const float bottomLeft = stored(static_cast<double>(average) - rightHand);
             const float bottomRight = stored(static_cast<double>(average) - diagonal);
 
-            m2.set(2 * i, 2 * a, toWorkingRange(topLeft));
-            m2.set(2 * i + 1, 2 * a, toWorkingRange(topRight));
-            m2.set(2 * i, 2 * a + 1, toWorkingRange(bottomLeft));
-            m2.set(2 * i + 1, 2 * a + 1, toWorkingRange(bottomRight));
+            m2.setUnchecked(2 * i, 2 * a, toWorkingRange(topLeft));
+            m2.setUnchecked(2 * i + 1, 2 * a, toWorkingRange(topRight));
+            m2.setUnchecked(2 * i, 2 * a + 1, toWorkingRange(bottomLeft));
+            m2.setUnchecked(2 * i + 1, 2 * a + 1, toWorkingRange(bottomRight));
         }
     }
 }

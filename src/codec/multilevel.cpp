@@ -10,9 +10,10 @@ namespace wavebench {
 
 namespace {
 
+// Callers have refused regions above 152 x 152 (requireLimits), hence unchecked access.
 void copyRegion(const Plane& from, Plane& to, int w, int h) {
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) to.set(x, y, from.at(x, y));
+        for (int x = 0; x < w; ++x) to.setUnchecked(x, y, from.atUnchecked(x, y));
     }
 }
 
@@ -51,11 +52,13 @@ void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t
         const std::int16_t wb = levelBlocks(w, divisor);
         unlet(*work, origin, wb, hb);
         // The rebuilt averages of the next finer level go back into the work plane's
-        // corner; the bounds are rounded on their own and may take one row or column more.
+        // corner; the bounds are rounded on their own and may take one row or column more,
+        // but never more than h - 1 and w - 1, so they stay within the refused limits.
         const std::int16_t rowLast = copyBackLast(h, divisor);
         for (int y = 0; y <= rowLast; ++y) {
             const std::int16_t columnLast = copyBackLast(w, divisor);
-            for (int x = 0; x <= columnLast; ++x) work->set(x, y, origin.at(x, y));
+            for (int x = 0; x <= columnLast; ++x)
+                work->setUnchecked(x, y, origin.atUnchecked(x, y));
         }
     }
 }

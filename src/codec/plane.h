@@ -11,11 +11,17 @@ namespace wavebench {
 // coefficients computed from them; it has no size of its own, every procedure is told
 // the region it works on. A new plane is all 0.
 class Plane {
-public:
+  public:
     static constexpr int kSide = 152;
 
     float at(int x, int y) const { return values_[index(x, y)]; }
     void set(int x, int y, float value) { values_[index(x, y)] = value; }
+
+    // Unchecked access for the codec's inner loops only, each of which refuses a region
+    // that would reach outside the plane once, before it starts (codec_limits.h); a test
+    // of every subscript would cost more than the arithmetic it guards.
+    float atUnchecked(int x, int y) const { return values_[offset(x, y)]; }
+    void setUnchecked(int x, int y, float value) { values_[offset(x, y)] = value; }
 
     // Element number x + 152 * y, for bulk access by the tests and the file writers.
     const float* data() const { return values_.data(); }
@@ -25,11 +31,14 @@ public:
         return std::memcmp(values_.data(), other.values_.data(), sizeof(values_)) == 0;
     }
 
-private:
+  private:
     static std::size_t index(int x, int y) {
         if (x < 0 || y < 0 || x >= kSide || y >= kSide) {
             throw std::out_of_range("plane element outside 0..151");
         }
+        return offset(x, y);
+    }
+    static std::size_t offset(int x, int y) {
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(kSide) * y;
     }
 
