@@ -24,8 +24,7 @@ std::int32_t cbLevel(std::int32_t r, std::int32_t g, std::int32_t b) {
 namespace {
 
 // The red pane's whole word is the red level (no mask); green and blue are shifted down
-// by division, as the split painted them. (Plain integers, not a struct of three: a
-// returned struct that is not inlined goes through the stack on every pixel.)
+// by division, as the split painted them.
 std::int32_t greenOfWord(ColourWord word) {
     return round32(word / 256.0);
 }
@@ -40,26 +39,26 @@ ColourWord fittingGreyWord(std::int32_t level) {
     return greyWord(std::clamp(level, -kGreyLevelLimit, kGreyLevelLimit));
 }
 
-// The formula is a template argument, not a pointer, so each pass inlines its own.
-template <std::int32_t (*formula)(std::int32_t, std::int32_t, std::int32_t)>
-void analysisPass(Panes& panes, Pane& target) {
+}  // namespace
+
+// The Cr, Y and Cb passes read the same three panes and each writes a pane of its own,
+// so one walk over the pixels paints exactly what three would, reading and converting
+// every component word once instead of three times.
+void analyseYCbCr(Panes& panes) {
     const Pane& red = panes[PaneId::PictureR];
     const Pane& green = panes[PaneId::PictureG];
     const Pane& blue = panes[PaneId::PictureB];
-    forEachPixel(panes[PaneId::Picture1], [&](int x, int y) {
-        const std::int32_t r = red.point(x, y);
-        const std::int32_t g = greenOfWord(green.point(x, y));
-        const std::int32_t b = blueOfWord(blue.point(x, y));
-        target.pset(x, y, fittingGreyWord(formula(r, g, b)));
+    Pane& cr = panes[PaneId::PictureCr];
+    Pane& y = panes[PaneId::PictureY];
+    Pane& cb = panes[PaneId::PictureCb];
+    forEachPixel(panes[PaneId::Picture1], [&](int px, int py) {
+        const std::int32_t r = red.point(px, py);
+        const std::int32_t g = greenOfWord(green.point(px, py));
+        const std::int32_t b = blueOfWord(blue.point(px, py));
+        cr.pset(px, py, fittingGreyWord(crLevel(r, g, b)));
+        y.pset(px, py, fittingGreyWord(yLevel(r, g, b)));
+        cb.pset(px, py, fittingGreyWord(cbLevel(r, g, b)));
     });
-}
-
-}  // namespace
-
-void analyseYCbCr(Panes& panes) {
-    analysisPass<crLevel>(panes, panes[PaneId::PictureCr]);
-    analysisPass<yLevel>(panes, panes[PaneId::PictureY]);
-    analysisPass<cbLevel>(panes, panes[PaneId::PictureCb]);
 }
 
 }  // namespace wavebench
