@@ -24,22 +24,22 @@ std::int32_t toWorkingRange(std::int32_t level) {
     return level;
 }
 
-// The level function is a template argument, not a pointer, so each pass inlines its own.
-template <std::int32_t (*levelOf)(ColourWord)>
-void splitPass(const Pane& source, Pane& target, std::int32_t levelFactor) {
-    forEachPixel(source, [&](int x, int y) {
-        const std::int32_t level = toWorkingRange(levelOf(source.point(x, y)));
-        target.pset(x, y, level * levelFactor);
-    });
-}
-
 }  // namespace
 
+// The red, green and blue passes read the same source pane and each writes a pane of its
+// own, so one walk over the pixels paints exactly what three would, reading every source
+// word once instead of three times.
 void splitRgb(Panes& panes) {
     const Pane& source = panes[PaneId::Picture1];
-    splitPass<redLevel>(source, panes[PaneId::PictureR], 1);
-    splitPass<greenLevel>(source, panes[PaneId::PictureG], 256);
-    splitPass<blueLevel>(source, panes[PaneId::PictureB], 65536);
+    Pane& red = panes[PaneId::PictureR];
+    Pane& green = panes[PaneId::PictureG];
+    Pane& blue = panes[PaneId::PictureB];
+    forEachPixel(source, [&](int x, int y) {
+        const ColourWord p = source.point(x, y);
+        red.pset(x, y, toWorkingRange(redLevel(p)));
+        green.pset(x, y, toWorkingRange(greenLevel(p)) * 256);
+        blue.pset(x, y, toWorkingRange(blueLevel(p)) * 65536);
+    });
 }
 
 }  // namespace wavebench
