@@ -96,6 +96,12 @@ Picture loadPictureFile(const std::string& pathText) {
         fail(path, QStringLiteral("it is not a picture in a format the workbench reads"));
     }
     const QByteArray format = reader.format();
+    // Qt's ICNS reader believes the entry lengths in the file and asks for up to 2 GiB in
+    // one piece, so a file of a few hundred bytes aborts the program where memory is
+    // limited. An Apple icon container is no picture to teach with.
+    if (format == "icns") {
+        fail(path, QStringLiteral("ICNS icon files are not read (their sizes cannot be trusted)"));
+    }
     const QSize fullSize = reader.size();
     if (format == "jpeg" && !jpegIsComplete(path)) {
         fail(path, QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
