@@ -1,0 +1,251 @@
+// The window's latencies against an empty Qt Widgets window, on the offscreen platform:
+//
+//   wavebench_window_bench [--rounds N] [--clicks N]
+//
+// 1. Start-up: N times in turn, wavebench_window_start showing the workbench window and
+//    wavebench_empty_window showing an empty window of the same size; each
+//    child reports the time from just before its start to its first painted frame, and
+//    the workbench child its peak memory after a full cycle of clicks (load, split,
+//    YCbCr, transform, restore), the empty one its peak memory once shown.
+// 2. Clicks: in this process, every button clicked in cycle order, timed from the click
+//    to the moment every pane the click re-showed has been repainted.
+//
+// All figures are medians. The picture is the benchmarks' synthetic one, written into a
+// temporary folder that the file list shows.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench_picture.h"
+#include "first_frame.h"
+#include "workbench/form1.h"
+#include "workbench/form1_layout.h"
+#include "workbench/pane_view.h"
+
+extern char** environ;
+
+namespace wavebench::bench {
+
+namespace {
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void writePicture(const QString& folder) {
+    const Picture picture = syntheticPicture();
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const ColourWord word = picture.at(x, y);
+            image.setPixel(x, y, qRgb(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF));
+        }
+    }
+    image.save(folder + QStringLiteral("/picture.png"));
+}
+
+// Records which panes have been painted since the last reset.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(const std::vector<PaneView*>& panes) {
+        for (PaneView* pane : panes) pane->installEventFilter(this);
+    }
+    void reset() { painted_.clear(); }
+    bool painted(const QObject* pane) const { return painted_.count(pane) != 0; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_.insert(watched);
+        return false;
+    }
+
+  private:
+    std::set<const QObject*> painted_;
+};
+
+// The window with its panes and the buttons by name, the picture in the file list.
+struct Window {
+    Form1 form;
+    std::vector<PaneView*> panes;
+    PaintWatch watch;
+
+    Window() : panes(collectPanes(form)), watch(panes) {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
+        QCoreApplication::processEvents();
+    }
+
+    static std::vector<PaneView*> collectPanes(Form1& form) {
+        const QList<PaneView*> found = form.findChildren<PaneView*>();
+        return {found.begin(), found.end()};
+    }
+
+    QPushButton* button(const char* name) {
+        return form.findChild<QPushButton*>(QLatin1String(name));
+    }
+
+    void selectPicture() {
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("File1"));
+        QListWidgetItem* item = list->item(0);
+        list->clearSelection();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    }
+
+    // Milliseconds from the click until every pane whose picture the click replaced has
+    // run its paint event and the repaint has returned to the event loop.
+    double click(const char* name) {
+        std::map<const PaneView*, qint64> before;
+        for (const PaneView* pane : panes) before[pane] = pane->image().cacheKey();
+        watch.reset();
+        const std::int64_t start = monotonicNanoseconds();
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        std::vector<const PaneView*> changed;
+        for (const PaneView* pane : panes) {
+            if (pane->image().cacheKey() != before[pane]) changed.push_back(pane);
+        }
+        const auto allPainted = [&] {
+            return std::all_of(changed.begin(), changed.end(),
+                               [&](const PaneView* pane) { return watch.painted(pane); });
+        };
+        while (!allPainted()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return (monotonicNanoseconds() - start) / 1e6;
+    }
+};
+
+struct Button {
+    const char* name;
+    const char* command;
+};
+// In cycle order; the clear at the end leaves the panes as the next load finds them.
+constexpr Button kCycle[] = {
+    {"Command1", "load"},      {"Command2", "split"},   {"Command3", "ycbcr"},
+    {"Command6", "transform"}, {"Command5", "restore"}, {"Command4", "clear"},
+};
+
+struct ChildReport {
+    double startupMs = 0;
+    double peakKiB = 0;
+};
+
+ChildReport runChild(std::vector<std::string> arguments, std::size_t sinceIndex) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+
+    arguments[sinceIndex] = std::to_string(monotonicNanoseconds());
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    close(pipeFds[0]);
+    if (failed != 0) return {};
+    int status = 0;
+    waitpid(child, &status, 0);
+    ChildReport report;
+    std::sscanf(output.c_str(), "startup_ms=%lf peak_kib=%lf", &report.startupMs, &report.peakKiB);
+    return report;
+}
+
+}  // namespace
+
+}  // namespace wavebench::bench
+
+int main(int argc, char** argv) {
+    using namespace wavebench::bench;
+    // Offscreen for this process and, inherited, for every child.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    int rounds = 10;
+    int clicks = 30;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--clicks") == 0) clicks = std::atoi(argv[i + 1]);
+    }
+
+    QTemporaryDir folder;
+    {
+        // The picture is written with a Qt application of its own, gone before any child
+        // starts, so this process holds no window while the children are timed.
+        int one = 1;
+        QGuiApplication writer(one, argv);
+        writePicture(folder.path());
+    }
+
+    // Both start-up programs are built next to this one.
+    const std::string here = std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1);
+    const std::string start = here + "wavebench_window_start";
+    const std::string empty = here + "wavebench_empty_window";
+    std::vector<double> windowStart, emptyStart, windowPeak, emptyPeak;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which goes first, so neither always meets the warmer file cache.
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((round + turn) % 2 == 0) {
+                const ChildReport r = runChild({start, "", folder.path().toStdString()}, 1);
+                windowStart.push_back(r.startupMs);
+                windowPeak.push_back(r.peakKiB);
+            } else {
+                const ChildReport r = runChild({empty, "", std::to_string(wavebench::kForm1Width),
+                                                std::to_string(wavebench::kForm1Height)},
+                                               1);
+                emptyStart.push_back(r.startupMs);
+                emptyPeak.push_back(r.peakKiB);
+            }
+        }
+    }
+
+    QDir::setCurrent(folder.path());
+    QApplication app(argc, argv);
+    std::map<std::string, std::vector<double>> latency;
+    {
+        Window window;
+        window.selectPicture();
+        for (int round = 0; round < clicks; ++round) {
+            for (const Button& b : kCycle) latency[b.command].push_back(window.click(b.name));
+        }
+    }
+
+    std::printf(
+        "start-up to first frame, median of %d (ms): window %.2f, empty window %.2f, "
+        "ratio %.3f\n",
+        rounds, median(windowStart), median(emptyStart), median(windowStart) / median(emptyStart));
+    std::printf(
+        "peak memory VmHWM, median of %d (KiB): window after a full cycle %.0f, "
+        "empty window %.0f, ratio %.3f\n",
+        rounds, median(windowPeak), median(emptyPeak), median(windowPeak) / median(emptyPeak));
+    std::printf("click to repainted panes, median of %d clicks each (ms):\n", clicks);
+    for (const Button& b : kCycle) {
+        const std::vector<double>& t = latency[b.command];
+        std::printf("  %-9s %-10s %.3f (max %.3f)\n", b.name, b.command, median(t),
+                    *std::max_element(t.begin(), t.end()));
+    }
+    return 0;
+}
