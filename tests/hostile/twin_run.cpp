@@ -1,0 +1,74 @@
+#include "twin_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace wavebench::test {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+        names.push_back(fs::relative(entry.path(), dir).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
+                const fs::path& scratch) {
+    // posix_spawn rather than a shell, so every byte of an argument (a leading dash,
+    // control characters, invalid UTF-8) reaches the twin exactly as given.
+    std::vector<std::string> words{WAVEBENCH_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const std::string outPath = (scratch / "twin-stdout.txt").string();
+    const std::string errPath = (scratch / "twin-stderr.txt").string();
+    const std::string dir = workingDir.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + std::string(WAVEBENCH_CLI));
+
+    int raw = 0;
+    rusage usage{};
+    wait4(pid, &raw, 0, &usage);
+    TwinRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
+    run.peakKiB = usage.ru_maxrss;
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return run;
+}
+
+}  // namespace wavebench::test
