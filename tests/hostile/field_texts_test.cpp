@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "codec/commands.h"
@@ -66,6 +67,10 @@ const FieldTextCase kCases[] = {
     {"FarBelow16Bits", "-99999", "1", 1, -32768},
 };
 
+void PrintTo(const FieldTextCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class FieldText : public ::testing::TestWithParam<FieldTextCase> {};
 
 TEST_P(FieldText, CoreCorrectsCountAndHoldsThreshold) {
@@ -93,7 +98,10 @@ bool fitsOneArgument(const std::string& text) {
 
 TEST_P(FieldText, TwinCorrectsCountAndHoldsThreshold) {
     const FieldTextCase& c = GetParam();
-    if (!fitsOneArgument(c.text)) GTEST_SKIP() << "too long for one command-line argument";
+    if (!fitsOneArgument(c.text)) {
+        GTEST_SKIP() << "no command line carries this text: Linux takes at most 128 KiB in one "
+                        "argument and no NUL byte";
+    }
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const fs::path dir = temp.path().toStdString();

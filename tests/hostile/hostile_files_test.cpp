@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "codec/commands.h"
 #include "twin_run.h"
@@ -203,6 +204,11 @@ const HostileCase kCases[] = {
      [](const fs::path& p) { return writes(p, encoded(cornerPicture(130, 129), "bmp")); }},
 };
 
+// Test names and failures show the case by its label, not its bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class HostileFile : public ::testing::TestWithParam<HostileCase> {
   protected:
     void SetUp() override {
@@ -219,7 +225,10 @@ class HostileFile : public ::testing::TestWithParam<HostileCase> {
     void TearDown() override {
         // A locked file must stay removable by the temporary folder.
         std::error_code ignored;
-        fs::permissions(dir_ / GetParam().name, fs::perms::owner_all, ignored);
+        const fs::path file = dir_ / GetParam().name;
+        if (fs::symlink_status(file, ignored).permissions() == fs::perms::none) {
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ignored);
+        }
     }
 
     QTemporaryDir temp_;
