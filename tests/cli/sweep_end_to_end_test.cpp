@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli_process.h"
+
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,25 +17,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& argument) {
-    std::string result = "'";
-    for (char c : argument) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
+using wavebench::testing::CliRun;
+using wavebench::testing::runCli;
+using wavebench::testing::slurp;
 
 // The CSV lines, each without its CR LF; fields are split on commas, which is enough for
 // names without commas.
@@ -80,13 +66,7 @@ class SweepCliTest : public ::testing::Test {
     }
 
     CliRun run(const std::vector<std::string>& arguments) const {
-        std::string command = quoted(WAVEBENCH_CLI);
-        for (const std::string& argument : arguments) command += " " + quoted(argument);
-        const fs::path out = path("stdout.txt");
-        const fs::path err = path("stderr.txt");
-        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+        return runCli(arguments, path(""));
     }
 
   private:
