@@ -176,6 +176,12 @@ const HostileCase kCases[] = {
      [](const fs::path& p) {
          return madeInChild([&] { writeBytes(p, encoded(cornerPicture(8000, 8000), "jpg", 90)); });
      }},
+    // PNG cannot cut out the corner, so it is decoded whole: 61 MiB of pixels, just within
+    // the decoding limit, from a file of some 50 KiB.
+    {"LargePngWithinDecodingLimit", "large-4000x4000.png", Outcome::Loads, "",
+     [](const fs::path& p) {
+         return madeInChild([&] { writeBytes(p, encoded(cornerPicture(4000, 4000), "png")); });
+     }},
     {"FolderNamedLikeAPicture", "folder.png", Outcome::Fails, "folder",
      [](const fs::path& p) {
          fs::create_directory(p);
