@@ -23,6 +23,7 @@ SETTINGS = {
     "sign-alone.txt": b"-",
     "above-seven.txt": b"7.01",
     "six-fields.txt": b"12.5\n1.5\n-4\n2.5\n3abc\n0.99",
+    "count-edges.txt": b"0\n7\n-0\n7.0\n9\n1",
     "beyond-16-bits.txt": b"32767.5\n9\n-32768.5\n0\n40000\n-1",
     "beyond-double.txt": b"1" + b"0" * 400,
     "tiny.txt": b"0." + b"0" * 400 + b"1",
