@@ -12,11 +12,13 @@ namespace wavebench {
 // gives 0, so no input text or pixel can make a conversion undefined.
 template <typename Int>
 inline Int roundHalfEven(double value) {
-    if (std::isnan(value)) return 0;
     constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
     constexpr double kHigh = static_cast<double>(std::numeric_limits<Int>::max());
-    if (value <= kLow) return std::numeric_limits<Int>::min();
-    if (value >= kHigh) return std::numeric_limits<Int>::max();
+    // One test for the common case: NaN fails both comparisons and goes the slow way too.
+    if (!(value > kLow && value < kHigh)) [[unlikely]] {
+        if (std::isnan(value)) return 0;
+        return value <= kLow ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+    }
     // Adding and taking away 1.5 * 2^52 leaves no bits below the units, so the processor's
     // round-to-nearest-even rounds the sum; exact for |value| < 2^51, far beyond the range
     // held above. Same bits as nearbyint, but inline: nearbyint is a library call, made
