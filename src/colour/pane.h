@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "colour/colour_word.h"
@@ -37,6 +38,17 @@ class Pane {
         words_[static_cast<std::size_t>(y) * width_ + x] = colour;
     }
     void cls();
+
+    // Row y of the drawable area, for the pixel loops that have checked once that every
+    // pane they touch covers their bounds (pixel_loop.h); y must lie inside.
+    std::span<ColourWord> row(int y) {
+        return {words_.data() + static_cast<std::size_t>(y) * width_,
+                static_cast<std::size_t>(width_)};
+    }
+    std::span<const ColourWord> row(int y) const {
+        return {words_.data() + static_cast<std::size_t>(y) * width_,
+                static_cast<std::size_t>(width_)};
+    }
 
     // Shows a picture unscaled from the top-left corner, cut at the drawable area, with
     // the background colour wherever the picture does not reach.

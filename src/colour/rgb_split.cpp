@@ -6,16 +6,17 @@ namespace wavebench {
 
 namespace {
 
-// C++ '%' truncates like the classic mod operator: -1 % 256 == -1. The quotients are
-// whole numbers, taken through double precision as every division here is.
+// C++ '%' truncates like the classic mod operator: -1 % 256 == -1. The green and blue
+// numerators are whole multiples of 256 and 65536, so their double quotients are whole
+// numbers that round32 gives back unchanged: the exact integer division is the same.
 std::int32_t redLevel(ColourWord p) {
     return p % 256;
 }
 std::int32_t greenLevel(ColourWord p) {
-    return round32(((p % 65536) - (p % 256)) / 256.0);
+    return ((p % 65536) - (p % 256)) / 256;
 }
 std::int32_t blueLevel(ColourWord p) {
-    return round32((p - (p % 65536)) / 65536.0);
+    return (p - (p % 65536)) / 65536;
 }
 
 std::int32_t toWorkingRange(std::int32_t level) {
@@ -34,12 +35,26 @@ void splitRgb(Panes& panes) {
     Pane& red = panes[PaneId::PictureR];
     Pane& green = panes[PaneId::PictureG];
     Pane& blue = panes[PaneId::PictureB];
-    forEachPixel(source, [&](int x, int y) {
-        const ColourWord p = source.point(x, y);
-        red.pset(x, y, toWorkingRange(redLevel(p)));
-        green.pset(x, y, toWorkingRange(greenLevel(p)) * 256);
-        blue.pset(x, y, toWorkingRange(blueLevel(p)) * 65536);
-    });
+    forEachRow(
+        source, {&source, &red, &green, &blue},
+        [&](int y, int columns) {
+            const auto p = source.row(y);
+            const auto r = red.row(y);
+            const auto g = green.row(y);
+            const auto b = blue.row(y);
+            for (int x = 0; x < columns; ++x) {
+                const ColourWord word = p[x];
+                r[x] = toWorkingRange(redLevel(word));
+                g[x] = toWorkingRange(greenLevel(word)) * 256;
+                b[x] = toWorkingRange(blueLevel(word)) * 65536;
+            }
+        },
+        [&](int x, int y) {
+            const ColourWord p = source.point(x, y);
+            red.pset(x, y, toWorkingRange(redLevel(p)));
+            green.pset(x, y, toWorkingRange(greenLevel(p)) * 256);
+            blue.pset(x, y, toWorkingRange(blueLevel(p)) * 65536);
+        });
 }
 
 }  // namespace wavebench
