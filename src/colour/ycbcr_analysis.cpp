@@ -6,29 +6,18 @@
 
 namespace wavebench {
 
-// The coefficients are integers over 256, so every product and sum below is exact for
-// levels under 2^24 and the only rounding is the final one. The terms are added left to
-// right exactly as written.
-std::int32_t crLevel(std::int32_t r, std::int32_t g, std::int32_t b) {
-    return round32(131.0 / 256 * r - 110.0 / 256 * g - 21.0 / 256 * b + 128);
-}
-
-std::int32_t yLevel(std::int32_t r, std::int32_t g, std::int32_t b) {
-    return round32(150.0 / 256 * g + 77.0 / 256 * r + 29.0 / 256 * b);
-}
-
-std::int32_t cbLevel(std::int32_t r, std::int32_t g, std::int32_t b) {
-    return round32(-44.0 / 256 * r - 87.0 / 256 * g + 131.0 / 256 * b + 128);
-}
-
 namespace {
 
 // The red pane's whole word is the red level (no mask); green and blue are shifted down
-// by division, as the split painted them.
+// by division, as the split painted them. A word the split painted is a whole multiple of
+// 256 (65536), whose double quotient is that whole number exactly, so the integer
+// division gives the same level; any other word takes the double division.
 std::int32_t greenOfWord(ColourWord word) {
+    if (word % 256 == 0) return word / 256;
     return round32(word / 256.0);
 }
 std::int32_t blueOfWord(ColourWord word) {
+    if (word % 65536 == 0) return word / 65536;
     return round32(word / 256.0 / 256.0);
 }
 
@@ -37,6 +26,18 @@ std::int32_t blueOfWord(ColourWord word) {
 // nearest one whose word fits. Levels from a split are never touched by this.
 ColourWord fittingGreyWord(std::int32_t level) {
     return greyWord(std::clamp(level, -kGreyLevelLimit, kGreyLevelLimit));
+}
+
+struct ChannelWords {
+    ColourWord cr, y, cb;
+};
+
+inline ChannelWords channelWords(ColourWord red, ColourWord green, ColourWord blue) {
+    const std::int32_t r = red;
+    const std::int32_t g = greenOfWord(green);
+    const std::int32_t b = blueOfWord(blue);
+    return {fittingGreyWord(crLevel(r, g, b)), fittingGreyWord(yLevel(r, g, b)),
+            fittingGreyWord(cbLevel(r, g, b))};
 }
 
 }  // namespace
@@ -51,14 +52,29 @@ void analyseYCbCr(Panes& panes) {
     Pane& cr = panes[PaneId::PictureCr];
     Pane& y = panes[PaneId::PictureY];
     Pane& cb = panes[PaneId::PictureCb];
-    forEachPixel(panes[PaneId::Picture1], [&](int px, int py) {
-        const std::int32_t r = red.point(px, py);
-        const std::int32_t g = greenOfWord(green.point(px, py));
-        const std::int32_t b = blueOfWord(blue.point(px, py));
-        cr.pset(px, py, fittingGreyWord(crLevel(r, g, b)));
-        y.pset(px, py, fittingGreyWord(yLevel(r, g, b)));
-        cb.pset(px, py, fittingGreyWord(cbLevel(r, g, b)));
-    });
+    forEachRow(
+        panes[PaneId::Picture1], {&red, &green, &blue, &cr, &y, &cb},
+        [&](int row, int columns) {
+            const auto r = red.row(row);
+            const auto g = green.row(row);
+            const auto b = blue.row(row);
+            const auto crRow = cr.row(row);
+            const auto yRow = y.row(row);
+            const auto cbRow = cb.row(row);
+            for (int x = 0; x < columns; ++x) {
+                const ChannelWords words = channelWords(r[x], g[x], b[x]);
+                crRow[x] = words.cr;
+                yRow[x] = words.y;
+                cbRow[x] = words.cb;
+            }
+        },
+        [&](int px, int py) {
+            const ChannelWords words =
+                channelWords(red.point(px, py), green.point(px, py), blue.point(px, py));
+            cr.pset(px, py, words.cr);
+            y.pset(px, py, words.y);
+            cb.pset(px, py, words.cb);
+        });
 }
 
 }  // namespace wavebench
