@@ -27,6 +27,8 @@ class Pane {
     float scaleHeight() const { return static_cast<float>(height_); }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Whether the drawable area takes in every pixel of a loop over columns x rows.
+    bool holds(int columns, int rows) const { return width_ >= columns && height_ >= rows; }
 
     // Defined here so that the pixel loops, which call them for every pixel, inline them.
     ColourWord point(int x, int y) const {

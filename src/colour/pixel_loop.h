@@ -37,7 +37,7 @@ void forEachRow(const Pane& bounds, std::initializer_list<const Pane*> touched, 
     // At 32767 the 16-bit cursor of the checked walk wraps; leave that walk as it is.
     bool covered = rowLast < INT16_MAX && columnLast < INT16_MAX;
     for (const Pane* pane : touched) {
-        covered = covered && pane->height() >= rows && pane->width() >= columns;
+        covered = covered && pane->holds(columns, rows);
     }
     if (!covered) {
         forEachPixel(bounds, visit);

@@ -1,10 +1,14 @@
 #include "colour/ycbcr_synthesis.h"
 
+#include "colour/grey_level.h"
 #include "colour/pixel_loop.h"
 
 namespace wavebench {
 
-RgbLevels rgbFromYCbCr(std::int32_t y, std::int32_t cb, std::int32_t cr) {
+namespace {
+
+// Defined apart from rgbFromYCbCr so that the pass inlines it.
+inline RgbLevels rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr) {
     // The upper limit is tested on the unrounded value with a strict comparison, before
     // rounding; the lower limit comes after rounding.
     const double v = y - 0.698 * (cr - 128) - 0.336 * (cb - 128);
@@ -22,26 +26,62 @@ RgbLevels rgbFromYCbCr(std::int32_t y, std::int32_t cb, std::int32_t cr) {
     return {r, g, b};
 }
 
+struct ColourWords {
+    ColourWord red, green, blue, composite;
+};
+
+inline ColourWords rebuiltWords(ColourWord yWord, ColourWord cbWord, ColourWord crWord) {
+    const RgbLevels c = rebuiltLevels(greyLevelOf(yWord), greyLevelOf(cbWord), greyLevelOf(crWord));
+    return {c.r, c.g * 256, c.b * 65536, c.g * 256 + c.r + c.b * 65536};
+}
+
+}  // namespace
+
+RgbLevels rgbFromYCbCr(std::int32_t y, std::int32_t cb, std::int32_t cr) {
+    return rebuiltLevels(y, cb, cr);
+}
+
 void UnYCbCr(Panes& panes) {
+    const Pane& yPane = panes[PaneId::PictureY];
+    const Pane& cbPane = panes[PaneId::PictureCb];
+    const Pane& crPane = panes[PaneId::PictureCr];
     Pane& red = panes[PaneId::PictureR];
     Pane& green = panes[PaneId::PictureG];
     Pane& blue = panes[PaneId::PictureB];
     Pane& composite = panes[PaneId::PictureF];
+    // Kept although the pass repaints every pixel inside the bounds: it defines what a
+    // pane larger than the bounds shows outside them.
     red.cls();
     green.cls();
     blue.cls();
     composite.cls();
 
-    forEachPixel(panes[PaneId::Picture1], [&](int x, int y) {
-        const std::int32_t yl = round32(panes[PaneId::PictureY].point(x, y) / 65793.0);
-        const std::int32_t cb = round32(panes[PaneId::PictureCb].point(x, y) / 65793.0);
-        const std::int32_t cr = round32(panes[PaneId::PictureCr].point(x, y) / 65793.0);
-        const RgbLevels c = rgbFromYCbCr(yl, cb, cr);
-        red.pset(x, y, c.r);
-        green.pset(x, y, c.g * 256);
-        blue.pset(x, y, c.b * 65536);
-        composite.pset(x, y, c.g * 256 + c.r + c.b * 65536);
-    });
+    forEachRow(
+        panes[PaneId::Picture1], {&yPane, &cbPane, &crPane, &red, &green, &blue, &composite},
+        [&](int row, int columns) {
+            const auto y = yPane.row(row);
+            const auto cb = cbPane.row(row);
+            const auto cr = crPane.row(row);
+            const auto r = red.row(row);
+            const auto g = green.row(row);
+            const auto b = blue.row(row);
+            const auto f = composite.row(row);
+            for (int x = 0; x < columns; ++x) {
+                const ColourWords words = rebuiltWords(y[x], cb[x], cr[x]);
+                r[x] = words.red;
+                g[x] = words.green;
+                b[x] = words.blue;
+                f[x] = words.composite;
+            }
+        },
+        [&](int x, int y) {
+            const ColourWords words =
+                rebuiltWords(yPane.point(x, y), cbPane.point(x, y), crPane.point(x, y));
+            red.pset(x, y, words.red);
+            green.pset(x, y, words.green);
+            blue.pset(x, y, words.blue);
+            composite.pset(x, y, words.composite);
+        });
 }
 
 }  // namespace wavebench
