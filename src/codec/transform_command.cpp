@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "codec/codec_limits.h"
 #include "codec/multilevel.h"
+#include "colour/grey_level.h"
 #include "colour/rounding.h"
 
 namespace wavebench {
@@ -12,15 +14,25 @@ void transformCommand(Workbench& bench) {
     const Pane& bounds = bench.panes[PaneId::Picture1];
     const std::int16_t h = round16(bounds.scaleHeight());
     const std::int16_t w = round16(bounds.scaleWidth());
+    // Refused before any pane or plane is touched, so the loops below use the planes
+    // unchecked.
+    requireRegion(w, h);
 
     // One work plane for all three channels: each overwrites the same w x h region.
     auto work = std::make_unique<Plane>();
     for (Channel channel : kChannels) {
+        // A grey word gives its level exactly; any other colour a fraction.
         const Pane& component = bench.panes[componentPane(channel)];
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                // A grey word gives its level exactly; any other colour a fraction.
-                work->set(x, y, static_cast<float>(component.point(x, y) / 65793.0));
+        if (component.holds(w, h)) {
+            for (int y = 0; y < h; ++y) {
+                const auto words = component.row(y);
+                for (int x = 0; x < w; ++x) work->setUnchecked(x, y, greySampleOf(words[x]));
+            }
+        } else {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    work->setUnchecked(x, y, greySampleOf(component.point(x, y)));
+                }
             }
         }
 
@@ -32,8 +44,15 @@ void transformCommand(Workbench& bench) {
         // The coefficient itself is the colour word: averages show as shades of red,
         // negative details as negative words.
         Pane& shown = bench.panes[coefficientPane(channel)];
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) shown.pset(x, y, round32(wave.at(x, y)));
+        if (shown.holds(w, h)) {
+            for (int y = 0; y < h; ++y) {
+                const auto words = shown.row(y);
+                for (int x = 0; x < w; ++x) words[x] = round32(wave.atUnchecked(x, y));
+            }
+        } else {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) shown.pset(x, y, round32(wave.atUnchecked(x, y)));
+            }
         }
     }
 }
