@@ -8,7 +8,10 @@ in red (positive) and blue (negative), as the coefficient panes show them.
     python3 tools/make_icon.py [OUTPUT_DIR]     (default: src/workbench/icons)
 
 writes wavebench-32-16c.png, wavebench-16-16c.png (16 colours) and
-wavebench-32-256c.png (256 colours).
+wavebench-32-256c.png (256 colours), and the same three pictures as XPM arrays in
+window_icon_xpm.h, from which the window takes its icon: Qt parses an XPM array
+directly, whereas reading a PNG through its image reader loads every image-format
+plugin first, which would double the window's start-up time.
 """
 
 import math
@@ -130,18 +133,55 @@ def write_palette_png(path, palette, rows, bit_depth):
         f.write(png)
 
 
+# Characters an XPM pixel key may use inside a C string.
+XPM_KEYS = "".join(chr(c) for c in range(35, 127) if chr(c) not in '\\"')
+
+
+def xpm_lines(palette, rows):
+    used = sorted({index for row in rows for index in row})
+    per_pixel = 1 if len(used) <= len(XPM_KEYS) else 2
+    keys = {}
+    for n, index in enumerate(used):
+        key = ""
+        for _ in range(per_pixel):
+            key = XPM_KEYS[n % len(XPM_KEYS)] + key
+            n //= len(XPM_KEYS)
+        keys[index] = key
+    lines = [f"{len(rows[0])} {len(rows)} {len(used)} {per_pixel}"]
+    lines += [f"{keys[i]} c #{palette[i][0]:02X}{palette[i][1]:02X}{palette[i][2]:02X}"
+              for i in used]
+    lines += ["".join(keys[i] for i in row) for row in rows]
+    return lines
+
+
+def write_xpm_header(path, icons):
+    out = ["// Made by tools/make_icon.py: the window icon's pictures as XPM arrays, the same",
+           "// pixels as the PNG files beside this one.",
+           "#pragma once", "", "namespace wavebench {", ""]
+    for name, lines in icons:
+        out.append(f"inline const char* const {name}[] = {{")
+        out += [f'    "{line}",' for line in lines]
+        out += ["};", ""]
+    out.append("}  // namespace wavebench")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "src", "workbench", "icons")
     os.makedirs(out_dir, exist_ok=True)
-    for name, size, convert, depth in (
-        ("wavebench-32-16c.png", 32, to_vga16, 4),
-        ("wavebench-16-16c.png", 16, to_vga16, 4),
-        ("wavebench-32-256c.png", 32, to_256, 8),
+    xpm = []
+    for name, array, size, convert, depth in (
+        ("wavebench-32-16c.png", "kIcon32x16c", 32, to_vga16, 4),
+        ("wavebench-16-16c.png", "kIcon16x16c", 16, to_vga16, 4),
+        ("wavebench-32-256c.png", "kIcon32x256c", 32, to_256, 8),
     ):
         palette, rows = convert(wavelet_icon(size))
         write_palette_png(os.path.join(out_dir, name), palette, rows, depth)
+        xpm.append((array, xpm_lines(palette, rows)))
         print(f"{name}: {size} x {size}, {len(palette)} colours")
+    write_xpm_header(os.path.join(out_dir, "window_icon_xpm.h"), xpm)
 
 
 if __name__ == "__main__":

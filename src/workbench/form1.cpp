@@ -4,9 +4,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include "workbench/file_list.h"
 #include "workbench/form1_layout.h"
+#include "workbench/icons/window_icon_xpm.h"
 #include "workbench/pane_view.h"
 #include "workbench/picture_loader.h"
 
@@ -28,11 +30,14 @@ QString text(const std::string& utf8) {
 constexpr int kFontPixelSize = 11;
 constexpr int kFontStretch = 85;
 
+// From XPM arrays, which Qt parses directly: reading the PNG files instead goes through
+// the image reader, which loads every image-format plugin (and their libraries) first and
+// so doubled the time to the first frame. Plugins are loaded only when a picture is.
 QIcon workbenchIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/wavebench-16-16c.png"));
-    icon.addFile(QStringLiteral(":/icons/wavebench-32-16c.png"));
-    icon.addFile(QStringLiteral(":/icons/wavebench-32-256c.png"));
+    for (const char* const* xpm : {kIcon16x16c, kIcon32x16c, kIcon32x256c}) {
+        icon.addPixmap(QPixmap(xpm));
+    }
     return icon;
 }
 
