@@ -40,7 +40,8 @@ QImage imageFromPane(const Pane& pane) {
     QImage image(pane.width(), pane.height(), QImage::Format_RGB32);
     for (int y = 0; y < pane.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < pane.width(); ++x) row[x] = 0xFF000000u | displayRgb(pane.point(x, y));
+        const auto words = pane.row(y);
+        for (int x = 0; x < pane.width(); ++x) row[x] = 0xFF000000u | displayRgb(words[x]);
     }
     return image;
 }

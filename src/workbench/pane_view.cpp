@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "colour/display.h"
 #include "workbench/form1_layout.h"
 #include "workbench/image_bridge.h"
 
@@ -13,7 +14,10 @@ PaneView::PaneView(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kPaneBorder);
     setFocusPolicy(Qt::StrongFocus);
-    showPane(Pane());
+    // An empty pane shows only the background; filled directly rather than converted
+    // from a pane, since the window makes eleven of these before its first frame.
+    image_ = QImage(Pane::kSide, Pane::kSide, QImage::Format_RGB32);
+    image_.fill(0xFF000000u | displayRgb(kBackgroundWord));
 }
 
 void PaneView::showPane(const Pane& pane) {
