@@ -131,6 +131,7 @@ Picture loadPictureFile(const std::string& pathText) {
 std::vector<std::string> readablePictureFormats() {
     std::vector<std::string> formats;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (format == "icns") continue;  // installed, but refused by loadPictureFile
         formats.push_back(format.toStdString());
     }
     return formats;

@@ -21,7 +21,8 @@ public:
 // file.
 Picture loadPictureFile(const std::string& path);
 
-// The picture formats the installed image plugins read, e.g. "bmp", "jpeg", "png".
+// The picture formats the installed image plugins read and loadPictureFile accepts, e.g.
+// "bmp", "jpeg", "png".
 std::vector<std::string> readablePictureFormats();
 
 }  // namespace wavebench
