@@ -14,6 +14,11 @@ std::int16_t levelDivisor(int level);
 // Block columns (or rows) of a level: round16(extent / divisor).
 std::int16_t levelBlocks(std::int16_t extent, std::int16_t divisor);
 
+// Columns (or rows) from 0 that one level's block step reads from its source plane:
+// 2 * levelBlocks(extent, levelDivisor(level)). It can pass the extent by one (131 wide
+// at level 1 reads 132 columns).
+std::int16_t levelReach(std::int16_t extent, int level);
+
 // Last column (or row) the synthesis copies back after the level with this divisor:
 // round16(extent / (divisor / 2) - 1), the subtraction inside the rounding. For an extent
 // that is not a multiple of the divisor it can reach one past what the level rebuilt.

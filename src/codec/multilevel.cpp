@@ -1,5 +1,6 @@
 #include "codec/multilevel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "codec/block_steps.h"
@@ -35,9 +36,16 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
         const std::int16_t hb = levelBlocks(h, divisor);
         const std::int16_t wb = levelBlocks(w, divisor);
         tolet(*work, nleted, wb, hb, pogr);
-        // The whole region goes back, not only the averages: with sizes that are not
-        // multiples of 2^level the next level may reach into this level's differences.
-        copyRegion(nleted, *work, w, h);
+        // The next level reads the work plane only in x < its reach, y < its reach, so
+        // that part of the region goes back, not only the averages: with sizes that are
+        // not multiples of 2^level it may reach into this level's differences. The rest
+        // of the region is never read again, and after the last level nothing is (the
+        // work plane is discarded), so the coefficients are those of a copy of the whole
+        // region after every level, bit for bit.
+        if (level < countw) {
+            copyRegion(nleted, *work, std::min(w, levelReach(w, level + 1)),
+                       std::min(h, levelReach(h, level + 1)));
+        }
     }
 }
 
@@ -51,12 +59,19 @@ void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t
         const std::int16_t hb = levelBlocks(h, divisor);
         const std::int16_t wb = levelBlocks(w, divisor);
         unlet(*work, origin, wb, hb);
+        // After level 1 the work plane is discarded, so nothing goes back.
+        if (level == 1) break;
         // The rebuilt averages of the next finer level go back into the work plane's
         // corner; the bounds are rounded on their own and may take one row or column more,
         // but never more than h - 1 and w - 1, so they stay within the refused limits.
-        const std::int16_t rowLast = copyBackLast(h, divisor);
+        // Of that, only what the next level reads (x, y below its reach) is copied: the
+        // copy-back areas grow level by level, so an element outside the next level's
+        // reach is copied again, with the same value, before any level reads it.
+        const int rowReach = levelReach(h, level - 1);
+        const int columnReach = levelReach(w, level - 1);
+        const int rowLast = std::min<int>(copyBackLast(h, divisor), rowReach - 1);
         for (int y = 0; y <= rowLast; ++y) {
-            const std::int16_t columnLast = copyBackLast(w, divisor);
+            const int columnLast = std::min<int>(copyBackLast(w, divisor), columnReach - 1);
             for (int x = 0; x <= columnLast; ++x)
                 work->setUnchecked(x, y, origin.atUnchecked(x, y));
         }

@@ -52,6 +52,17 @@ TEST(LevelBlocksTest, HalfwaySizesGoToEven) {
     EXPECT_EQ(levelBlocks(96, 64), 2);   // 1.5
 }
 
+// Columns a level reads: twice its block columns, for the widths 128, 130, 131 and 150.
+TEST(LevelReachTest, TwiceTheBlocksOfTheLevel) {
+    EXPECT_EQ(levelReach(128, 1), 128);
+    EXPECT_EQ(levelReach(128, 2), 64);
+    EXPECT_EQ(levelReach(128, 7), 2);
+    EXPECT_EQ(levelReach(130, 2), 64);   // 32.5 -> 32 blocks
+    EXPECT_EQ(levelReach(131, 1), 132);  // 65.5 -> 66 blocks, one past the region
+    EXPECT_EQ(levelReach(150, 2), 76);   // 37.5 -> 38 blocks
+    EXPECT_EQ(levelReach(64, 7), 0);     // 0.5 -> 0 blocks
+}
+
 // Last row (or column) copied back after each synthesis level, for regions 128 and 130,
 // beside the last row that unlet rebuilt for 130: 2 * round(130 / p) - 1. The copy-back
 // reaches one past it after levels 3 and 2 (32 and 64 against 31 and 63).
