@@ -27,11 +27,15 @@ float toWorkingRange(float value) {
 
 // Both steps refuse more than 76 x 76 blocks first, so every subscript below lies within
 // 0..151 and the planes are read and written unchecked.
+//
+// The blocks are visited block row by block row, so that both planes are walked along
+// their storage rows; m1 is only read and m2 only written, and each block's arithmetic is
+// its own, so the order of the blocks does not change a bit of the result.
 void tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int16_t pogr) {
     requireBlocks(w, h);
     const float threshold = pogr;
-    for (int i = 0; i < w; ++i) {
-        for (int a = 0; a < h; ++a) {
+    for (int a = 0; a < h; ++a) {
+        for (int i = 0; i < w; ++i) {
             const float topLeft = m1.atUnchecked(2 * i, 2 * a);
             const float topRight = m1.atUnchecked(2 * i + 1, 2 * a);
             const float bottomLeft = m1.atUnchecked(2 * i, 2 * a + 1);
@@ -53,8 +57,8 @@ void tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int1
 
 void unlet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h) {
     requireBlocks(w, h);
-    for (int i = 0; i < w; ++i) {
-        for (int a = 0; a < h; ++a) {
+    for (int a = 0; a < h; ++a) {
+        for (int i = 0; i < w; ++i) {
             const float average = m1.atUnchecked(i, a);
             const float rightHand = m1.atUnchecked(w + i, a);
             const float lower = m1.atUnchecked(i, h + a);
