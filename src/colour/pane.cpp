@@ -17,8 +17,11 @@ void Pane::setPicture(const Picture& picture) {
     cls();
     const int rows = std::min(height_, picture.height);
     const int columns = std::min(width_, picture.width);
+    if (columns <= 0) return;
+    // Both bounds are cut to the area, so whole rows can be copied without a test per pixel.
     for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) pset(x, y, picture.at(x, y));
+        const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+        std::copy(from, from + columns, row(y).begin());
     }
 }
 
