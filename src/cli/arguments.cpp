@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "cli/printable.h"
+
 namespace wavebench {
 
 std::vector<Step> defaultSteps() {
@@ -23,10 +25,10 @@ Step parseStep(const std::string& argument) {
         if (const auto field = fieldByName(argument.substr(0, equals))) {
             return FieldStep{*field, argument.substr(equals + 1)};
         }
-        throw UsageError("unknown settings field in \"" + argument +
+        throw UsageError("unknown settings field in \"" + printable(argument) +
                          "\" (fields: PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb)");
     }
-    throw UsageError("unknown step \"" + argument +
+    throw UsageError("unknown step \"" + printable(argument) +
                      "\" (steps: load, split, ycbcr, transform, restore, clear, FIELD=TEXT)");
 }
 
@@ -51,7 +53,7 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
         } else if (argument == "--diff") {
             request.diff = true;
         } else {
-            throw UsageError("unknown option \"" + argument + "\"");
+            throw UsageError("unknown option \"" + printable(argument) + "\"");
         }
     }
     if (positional.empty()) throw UsageError("no picture given");

@@ -6,6 +6,8 @@
 
 #include "cli/arguments.h"
 #include "cli/difference_picture.h"
+#include "cli/printable.h"
+#include "cli/qt_messages.h"
 #include "cli/result_files.h"
 #include "cli/step_runner.h"
 #include "cli/sweep_command.h"
@@ -23,6 +25,7 @@ std::string diffReport(const wavebench::DifferencePicture& diff) {
 
 int main(int argc, char** argv) {
     using namespace wavebench;
+    quietQtWarnings();
     if (argc > 1 && std::string(argv[1]) == "sweep") return runSweepCommand(argc, argv);
 
     // The image plugins are found through the application object; no display is needed.
@@ -57,13 +60,14 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const UsageError& error) {
-        std::cerr << "wavebench-cli: " << error.what() << "\n(see wavebench-cli --help)\n";
+        std::cerr << "wavebench-cli: " << printable(error.what(), 1000)
+                  << "\n(see wavebench-cli --help)\n";
         return 1;
     } catch (const PictureLoadError& error) {
-        std::cerr << "wavebench-cli: " << error.what() << '\n';
+        std::cerr << "wavebench-cli: " << printable(error.what(), 1000) << '\n';
         return 1;
     } catch (const OutputError& error) {
-        std::cerr << "wavebench-cli: " << error.what() << '\n';
+        std::cerr << "wavebench-cli: " << printable(error.what(), 1000) << '\n';
         return 2;
     }
 }

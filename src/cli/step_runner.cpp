@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/printable.h"
 #include "codec/measures.h"
 
 namespace wavebench {
@@ -51,7 +52,7 @@ std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
                              " x " + std::to_string(picture.height) + " pixels used)");
         } else if (const auto* field = std::get_if<FieldStep>(&step)) {
             fieldText(bench.settings, field->field) = field->text;
-            report.push_back("set: " + fieldName(field->field) + "=" + field->text);
+            report.push_back("set: " + fieldName(field->field) + "=" + printable(field->text));
         } else {
             const Command command = std::get<Command>(step);
             runCommand(bench, command);

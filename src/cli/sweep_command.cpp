@@ -12,6 +12,7 @@
 #include "cli/arguments.h"
 #include "cli/csv_writer.h"
 #include "cli/loss_plot.h"
+#include "cli/printable.h"
 #include "cli/result_files.h"
 #include "cli/sweep_options.h"
 #include "cli/sweep_runner.h"
@@ -67,7 +68,8 @@ int runSweepCommand(int& argc, char** argv) {
         pictures = sweepPictures(request.inputs);
         grid = sweepGrid(request);
     } catch (const UsageError& error) {
-        std::cerr << "wavebench-cli: " << error.what() << "\n(see wavebench-cli --help)\n";
+        std::cerr << "wavebench-cli: " << printable(error.what(), 1000)
+                  << "\n(see wavebench-cli --help)\n";
         return kSweepRefused;
     }
 
@@ -88,7 +90,7 @@ int runSweepCommand(int& argc, char** argv) {
                  terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr);
     if (terminal) std::cerr << '\n';
     for (const std::string& message : outcome.skipped) {
-        std::cerr << "wavebench-cli: skipped: " << message << '\n';
+        std::cerr << "wavebench-cli: skipped: " << printable(message, 1000) << '\n';
     }
 
     std::error_code error;

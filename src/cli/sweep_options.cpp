@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/printable.h"
 
 namespace wavebench {
 
@@ -76,7 +77,7 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
             const bool known = name == "--out" || name == "--thresholds" ||
                                name == "--thresholds-cr" || name == "--thresholds-y" ||
                                name == "--thresholds-cb" || name == "--counts" || name == "--jobs";
-            if (!known) throw UsageError("unknown option \"" + argument + "\"");
+            if (!known) throw UsageError("unknown option \"" + printable(argument) + "\"");
             if (i + 1 == arguments.size()) throw UsageError(name + " needs a value");
             value = arguments[++i];
         }
@@ -104,7 +105,7 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
         } else if (name == "--jobs") {
             request.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, name));
         } else {
-            throw UsageError("unknown option \"" + argument + "\"");
+            throw UsageError("unknown option \"" + printable(argument) + "\"");
         }
     }
     if (request.inputs.empty()) throw UsageError("sweep: no picture or folder given");
