@@ -11,6 +11,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# The peer's packages come from Debian's archive like everything else.
+bash "$here/../tools/install-deps.sh" python3-numpy python3-pywt
 build=${WAVEBENCH_BUILD:-$here/../build}
 python=/usr/bin/python3  # Debian's, which has python3-numpy and python3-pywt
 rounds=5
