@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "codec/codec_limits.h"
 #include "codec/multilevel.h"
 #include "colour/rounding.h"
 #include "colour/ycbcr_synthesis.h"
@@ -22,13 +21,7 @@ ColourWord restoredWord(float sample) {
 }  // namespace
 
 void restoreCommand(Workbench& bench) {
-    ClampCounts(bench.settings);
-    const Pane& bounds = bench.panes[PaneId::Picture1];
-    const std::int16_t h = round16(bounds.scaleHeight());
-    const std::int16_t w = round16(bounds.scaleWidth());
-    // Refused before any pane or plane is touched, so the loops below use the plane
-    // unchecked.
-    requireRegion(w, h);
+    const auto [w, h] = beginCodecCommand(bench);
 
     auto work = std::make_unique<Plane>();
     for (Channel channel : kChannels) {

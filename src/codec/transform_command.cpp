@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "codec/codec_limits.h"
 #include "codec/multilevel.h"
 #include "colour/grey_level.h"
 #include "colour/rounding.h"
@@ -10,13 +9,7 @@
 namespace wavebench {
 
 void transformCommand(Workbench& bench) {
-    ClampCounts(bench.settings);
-    const Pane& bounds = bench.panes[PaneId::Picture1];
-    const std::int16_t h = round16(bounds.scaleHeight());
-    const std::int16_t w = round16(bounds.scaleWidth());
-    // Refused before any pane or plane is touched, so the loops below use the planes
-    // unchecked.
-    requireRegion(w, h);
+    const auto [w, h] = beginCodecCommand(bench);
 
     // One work plane for all three channels: each overwrites the same w x h region.
     auto work = std::make_unique<Plane>();

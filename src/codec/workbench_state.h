@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "codec/channel_settings.h"
 #include "codec/plane.h"
@@ -18,6 +19,15 @@ struct Workbench {
     Plane& wave(Channel c) { return waves[static_cast<std::size_t>(c)]; }
     const Plane& wave(Channel c) const { return waves[static_cast<std::size_t>(c)]; }
 };
+
+// The region both codec commands work on, taken from the source pane after the level
+// counts are corrected; a region larger than a plane is refused here, before any pane or
+// plane is touched, so the commands' loops can use their planes unchecked.
+struct CodecRegion {
+    std::int16_t w;
+    std::int16_t h;
+};
+CodecRegion beginCodecCommand(Workbench& bench);
 
 // The panes each channel is read from and painted into.
 PaneId componentPane(Channel channel);
