@@ -1,5 +1,6 @@
 #include "cli_process.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -33,6 +34,14 @@ CliRun runCli(const std::vector<std::string>& arguments, const fs::path& workDir
     command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+void expectRefusedWritingNothing(const CliRun& result, const std::string& expectedInMessage,
+                                 const fs::path& out) {
+    EXPECT_EQ(result.status, 1) << expectedInMessage;
+    EXPECT_NE(result.err.find(expectedInMessage), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_FALSE(fs::exists(out)) << expectedInMessage;
 }
 
 }  // namespace wavebench::testing

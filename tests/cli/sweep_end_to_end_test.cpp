@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using wavebench::testing::CliRun;
+using wavebench::testing::expectRefusedWritingNothing;
 using wavebench::testing::runCli;
 using wavebench::testing::slurp;
 
@@ -161,13 +162,8 @@ TEST_F(SweepCliTest, BadCommandLinesAreRefusedBeforeAnyWork) {
         {{"sweep", "--out", out}, "picture"},
         {{"sweep", picture, "--out", path("plain-file").string()}, "plain-file"},
     };
-    for (const Case& c : cases) {
-        const CliRun result = run(c.arguments);
-        EXPECT_EQ(result.status, 1) << c.expectedInMessage;
-        EXPECT_NE(result.err.find(c.expectedInMessage), std::string::npos) << result.err;
-        EXPECT_TRUE(result.out.empty()) << result.out;
-        EXPECT_FALSE(fs::exists(out)) << c.expectedInMessage;
-    }
+    for (const Case& c : cases)
+        expectRefusedWritingNothing(run(c.arguments), c.expectedInMessage, out);
 }
 
 TEST_F(SweepCliTest, DiffPictureIsTheAmplifiedErrorOfTheRun) {
