@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "colour/pane.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench::bench {
 

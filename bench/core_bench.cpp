@@ -19,7 +19,7 @@
 #include "codec/commands.h"
 #include "codec/multilevel.h"
 #include "memory_floor.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench::bench {
 

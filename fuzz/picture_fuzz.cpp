@@ -12,7 +12,7 @@
 
 #include "colour/pane.h"
 #include "fuzz_check.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace {
 

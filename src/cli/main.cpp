@@ -11,7 +11,7 @@
 #include "cli/result_files.h"
 #include "cli/step_runner.h"
 #include "cli/sweep_command.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace {
 

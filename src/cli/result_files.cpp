@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "cli/npy_writer.h"
-#include "workbench/image_bridge.h"
+#include "pictures/image_bridge.h"
 
 namespace wavebench {
 

@@ -12,7 +12,7 @@
 #include "codec/commands.h"
 #include "codec/entropy.h"
 #include "codec/level_sizes.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 

@@ -10,7 +10,7 @@
 #include "workbench/form1_layout.h"
 #include "workbench/icons/window_icon_xpm.h"
 #include "workbench/pane_view.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 

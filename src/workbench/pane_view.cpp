@@ -4,7 +4,7 @@
 
 #include "colour/display.h"
 #include "workbench/form1_layout.h"
-#include "workbench/image_bridge.h"
+#include "pictures/image_bridge.h"
 
 namespace wavebench {
 

@@ -16,9 +16,9 @@
 #include "colour/display.h"
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
-#include "workbench/image_bridge.h"
+#include "pictures/image_bridge.h"
 #include "workbench/pane_view.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 using namespace wavebench;
 

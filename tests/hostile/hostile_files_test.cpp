@@ -28,7 +28,7 @@
 
 #include "codec/commands.h"
 #include "twin_run.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "colour/colour_word.h"
 #include "fixture_files.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "fixture_files.h"
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 namespace {

@@ -1,11 +1,11 @@
-#include "workbench/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include "colour/pane.h"
-#include "workbench/image_bridge.h"
+#include "pictures/image_bridge.h"
 
 namespace wavebench {
 

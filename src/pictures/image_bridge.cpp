@@ -1,4 +1,4 @@
-#include "workbench/image_bridge.h"
+#include "pictures/image_bridge.h"
 
 #include "colour/display.h"
 
