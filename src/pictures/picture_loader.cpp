@@ -16,25 +16,30 @@ namespace {
 // memory.
 constexpr int kAllocationLimitMiB = 64;
 
-[[noreturn]] void fail(const QString& path, const QString& reason) {
+[[noreturn]] void fail(PictureLoadReason kind, const QString& path, const QString& reason) {
     throw PictureLoadError(
+        kind, path.toStdString(),
         QStringLiteral("Cannot load \"%1\": %2").arg(path, reason).toStdString());
 }
 
 void requireReadableFile(const QString& path, QFile& file) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        fail(path, info.isSymLink()
-                       ? QStringLiteral("the link points to a file that does not exist")
-                       : QStringLiteral("no such file"));
+        fail(PictureLoadReason::Missing, path,
+             info.isSymLink() ? QStringLiteral("the link points to a file that does not exist")
+                              : QStringLiteral("no such file"));
     }
-    if (info.isDir()) fail(path, QStringLiteral("it is a folder, not a picture file"));
+    if (info.isDir())
+        fail(PictureLoadReason::Folder, path, QStringLiteral("it is a folder, not a picture file"));
     // Opening a pipe blocks until someone writes to it, and a device never ends.
-    if (!info.isFile()) fail(path, QStringLiteral("it is not a regular file"));
+    if (!info.isFile())
+        fail(PictureLoadReason::NotReadable, path, QStringLiteral("it is not a regular file"));
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(path, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+        fail(PictureLoadReason::NotReadable, path,
+             QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
     }
-    if (file.size() == 0) fail(path, QStringLiteral("the file is empty"));
+    if (file.size() == 0)
+        fail(PictureLoadReason::NotReadable, path, QStringLiteral("the file is empty"));
 }
 
 // A decoder asked only for the top rows never reaches the end of a JPEG, and libjpeg
@@ -93,18 +98,21 @@ Picture loadPictureFile(const std::string& pathText) {
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kAllocationLimitMiB);
     if (!reader.canRead()) {
-        fail(path, QStringLiteral("it is not a picture in a format the workbench reads"));
+        fail(PictureLoadReason::NotAPicture, path,
+             QStringLiteral("it is not a picture in a format the workbench reads"));
     }
     const QByteArray format = reader.format();
     // Qt's ICNS reader believes the entry lengths in the file and asks for up to 2 GiB in
     // one piece, so a file of a few hundred bytes aborts the program where memory is
     // limited. An Apple icon container is no picture to teach with.
     if (format == "icns") {
-        fail(path, QStringLiteral("ICNS icon files are not read (their sizes cannot be trusted)"));
+        fail(PictureLoadReason::NotAPicture, path,
+             QStringLiteral("ICNS icon files are not read (their sizes cannot be trusted)"));
     }
     const QSize fullSize = reader.size();
     if (format == "jpeg" && !jpegIsComplete(path)) {
-        fail(path, QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
+        fail(PictureLoadReason::Damaged, path,
+             QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
     }
 
     // Only the top-left corner is ever shown, so let the decoder stop there when it can.
@@ -117,12 +125,14 @@ Picture loadPictureFile(const std::string& pathText) {
     if (image.isNull()) {
         if (fullSize.isValid() &&
             qint64(fullSize.width()) * fullSize.height() * 4 > qint64(kAllocationLimitMiB) << 20) {
-            fail(path, QStringLiteral("the picture is too large (%1 x %2 pixels)")
-                           .arg(fullSize.width())
-                           .arg(fullSize.height()));
+            fail(PictureLoadReason::TooLarge, path,
+                 QStringLiteral("the picture is too large (%1 x %2 pixels)")
+                     .arg(fullSize.width())
+                     .arg(fullSize.height()));
         }
-        fail(path, QStringLiteral("the picture data is damaged or incomplete (%1)")
-                       .arg(reader.errorString()));
+        fail(PictureLoadReason::Damaged, path,
+             QStringLiteral("the picture data is damaged or incomplete (%1)")
+                 .arg(reader.errorString()));
     }
     return pictureFromImage(
         image.copy(0, 0, qMin(image.width(), Pane::kSide), qMin(image.height(), Pane::kSide)));

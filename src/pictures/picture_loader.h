@@ -2,17 +2,36 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colour/picture.h"
 
 namespace wavebench {
 
-// Why a picture file could not be shown; the message names the file and the reason in
-// plain words.
+// Why a picture file could not be shown, in kinds a front end can word in its own
+// language.
+enum class PictureLoadReason {
+    Missing,      // no such file, or a link to nothing
+    Folder,       // a folder, not a file
+    NotReadable,  // not a regular file, no permission, or empty
+    NotAPicture,  // no reader takes it, or a format that is refused
+    Damaged,      // the picture data is damaged or cut short
+    TooLarge,     // larger than the decoding limit
+};
+
+// The message names the file and the reason in plain English words.
 class PictureLoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+  public:
+    PictureLoadError(PictureLoadReason reason, std::string path, const std::string& message)
+        : std::runtime_error(message), reason_(reason), path_(std::move(path)) {}
+
+    PictureLoadReason reason() const { return reason_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    PictureLoadReason reason_;
+    std::string path_;
 };
 
 // Decodes a picture file into what the source pane shows: at most its top-left

@@ -17,8 +17,9 @@ namespace {
 using test::FixtureDir;
 using test::utf8;
 
-// Loads a file that must fail, and checks the message names the file and the reason.
-void expectLoadError(const QString& file, const std::string& reason) {
+// Loads a file that must fail, and checks the message names the file and the reason, and
+// that the error carries the reason's kind and the path for a front end to word itself.
+void expectLoadError(const QString& file, const std::string& reason, PictureLoadReason kind) {
     const std::string name = QFileInfo(file).fileName().toStdString();
     try {
         const Picture picture = loadPictureFile(utf8(file));
@@ -28,6 +29,8 @@ void expectLoadError(const QString& file, const std::string& reason) {
         const std::string message = error.what();
         EXPECT_NE(message.find(name), std::string::npos) << "file not named in: " << message;
         EXPECT_NE(message.find(reason), std::string::npos) << "reason not given in: " << message;
+        EXPECT_EQ(error.reason(), kind) << message;
+        EXPECT_EQ(error.path(), utf8(file));
     }
 }
 
@@ -58,6 +61,7 @@ struct ErrorCase {
     // Makes the bad file at the given path in the fixture folder.
     std::function<void(const FixtureDir&, const QString&)> make;
     const char* reason;
+    PictureLoadReason kind;
 };
 
 void writeBytes(const FixtureDir& dir, const QString& name, const QByteArray& bytes) {
@@ -65,62 +69,63 @@ void writeBytes(const FixtureDir& dir, const QString& name, const QByteArray& by
 }
 
 const ErrorCase kErrorCases[] = {
-    {"Missing", "absent.png", [](const FixtureDir&, const QString&) {}, "no such file"},
+    {"Missing", "absent.png", [](const FixtureDir&, const QString&) {}, "no such file",
+     PictureLoadReason::Missing},
     {"ZeroBytes", "empty.png", [](const FixtureDir& d, const QString& f) { writeBytes(d, f, {}); },
-     "the file is empty"},
+     "the file is empty", PictureLoadReason::NotReadable},
     {"Folder", "folder.png", [](const FixtureDir&, const QString& f) { QDir().mkdir(f); },
-     "it is a folder"},
+     "it is a folder", PictureLoadReason::Folder},
     {"BrokenLink", "dangling.jpg",
      [](const FixtureDir& d, const QString& f) { QFile::link(d.path("nowhere.jpg"), f); },
-     "the link points to a file that does not exist"},
+     "the link points to a file that does not exist", PictureLoadReason::Missing},
     {"TextInAJpg", "notes.jpg",
      [](const FixtureDir& d, const QString& f) {
          writeBytes(d, f, "These are notes, not a picture.\n");
      },
-     "not a picture"},
+     "not a picture", PictureLoadReason::NotAPicture},
     {"TruncatedPng", "cut.png",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray png = test::encode(test::patterned(300, 200), "png");
          writeBytes(d, f, png.left(png.size() / 2));
      },
-     "damaged or incomplete"},
+     "damaged or incomplete", PictureLoadReason::Damaged},
     {"PngCutBeforeItsEnd", "no-end.png",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray png = test::encode(test::patterned(40, 40), "png");
          writeBytes(d, f, png.left(png.size() - 12));  // without the IEND chunk
      },
-     "damaged or incomplete"},
+     "damaged or incomplete", PictureLoadReason::Damaged},
     {"TruncatedJpeg", "cut.jpg",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray jpeg = photoJpeg();
          writeBytes(d, f, jpeg.left(jpeg.size() * 3 / 4));
      },
-     "truncated"},
+     "truncated", PictureLoadReason::Damaged},
     {"JpegCutJustBeforeItsEnd", "almost.jpg",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray jpeg = photoJpeg();
          writeBytes(d, f, jpeg.left(jpeg.size() - 2));
      },
-     "truncated"},
+     "truncated", PictureLoadReason::Damaged},
     {"TruncatedJpegWithThumbnail", "camera.jpg",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray jpeg = photoJpegWithThumbnail();
          writeBytes(d, f, jpeg.left(jpeg.size() * 3 / 4));
      },
-     "truncated"},
+     "truncated", PictureLoadReason::Damaged},
     {"JpegHeaderOnly", "header.jpg",
      [](const FixtureDir& d, const QString& f) { writeBytes(d, f, photoJpeg().left(300)); },
-     "truncated"},
+     "truncated", PictureLoadReason::Damaged},
     {"PngClaiming100000Squared", "vast.png",
      [](const FixtureDir& d, const QString& f) {
          writeBytes(d, f, test::pngHeaderOnly(100000, 100000));
      },
-     "too large (100000 x 100000 pixels)"},
+     "too large (100000 x 100000 pixels)", PictureLoadReason::TooLarge},
     {"Pipe", "pipe.png",
      [](const FixtureDir&, const QString& f) {
          ASSERT_EQ(mkfifo(QFile::encodeName(f).constData(), 0600), 0);
      },
-     "not a regular file"},
+     "not a regular file", PictureLoadReason::NotReadable},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* out) {
@@ -134,7 +139,7 @@ TEST_P(LoadError, NamesTheFileAndTheReason) {
     FixtureDir dir;
     const QString file = dir.path(QString::fromUtf8(c.fileName));
     c.make(dir, file);
-    expectLoadError(file, c.reason);
+    expectLoadError(file, c.reason, c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadError, testing::ValuesIn(kErrorCases),
@@ -163,7 +168,7 @@ TEST(LoadError, FileWithoutReadPermission) {
         GTEST_SKIP() << "running with the right to read any file (as root), so a file "
                         "without read permission still opens";
     }
-    expectLoadError(file, "cannot be read");
+    expectLoadError(file, "cannot be read", PictureLoadReason::NotReadable);
 }
 
 }  // namespace
