@@ -12,26 +12,22 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
-if [ -f CMakePresets.json ] && grep -q '"sanitize"' CMakePresets.json; then
-    cmake --preset sanitize >/dev/null
-    cmake --build --preset sanitize -j "$jobs"
-    ctest --preset sanitize -j "$jobs"
-fi
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 # The fuzz targets' seeds already run as tests in both builds above; this builds the real
 # libFuzzer programs and runs each seed once through them, so they keep building. Seeds
 # are named one by one: given a folder, libFuzzer would add what it finds to it.
-if [ -f fuzz/CMakeLists.txt ] && grep -q '"fuzz"' CMakePresets.json; then
-    cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs"
-    for corpus in fuzz/corpus/*/; do
-        target=$(basename "$corpus")
-        log="build-fuzz/seeds-$target.log"
-        if ! QT_QPA_PLATFORM=offscreen "build-fuzz/fuzz/fuzz_$target" -runs=0 "$corpus"* >"$log" 2>&1; then
-            cat "$log"
-            echo "fuzz_$target failed on a seed input"
-            exit 1
-        fi
-        echo "fuzz_$target: $(find "$corpus" -type f | wc -l) seed inputs passed"
-    done
-fi
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+for corpus in fuzz/corpus/*/; do
+    target=$(basename "$corpus")
+    log="build-fuzz/seeds-$target.log"
+    if ! QT_QPA_PLATFORM=offscreen "build-fuzz/fuzz/fuzz_$target" -runs=0 "$corpus"* >"$log" 2>&1; then
+        cat "$log"
+        echo "fuzz_$target failed on a seed input"
+        exit 1
+    fi
+    echo "fuzz_$target: $(find "$corpus" -type f | wc -l) seed inputs passed"
+done
