@@ -14,7 +14,7 @@ TEST(ArgumentsTest, StepsDefaultToTheFullCycle) {
     EXPECT_EQ(std::get<Command>(request.steps[4]), Command::Restore);
 }
 
-TEST(ArgumentsTest, FieldTextsAreTakenExactlyAsTyped) {
+TEST(ArgumentsTest, FieldTextsAsTyped) {
     const RunRequest request = parseArguments(
         {"-odd name.png", "CountY=4", "PogrCr=2,5", "PogrY=", "PogrCb==x", "split", "--out=dir"});
     EXPECT_EQ(request.picture, "-odd name.png");

@@ -66,7 +66,7 @@ class CliTest : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(CliTest, GreyPictureComesBackExactlyThroughTheFullCycle) {
+TEST_F(CliTest, GreyFullCycleIsExact) {
     const std::string picture = writePicture("grey.png", 200, 150, QColor(100, 100, 100));
     const std::string out = path("out").string();
     const CliRun result = run({picture, "--out", out});

@@ -67,7 +67,7 @@ TEST(CsvNumberTest, ShortestTextThatReadsBack) {
     EXPECT_EQ(std::stod(csvNumber(third)), third);
 }
 
-TEST(SweepCsvTest, HeaderAndRowsReadBackWithAwkwardNames) {
+TEST(SweepCsvTest, AwkwardNamesReadBack) {
     SweepRow first;
     first.picture = "dir/a \"b\", c\nd.png";
     first.setting = {{1, -2, 3}, {4, 5, 6}};

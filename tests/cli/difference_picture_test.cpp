@@ -5,7 +5,7 @@
 namespace wavebench {
 namespace {
 
-TEST(DifferencePictureTest, FactorFollowsTheLargestDifference) {
+TEST(DifferencePictureTest, FactorFollowsLargest) {
     struct Case {
         ColourWord source, rebuilt;  // at (3, 2); every other pixel agrees
         std::array<int, 3> largest;

@@ -7,7 +7,7 @@
 namespace wavebench {
 namespace {
 
-TEST(ZeroedShareTest, CountsZerosOutsideTheAveragesCorner) {
+TEST(ZeroedShareTest, CountsOutsideAverages) {
     // A 4 x 4 region after one level: averages in the 2 x 2 corner, 12 detail positions.
     Plane wave;
     wave.set(0, 0, 0.0f);  // an average of 0 is not a detail
@@ -19,7 +19,7 @@ TEST(ZeroedShareTest, CountsZerosOutsideTheAveragesCorner) {
     EXPECT_DOUBLE_EQ(zeroedShare(wave, 4, 4, 2, 5), 12.0 / 15.0);
 }
 
-TEST(ZeroedShareTest, NothingIsDroppedWithoutAPositiveThreshold) {
+TEST(ZeroedShareTest, NeedsPositiveThreshold) {
     Plane wave;
     EXPECT_EQ(zeroedShare(wave, 128, 128, 4, 0), 0.0);
     EXPECT_EQ(zeroedShare(wave, 128, 128, 4, -3), 0.0);

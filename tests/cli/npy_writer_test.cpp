@@ -7,7 +7,7 @@
 namespace wavebench {
 namespace {
 
-TEST(NpyWriterTest, HeaderFollowsTheFormatAndAlignsTheData) {
+TEST(NpyWriterTest, HeaderIsAligned) {
     const std::int32_t values[6] = {1, -2, 3, 0x00F0F0F0, 5, 6};
     const std::string bytes = npyBytes("<i4", values, 4, 2, 3);
     ASSERT_GE(bytes.size(), 10u);

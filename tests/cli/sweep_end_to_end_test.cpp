@@ -74,7 +74,7 @@ class SweepCliTest : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(SweepCliTest, FolderSweepSkipsWhatItCannotReadAndSaysSo) {
+TEST_F(SweepCliTest, FolderSkipsUnreadable) {
     fs::create_directory(path("pictures"));
     writeGrey("pictures/grey.png", 100);
     writeTextured("pictures/textured.bmp");
@@ -112,7 +112,7 @@ TEST_F(SweepCliTest, FolderSweepSkipsWhatItCannotReadAndSaysSo) {
     EXPECT_FALSE(plot.isNull());
 }
 
-TEST_F(SweepCliTest, ExactRebuildsAreDrawnAboveTheFiniteRange) {
+TEST_F(SweepCliTest, ExactRebuildsOnTop) {
     writeGrey("grey.png", 120);
     writeTextured("textured.png");
     const std::string out = path("plot").string();
@@ -141,7 +141,7 @@ TEST_F(SweepCliTest, ExactRebuildsAreDrawnAboveTheFiniteRange) {
               *std::min_element(finite.begin(), finite.end()));
 }
 
-TEST_F(SweepCliTest, BadCommandLinesAreRefusedBeforeAnyWork) {
+TEST_F(SweepCliTest, RefusesBadCommandLines) {
     const std::string picture = writeGrey("ok.png", 90);
     fs::create_directory(path("nothing"));
     std::ofstream(path("plain-file")) << "x";
@@ -166,7 +166,7 @@ TEST_F(SweepCliTest, BadCommandLinesAreRefusedBeforeAnyWork) {
         expectRefusedWritingNothing(run(c.arguments), c.expectedInMessage, out);
 }
 
-TEST_F(SweepCliTest, DiffPictureIsTheAmplifiedErrorOfTheRun) {
+TEST_F(SweepCliTest, DiffIsAmplifiedError) {
     const std::string picture = writeTextured("t.png");
     const std::string out = path("diff").string();
     const CliRun result = run({picture, "PogrY=40", "load", "split", "ycbcr", "transform",
@@ -199,7 +199,7 @@ TEST_F(SweepCliTest, DiffPictureIsTheAmplifiedErrorOfTheRun) {
     EXPECT_EQ(factor, std::min(255 / largest, 64));
 }
 
-TEST_F(SweepCliTest, HelpDescribesTheSweepAndTheDiff) {
+TEST_F(SweepCliTest, HelpDescribesSweep) {
     const CliRun result = run({"sweep", "--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"sweep", "--thresholds", "--thresholds-y", "--counts", "--jobs",

@@ -20,7 +20,7 @@ SweepRequest parsed(std::vector<std::string> options) {
     return parseSweepArguments(options);
 }
 
-TEST(SweepOptionsTest, DefaultGridTakesAllChannelsTogetherWithTheWindowsCounts) {
+TEST(SweepOptionsTest, DefaultGrid) {
     const SweepRequest request = parseSweepArguments({"a.png", "folder", "--out", "o"});
     EXPECT_EQ(request.inputs, (std::vector<std::string>{"a.png", "folder"}));
     EXPECT_EQ(request.outDir, "o");
@@ -58,7 +58,7 @@ TEST(SweepOptionsTest, OwnListsAreAxesOfAProduct) {
     }
 }
 
-TEST(SweepOptionsTest, EachCountsTripleRunsTheWholeThresholdList) {
+TEST(SweepOptionsTest, CountsTimesThresholds) {
     const std::vector<SweepSetting> grid = sweepGrid(
         parsed({"--thresholds", "0,8", "--counts", "1,2,3", "--counts=7,7,7", "--jobs", "3"}));
     const std::vector<SweepSetting> expected = {

@@ -41,7 +41,7 @@ double cornerEntropy(int corner) {
     return -(p * std::log2(p) + (1 - p) * std::log2(1 - p));
 }
 
-TEST(MeasureSettingTest, UniformGreyComesBackExactly) {
+TEST(MeasureSettingTest, UniformGreyIsExact) {
     const SweepMeasures m = measureSetting(uniform(100), {{0, 0, 0}, {4, 5, 4}});
     for (double psnr : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall}) {
         EXPECT_TRUE(std::isinf(psnr) && psnr > 0) << psnr;
@@ -56,7 +56,7 @@ TEST(MeasureSettingTest, UniformGreyComesBackExactly) {
     EXPECT_NEAR(m.entropyOverall, (2 * cornerEntropy(64) + cornerEntropy(16)) / 3, 1e-12);
 }
 
-TEST(MeasureSettingTest, ZeroedSharesOverTheDetailsOfEachChannel) {
+TEST(MeasureSettingTest, ZeroedSharePerChannel) {
     struct Case {
         SweepSetting setting;
         std::array<double, 3> zeroed;
@@ -85,7 +85,7 @@ TEST(MeasureSettingTest, ZeroedSharesOverTheDetailsOfEachChannel) {
     }
 }
 
-TEST(MeasureSettingTest, RunsTheSameCycleAsTheStepsOfThePlainTwin) {
+TEST(MeasureSettingTest, MatchesThePlainRun) {
     // Distinct thresholds and counts per channel: a channel mixed up shows here.
     const SweepSetting setting{{2, 8, 32}, {3, 5, 6}};
     const SweepMeasures m = measureSetting(textured(), setting);
@@ -134,7 +134,7 @@ class SweepFolderTest : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(SweepFolderTest, FolderGivesItsVisibleFilesByNameWithoutDescending) {
+TEST_F(SweepFolderTest, VisibleFilesByName) {
     writePicture("b.png", 1);
     writePicture("a.png", 2);
     writePicture(".hidden.png", 3);
@@ -151,7 +151,7 @@ TEST_F(SweepFolderTest, FolderGivesItsVisibleFilesByNameWithoutDescending) {
     EXPECT_EQ(pictures, expected);
 }
 
-TEST_F(SweepFolderTest, MissingNamesAndFoldersWithoutFilesAreRefused) {
+TEST_F(SweepFolderTest, RefusesMissingOrEmpty) {
     fs::create_directory(path("only-hidden"));
     writeText("only-hidden/.x.png");
     fs::create_directory(path("empty"));
@@ -160,7 +160,7 @@ TEST_F(SweepFolderTest, MissingNamesAndFoldersWithoutFilesAreRefused) {
     }
 }
 
-TEST_F(SweepFolderTest, UnreadablePicturesAreSkippedAndTheOrderNeverDependsOnThreads) {
+TEST_F(SweepFolderTest, SkipsUnreadableInOrder) {
     std::vector<std::string> pictures;
     for (int i = 0; i < 6; ++i)
         pictures.push_back(writePicture("p" + std::to_string(i) + ".png", i + 1));

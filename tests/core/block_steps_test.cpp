@@ -48,7 +48,7 @@ std::ostream& operator<<(std::ostream& out, const AnalysisCase& c) {
 
 class ToletTest : public ::testing::TestWithParam<AnalysisCase> {};
 
-TEST_P(ToletTest, OneBlockGivesAverageAndThresholdedDifferences) {
+TEST_P(ToletTest, OneBlock) {
     const AnalysisCase& c = GetParam();
     Plane m1;
     Plane m2;
@@ -121,7 +121,7 @@ std::ostream& operator<<(std::ostream& out, const SynthesisCase& c) {
 
 class UnletTest : public ::testing::TestWithParam<SynthesisCase> {};
 
-TEST_P(UnletTest, OneBlockIsRebuiltWithinTheWorkingRange) {
+TEST_P(UnletTest, OneBlock) {
     const SynthesisCase& c = GetParam();
     Plane m1;
     Plane m2;
@@ -159,7 +159,7 @@ TEST(UnletTest, EmptyRegionTouchesNothing) {
 
 // Threshold 0 keeps every difference, so every block of whole numbers within 16..234
 // comes back bit for bit; the corners and edges of the range are the likeliest to slip.
-TEST(BlockStepsTest, WholeWorkingRangeBlocksComeBackExactly) {
+TEST(BlockStepsTest, WorkingRangeIsExact) {
     const std::array<float, 6> levels = {16, 17, 125, 126, 233, 234};
     Plane source;
     int blocks = 0;

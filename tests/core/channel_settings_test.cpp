@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const NumericCase& c) {
 
 class NumericValueTest : public ::testing::TestWithParam<NumericCase> {};
 
-TEST_P(NumericValueTest, ReadsTheNumberTheTextBeginsWith) {
+TEST_P(NumericValueTest, ReadsLeadingNumber) {
     EXPECT_EQ(NumericValue(GetParam().text), GetParam().value);
 }
 
@@ -78,7 +78,7 @@ std::ostream& operator<<(std::ostream& out, const CountCase& c) {
 class ClampCountsTest : public ::testing::TestWithParam<CountCase> {};
 
 // The text goes into each count field in turn; the other two keep their defaults.
-TEST_P(ClampCountsTest, CorrectsOnlyOutOfRangeTexts) {
+TEST_P(ClampCountsTest, CorrectsOutOfRange) {
     const CountCase& c = GetParam();
     for (Channel channel : kChannels) {
         SCOPED_TRACE(std::string(channelName(channel)));
@@ -136,7 +136,7 @@ std::ostream& operator<<(std::ostream& out, const ThresholdCase& c) {
 
 class ReadThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 
-TEST_P(ReadThresholdTest, RoundsTiesToEvenAndHoldsTheSixteenBitRange) {
+TEST_P(ReadThresholdTest, RoundsAndHolds) {
     const ThresholdCase& c = GetParam();
     for (Channel channel : kChannels) {
         Settings settings;
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThresholdCase{"huge_negative", "-" + kHugeDigits, -32768}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsTest, DefaultsAreTheWindowsInitialTexts) {
+TEST(SettingsTest, DefaultsAreWindowTexts) {
     Settings settings;
     EXPECT_EQ(ReadThreshold(settings, Channel::Cr), 10);
     EXPECT_EQ(ReadThreshold(settings, Channel::Y), 5);

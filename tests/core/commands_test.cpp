@@ -62,7 +62,7 @@ std::ostream& operator<<(std::ostream& out, const GreyTransformCase& c) {
 
 class GreyTransformTest : public ::testing::TestWithParam<GreyTransformCase> {};
 
-TEST_P(GreyTransformTest, CoefficientPanesAreBlackButForARedSquare) {
+TEST_P(GreyTransformTest, RedSquareOnBlack) {
     const GreyTransformCase& c = GetParam();
     constexpr int kLevel = 90;
     Workbench bench;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The count fields are corrected before the first channel is touched: panes too large for a
 // plane stop the command inside the Cr channel, and by then CountCb already reads "1".
-TEST(CommandOrderTest, CountsAreCorrectedBeforeTheFirstChannel) {
+TEST(CommandOrderTest, CountsCorrectedFirst) {
     for (Command command : {Command::Transform, Command::Restore}) {
         Workbench bench;
         bench.panes = Panes(160, 160);
@@ -120,7 +120,7 @@ TEST(CommandOrderTest, CountsAreCorrectedBeforeTheFirstChannel) {
 
 // Zero planes rebuild to level 16 everywhere; UnYCbCr of Y = Cb = Cr = 16 gives R 16,
 // G 131.808 -> 132, B 16.
-TEST(RestoreCommandTest, BeforeAnyTransformPaintsLevel16) {
+TEST(RestoreCommandTest, UntransformedPaints16) {
     Workbench bench;
     runCommand(bench, Command::Restore);
     for (PaneId id : {PaneId::PictureCr, PaneId::PictureY, PaneId::PictureCb}) {
@@ -146,7 +146,7 @@ std::ostream& operator<<(std::ostream& out, const GreyCycleCase& c) {
 
 class GreyCycleTest : public ::testing::TestWithParam<GreyCycleCase> {};
 
-TEST_P(GreyCycleTest, DefaultSettingsRebuildTheGreyPicture) {
+TEST_P(GreyCycleTest, DefaultsRebuildGrey) {
     const GreyCycleCase& c = GetParam();
     const auto held = [&](int x, int y) { return std::clamp(c.level(x, y), 16, 234); };
     Workbench bench;
@@ -191,7 +191,7 @@ class ColourCycleTest : public ::testing::Test {
     Panes analysed_;
 };
 
-TEST_F(ColourCycleTest, RestorePaintsExactlyTheLevelsTheTransformRead) {
+TEST_F(ColourCycleTest, RestoreIsExact) {
     SCOPED_TRACE(testing::seedNote());
     runCommand(bench_, Command::Restore);
     for (PaneId id : {PaneId::PictureCr, PaneId::PictureY, PaneId::PictureCb}) {
@@ -199,7 +199,7 @@ TEST_F(ColourCycleTest, RestorePaintsExactlyTheLevelsTheTransformRead) {
     }
 }
 
-TEST_F(ColourCycleTest, RepeatingACommandGivesTheSameResult) {
+TEST_F(ColourCycleTest, RepeatGivesSameBits) {
     SCOPED_TRACE(testing::seedNote());
     const Workbench afterTransform = bench_;
     runCommand(bench_, Command::Transform);
@@ -215,7 +215,7 @@ TEST_F(ColourCycleTest, RepeatingACommandGivesTheSameResult) {
 }
 
 // The clear empties every pane but not the planes, and the restore rebuilds from those.
-TEST_F(ColourCycleTest, RestoreAfterClearRebuildsFromThePlanes) {
+TEST_F(ColourCycleTest, RestoreAfterClear) {
     SCOPED_TRACE(testing::seedNote());
     Workbench direct = bench_;
     runCommand(direct, Command::Restore);
@@ -237,7 +237,7 @@ TEST_F(ColourCycleTest, RestoreAfterClearRebuildsFromThePlanes) {
 // corner is taken for level-4 averages: 124 for the top-left 64 x 64 pixels, 0 (painted
 // as 16) for the rest. Cr and Cb are rebuilt as usual. UnYCbCr of Y 16, Cb 85, Cr 183:
 // G round(-7.942) -> 16, R round(91.405) = 91, B round(-58.476) -> 16.
-TEST(RestoreCommandTest, ChangedCountDistortsOnlyThatChannel) {
+TEST(RestoreCommandTest, ChangedCountHitsOneChannel) {
     Workbench bench;
     paintSource(bench, [](int, int) { return colourWord(200, 100, 50); });
     run(bench, {Command::Split, Command::YCbCr, Command::Transform});

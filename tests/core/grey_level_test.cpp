@@ -32,13 +32,13 @@ std::vector<ColourWord> sampleWords() {
     return words;
 }
 
-TEST(GreyLevelTest, LevelEqualsTheRoundedDoubleQuotientForEveryWord) {
+TEST(GreyLevelTest, LevelIsTheRoundedQuotient) {
     for (ColourWord word : sampleWords()) {
         ASSERT_EQ(greyLevelOf(word), round32(word / 65793.0)) << word;
     }
 }
 
-TEST(GreyLevelTest, SampleHasTheBitsOfTheDoubleQuotientForEveryWord) {
+TEST(GreyLevelTest, SampleIsTheQuotientBits) {
     for (ColourWord word : sampleWords()) {
         const float want = static_cast<float>(word / 65793.0);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(greySampleOf(word)),

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 
 namespace wavebench {
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LevelSizeRow{1, {64, 65, 66, 75, 76}}, LevelSizeRow{2, {32, 32, 33, 38, 38}},
                       LevelSizeRow{3, {16, 16, 16, 19, 19}}, LevelSizeRow{4, {8, 8, 8, 9, 10}},
                       LevelSizeRow{5, {4, 4, 4, 5, 5}}, LevelSizeRow{6, {2, 2, 2, 2, 2}},
-                      LevelSizeRow{7, {1, 1, 1, 1, 1}}));
+                      LevelSizeRow{7, {1, 1, 1, 1, 1}}),
+    [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST(LevelBlocksTest, HalfwaySizesGoToEven) {
     EXPECT_EQ(levelBlocks(129, 2), 64);  // 64.5
@@ -89,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CopyBackTest,
                          ::testing::Values(CopyBackRow{7, 1, 1, 1}, CopyBackRow{6, 3, 3, 3},
                                            CopyBackRow{5, 7, 7, 7}, CopyBackRow{4, 15, 15, 15},
                                            CopyBackRow{3, 31, 32, 31}, CopyBackRow{2, 63, 64, 63},
-                                           CopyBackRow{1, 127, 129, 129}));
+                                           CopyBackRow{1, 127, 129, 129}),
+                         [](const auto& info) {
+                             return "after_level" + std::to_string(info.param.level);
+                         });
 
 // The subtraction lies inside the rounding: 131 / 1 - 1 = 130 for level 1, and for 150
 // after level 2: 150 / 2 - 1 = 74, after level 3: 150 / 4 - 1 = 36.5 -> 36.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include "codec/codec_limits.h"
 #include "test_support.h"
@@ -101,7 +103,7 @@ std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
 
 class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(RoundTripTest, GivesEverySampleBackBitForBit) {
+TEST_P(RoundTripTest, IsBitExact) {
     const RoundTripCase& c = GetParam();
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(c.w * 1000 + c.h * 10 + c.countw);
@@ -137,9 +139,21 @@ std::vector<RoundTripCase> roundTripCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest, ::testing::ValuesIn(roundTripCases()));
+// Named 128x96_count5, with _pogr_minus7 when the threshold is not 0.
+std::string roundTripName(const ::testing::TestParamInfo<RoundTripCase>& info) {
+    const RoundTripCase& c = info.param;
+    std::string name =
+        std::to_string(c.w) + "x" + std::to_string(c.h) + "_count" + std::to_string(c.countw);
+    if (c.pogr != 0) {
+        name += (c.pogr < 0 ? "_pogr_minus" : "_pogr") + std::to_string(std::abs(c.pogr));
+    }
+    return name;
+}
 
-TEST(ToManyWaveTest, UniformRegionLeavesItsLevelInTheAveragesCorner) {
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest, ::testing::ValuesIn(roundTripCases()),
+                         roundTripName);
+
+TEST(ToManyWaveTest, UniformFillsTheCorner) {
     for (std::int16_t n = 1; n <= 7; ++n) {
         Plane origin;
         Plane nleted;
@@ -156,7 +170,7 @@ TEST(ToManyWaveTest, UniformRegionLeavesItsLevelInTheAveragesCorner) {
 }
 
 // 64 / 128 rounds to 0 blocks, so level 7 writes nothing and only its copy-back runs.
-TEST(ToManyWaveTest, LevelOfZeroBlocksWritesNothing) {
+TEST(ToManyWaveTest, EmptyLevelWritesNothing) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(64);
     Plane origin;
@@ -203,7 +217,7 @@ TEST(UnManyWaveTest, ZeroPlaneRebuildsTo16) {
 // 2 x 2 block is 250 230 / 240 240: level 1 gives the average 240 and the lower difference
 // 10 (the others 0), level 2 the average 240. Level 2 rebuilds 240 limited to 234, so
 // level 1 starts from 234: top-right 234 - 10 = 224, not the 230 of an unlimited average.
-TEST(UnManyWaveTest, CoarseAveragesAreLimitedBeforeFinerLevelsUseThem) {
+TEST(UnManyWaveTest, LimitsEveryLevel) {
     constexpr Grid4 kSamples = {{
         {250, 230, 250, 230},
         {240, 240, 240, 240},
@@ -275,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CodecLimitTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The limits themselves are accepted: a 152 x 152 region with 14 levels.
-TEST(CodecLimitTest, LargestRegionAndCountAreAccepted) {
+TEST(CodecLimitTest, AcceptsTheLimits) {
     Plane source;
     fillPlane(source, 100);
     Plane nleted;

@@ -32,7 +32,7 @@ Plane uniformSamples(int w, int h, float level) {
 }
 
 // 129 / 2 = 64.5 gives 64 blocks: column and row 128 are never analysed and never rebuilt.
-TEST(OddSizesTest, Width129LeavesItsLastColumnAndRowOut) {
+TEST(OddSizesTest, Width129SkipsLastLine) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(129);
     Plane samples;
@@ -56,7 +56,7 @@ TEST(OddSizesTest, Width129LeavesItsLastColumnAndRowOut) {
 // outside the region, which reads as 0. With samples of 100 (h = 128, 64 block rows) its
 // blocks are 100 0 / 100 0: average 50, right-hand 50 - 100 = -50 at x = 66 + 65 = 131,
 // lower 50 - 0 = 50 at (65, 64 + a), diagonal 50 at (131, 64 + a).
-TEST(OddSizesTest, Width131WritesCoefficientsIntoColumn131) {
+TEST(OddSizesTest, Width131WritesColumn131) {
     const Plane samples = uniformSamples(131, 128, 100);
     Plane nleted;
     ToManyWave(samples, nleted, 131, 128, 0, 1);
@@ -74,7 +74,7 @@ TEST(OddSizesTest, Width131WritesCoefficientsIntoColumn131) {
 //   block (i, 65): average 50, right-hand 50 -> 100, 50 / 0 -> 16, 50
 //   block (65, 65): 100 0 / 0 0 gave average 25 and nothing else survives -> 25 everywhere
 // and unlet writes into column and row 131.
-TEST(OddSizesTest, Width131RebuildsItsLastColumnWrong) {
+TEST(OddSizesTest, Width131RebuildsEdgeWrong) {
     const Plane samples = uniformSamples(131, 131, 100);
     Plane nleted;
     ToManyWave(samples, nleted, 131, 131, 0, 1);
@@ -95,7 +95,7 @@ TEST(OddSizesTest, Width131RebuildsItsLastColumnWrong) {
 
 // Level 2 of a width of 130 has round(32.5) = 32 blocks for 65 level-1 averages, so the 65th
 // (x = 64) stays a level-1 average; likewise row 64.
-TEST(OddSizesTest, Width130KeepsALevelOneAverageAtColumn64) {
+TEST(OddSizesTest, Width130KeepsColumn64) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(130);
     Plane samples;
@@ -117,7 +117,7 @@ TEST(OddSizesTest, Width130KeepsALevelOneAverageAtColumn64) {
 // Synthesis of 130 with two levels: after level 2 the copy-back takes 0..64 while level 2
 // rebuilt 0..63, so column and row 64 of the level-1 averages take the 0 of origin and
 // pixel columns and rows 128, 129 come back as 16.
-TEST(OddSizesTest, Width130TwoLevelsLosesItsLastTwoColumns) {
+TEST(OddSizesTest, Width130TwoLevelsLoseEdge) {
     const Plane samples = uniformSamples(130, 130, 100);
     Plane nleted;
     ToManyWave(samples, nleted, 130, 130, 0, 2);
@@ -136,7 +136,7 @@ TEST(OddSizesTest, Width130TwoLevelsLosesItsLastTwoColumns) {
 // 20 (at column 32, lost), lower -20, diagonal -20 (the one of block (0, 0) at (32, 32),
 // lost; so is its lower at (0, 32)). Rebuilt level-1 averages of column 0: 40 and 80
 // instead of 60 and 60; block (0, 0) rebuilds to 80 80 / 80 80.
-TEST(OddSizesTest, Width130ThreeLevelsLosesFirstColumnDifferences) {
+TEST(OddSizesTest, Width130ThreeLevelsLoseDetails) {
     Plane samples;
     for (int y = 0; y < 130; ++y) {
         for (int x = 0; x < 130; ++x) samples.set(x, y, x < 2 ? 60.0f : 100.0f);
@@ -158,7 +158,7 @@ TEST(OddSizesTest, Width130ThreeLevelsLosesFirstColumnDifferences) {
 // as its right-hand values: blocks 100 0 / 100 0 with average 50, right-hand -50 at
 // (75, a), diagonal 50 at (75, 38 + a). Block (37, 37) is 100 0 / 0 0: 25 at (75, 37) and
 // (75, 75). Rows likewise by symmetry.
-TEST(OddSizesTest, Width150OverwritesColumn75AtLevelTwo) {
+TEST(OddSizesTest, Width150OverwritesColumn75) {
     const Plane samples = uniformSamples(150, 150, 100);
     Plane nleted;
     ToManyWave(samples, nleted, 150, 150, 0, 2);

@@ -18,7 +18,7 @@ TEST(PaneTest, NewAndClearedPanesShowTheBackground) {
     EXPECT_EQ(pane.point(1, 1), kBackground);
 }
 
-TEST(PaneTest, ReadsBackAnyPaintedWordIncludingNegativeCoefficients) {
+TEST(PaneTest, ReadsBackAnyWord) {
     Pane pane(2, 2);
     pane.pset(0, 0, -255);
     pane.pset(1, 0, 0x7FFFFFFF);
@@ -26,7 +26,7 @@ TEST(PaneTest, ReadsBackAnyPaintedWordIncludingNegativeCoefficients) {
     EXPECT_EQ(pane.point(1, 0), 0x7FFFFFFF);
 }
 
-TEST(PaneTest, OutsideTheAreaReadsMinusOneAndDrawingIsIgnored) {
+TEST(PaneTest, OutsideReadsMinusOne) {
     Pane pane(4, 3);
     const Pane before = pane;
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {4, 3}, {-32768, 32767}}) {
@@ -36,7 +36,7 @@ TEST(PaneTest, OutsideTheAreaReadsMinusOneAndDrawingIsIgnored) {
     EXPECT_EQ(pane, before);
 }
 
-TEST(PaneTest, PictureIsShownFromTheTopLeftAndCutAtTheArea) {
+TEST(PaneTest, PictureCutAtTheArea) {
     Pane pane(3, 3);
     Picture picture{4, 1, {1, 2, 3, 4}};
     pane.setPicture(picture);

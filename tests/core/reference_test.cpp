@@ -57,7 +57,7 @@ std::ostream& operator<<(std::ostream& out, const ReferenceCase& c) {
 
 class ReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
 
-TEST_P(ReferenceTest, CoreAgreesAtEveryStage) {
+TEST_P(ReferenceTest, AgreesAtEveryStage) {
     const ReferenceCase& c = GetParam();
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(c.salt);

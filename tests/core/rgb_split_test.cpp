@@ -19,7 +19,7 @@ std::ostream& operator<<(std::ostream& out, const SplitCase& c) {
 
 class RgbSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(RgbSplitTest, PaintsEachLevelAsAPureColourWithinTheWorkingRange) {
+TEST_P(RgbSplitTest, PaintsHeldPureColours) {
     const SplitCase& c = GetParam();
     Panes panes(1, 1);
     panes[PaneId::Picture1].pset(0, 0, c.source);

@@ -25,7 +25,7 @@ class YCbCrAnalysisTest : public ::testing::TestWithParam<AnalysisCase> {};
 
 // Goes through the panes as the split paints them, so the reading of R (whole word), G
 // (word / 256) and B (word / 256 / 256) is part of what is checked.
-TEST_P(YCbCrAnalysisTest, PaintsGreyWordsOfTheRoundedLevels) {
+TEST_P(YCbCrAnalysisTest, PaintsRoundedLevels) {
     const AnalysisCase& c = GetParam();
     Panes panes(1, 1);
     panes[PaneId::PictureR].pset(0, 0, c.r);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnalysisCase{"tie_r16_g17_b130", 16, 17, 130, 118, 30, 186}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(YCbCrAnalysisTest, GreyInputGivesItsLevelAndNeutralChroma) {
+TEST(YCbCrAnalysisTest, GreyHasNeutralChroma) {
     for (std::int32_t level = 0; level <= 255; ++level) {
         EXPECT_EQ(yLevel(level, level, level), level);
         EXPECT_EQ(crLevel(level, level, level), 128);
@@ -66,7 +66,7 @@ TEST(YCbCrAnalysisTest, GreyInputGivesItsLevelAndNeutralChroma) {
 // 15790320, G = round(15790320 / 256) = 61681 and B = round(15790320 / 65536) = 241.
 // Cr is then about 8053807, Y about 4785601 and Cb about -2734672; their grey words would
 // not fit 32 bits, so the levels are held at +-32640 (32640 * 65793 = 2147483520).
-TEST(YCbCrAnalysisTest, LevelsWhoseGreyWordWouldOverflowAreHeldAt32640) {
+TEST(YCbCrAnalysisTest, OverflowHeldAt32640) {
     Panes panes(2, 2);
     analyseYCbCr(panes);
     for (int y = 0; y < 2; ++y) {
@@ -80,7 +80,7 @@ TEST(YCbCrAnalysisTest, LevelsWhoseGreyWordWouldOverflowAreHeldAt32640) {
 
 // The hold starts exactly past 32640: R 63535 (G = B = 0) gives Cr 32640.05 -> 32640, which
 // fits; R 63537 gives Cr 32641.07 -> 32641, held; Cb of R 190657 is -32641.17, held.
-TEST(YCbCrAnalysisTest, HoldStartsJustPastTheLargestFittingLevel) {
+TEST(YCbCrAnalysisTest, HoldStartsPast32640) {
     Panes panes(3, 1);
     panes[PaneId::PictureR].pset(0, 0, 63535);
     panes[PaneId::PictureR].pset(1, 0, 63537);
@@ -110,7 +110,7 @@ std::ostream& operator<<(std::ostream& out, const SynthesisCase& c) {
 
 class UnYCbCrTest : public ::testing::TestWithParam<SynthesisCase> {};
 
-TEST_P(UnYCbCrTest, RebuildsComponentAndCompositeWords) {
+TEST_P(UnYCbCrTest, RebuildsPaneWords) {
     const SynthesisCase& c = GetParam();
     Panes panes(1, 1);
     panes[PaneId::PictureY].pset(0, 0, c.y * 65793);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         SynthesisCase{"y16_cb16_cr16", 16, 16, 16, 16, 132, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UnYCbCrTest, GreyChannelsComeBackExactlyForEveryWorkingLevel) {
+TEST(UnYCbCrTest, GreyComesBackExactly) {
     for (std::int32_t level = 16; level <= 234; ++level) {
         const RgbLevels c = rgbFromYCbCr(level, 128, 128);
         EXPECT_EQ(c.r, level);

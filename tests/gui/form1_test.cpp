@@ -14,11 +14,11 @@
 
 #include "codec/commands.h"
 #include "colour/display.h"
+#include "pictures/image_bridge.h"
+#include "pictures/picture_loader.h"
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
-#include "pictures/image_bridge.h"
 #include "workbench/pane_view.h"
-#include "pictures/picture_loader.h"
 
 using namespace wavebench;
 
@@ -358,8 +358,8 @@ void Form1Test::loadingAGoodFile_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::newRow("larger than the pane: cut") << "a_good.png" << kGoodWidth << kGoodHeight;
-    QTest::newRow("smaller: background around") << "b_small.png" << kSmallWidth << kSmallHeight;
+    QTest::newRow("larger_cut") << "a_good.png" << kGoodWidth << kGoodHeight;
+    QTest::newRow("smaller_on_background") << "b_small.png" << kSmallWidth << kSmallHeight;
 }
 
 void Form1Test::loadingAGoodFile() {
@@ -389,8 +389,8 @@ void Form1Test::loadingAGoodFile() {
 void Form1Test::loadingFailures_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("removeBeforeLoading");
-    QTest::newRow("not a picture") << "c_bad.png" << false;
-    QTest::newRow("removed after listing") << "b_small.png" << true;
+    QTest::newRow("not_a_picture") << "c_bad.png" << false;
+    QTest::newRow("removed_after_listing") << "b_small.png" << true;
 }
 
 void Form1Test::loadingFailures() {
@@ -491,30 +491,30 @@ void Form1Test::countCorrectionShowsInTheField_data() {
     QTest::addColumn<QString>("fieldToEdit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("transform, 8 in CountY") << "Command6"
-                                            << "CountY"
-                                            << "8"
-                                            << "7";
-    QTest::newRow("transform, 7.01 in CountCr") << "Command6"
-                                                << "CountCr"
-                                                << "7.01"
-                                                << "7";
-    QTest::newRow("transform, 2.5 stays") << "Command6"
-                                          << "CountCr"
-                                          << "2.5"
-                                          << "2.5";
-    QTest::newRow("restore, 0 in CountCb") << "Command5"
-                                           << "CountCb"
-                                           << "0"
-                                           << "1";
-    QTest::newRow("restore, letters in CountY") << "Command5"
-                                                << "CountY"
-                                                << "abc"
-                                                << "1";
-    QTest::newRow("transform, empty CountCb") << "Command6"
-                                              << "CountCb"
-                                              << ""
-                                              << "1";
+    QTest::newRow("transform_y_8") << "Command6"
+                                   << "CountY"
+                                   << "8"
+                                   << "7";
+    QTest::newRow("transform_cr_7_01") << "Command6"
+                                       << "CountCr"
+                                       << "7.01"
+                                       << "7";
+    QTest::newRow("transform_cr_2_5_stays") << "Command6"
+                                            << "CountCr"
+                                            << "2.5"
+                                            << "2.5";
+    QTest::newRow("restore_cb_0") << "Command5"
+                                  << "CountCb"
+                                  << "0"
+                                  << "1";
+    QTest::newRow("restore_y_letters") << "Command5"
+                                       << "CountY"
+                                       << "abc"
+                                       << "1";
+    QTest::newRow("transform_cb_empty") << "Command6"
+                                        << "CountCb"
+                                        << ""
+                                        << "1";
 }
 
 void Form1Test::countCorrectionShowsInTheField() {

@@ -73,7 +73,7 @@ void PrintTo(const FieldTextCase& c, std::ostream* out) {
 
 class FieldText : public ::testing::TestWithParam<FieldTextCase> {};
 
-TEST_P(FieldText, CoreCorrectsCountAndHoldsThreshold) {
+TEST_P(FieldText, InTheCore) {
     const FieldTextCase& c = GetParam();
     auto bench = std::make_unique<Workbench>();
     for (Channel channel : kChannels) {
@@ -96,7 +96,7 @@ bool fitsOneArgument(const std::string& text) {
     return text.size() < 100000 + 16 && text.find('\0') == std::string::npos;
 }
 
-TEST_P(FieldText, TwinCorrectsCountAndHoldsThreshold) {
+TEST_P(FieldText, InTheTwin) {
     const FieldTextCase& c = GetParam();
     if (!fitsOneArgument(c.text)) {
         GTEST_SKIP() << "no command line carries this text: Linux takes at most 128 KiB in one "

@@ -247,7 +247,7 @@ class HostileFile : public ::testing::TestWithParam<HostileCase> {
 // whole would take (the 8000 x 8000 JPEG alone is 244 MiB of pixels).
 constexpr long kPeakLimitKiB = 160 * 1024;
 
-TEST_P(HostileFile, TwinLoadsItOrRefusesItNamingFileAndReasonAndWritesNothing) {
+TEST_P(HostileFile, TwinLoadsOrRefuses) {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
     const HostileCase& c = GetParam();
     const fs::path out = dir_ / "out";
@@ -293,7 +293,7 @@ std::unique_ptr<Workbench> benchInUse() {
 }
 
 // Loads as the window does: decode, then show only a picture that decoded.
-TEST_P(HostileFile, LoadingChangesNothingButTheSourcePaneAndShowsTheCorner) {
+TEST_P(HostileFile, LoadChangesOnlyTheSource) {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
     const HostileCase& c = GetParam();
     auto bench = benchInUse();

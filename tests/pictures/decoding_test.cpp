@@ -30,7 +30,7 @@ int levelError(ColourWord word, QRgb expected) {
                      std::abs(((word >> 16) & 0xFF) - qBlue(expected))});
 }
 
-TEST(PictureDecoding, KnownColoursGiveTheirWordsRedInTheLowByte) {
+TEST(PictureDecoding, KnownColourWords) {
     FixtureDir dir;
     QImage image(3, 2, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(64, 128, 192));
@@ -63,7 +63,7 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 class PictureSize : public testing::TestWithParam<SizeCase> {};
 
 // Only the top-left corner of the file is kept, pixel for pixel, never scaled.
-TEST_P(PictureSize, KeepsTheTopLeftCornerUpTo128By128) {
+TEST_P(PictureSize, KeepsTopLeftCorner) {
     const SizeCase c = GetParam();
     FixtureDir dir;
     const Picture picture = loadPictureFile(
@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureSize,
                          testing::Values(SizeCase{300, 200, 128, 128}, SizeCase{48, 40, 48, 40},
                                          SizeCase{128, 128, 128, 128}, SizeCase{129, 127, 128, 127},
                                          SizeCase{200, 50, 128, 50}, SizeCase{50, 200, 50, 128},
-                                         SizeCase{1, 1, 1, 1}));
+                                         SizeCase{1, 1, 1, 1}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 class LosslessFormat : public testing::TestWithParam<const char*> {};
 
@@ -99,9 +103,12 @@ TEST_P(LosslessFormat, GivesEveryPixelExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, LosslessFormat, testing::Values("png", "bmp", "ppm", "tiff"));
+INSTANTIATE_TEST_SUITE_P(Writers, LosslessFormat, testing::Values("png", "bmp", "ppm", "tiff"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
-TEST(PictureDecoding, GifGivesItsPaletteColoursAndTransparencyShowsTheBackground) {
+TEST(PictureDecoding, GifPaletteAndTransparency) {
     FixtureDir dir;
     const std::vector<std::uint32_t> palette = {0x4080C0, 0xFF0000, 0x00FF00, 0x000000};
     const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 1, 1};
@@ -119,7 +126,7 @@ TEST(PictureDecoding, GifGivesItsPaletteColoursAndTransparencyShowsTheBackground
     }
 }
 
-TEST(PictureDecoding, TransparencyIsCompositedOverThePaneBackground) {
+TEST(PictureDecoding, TransparencyOverBackground) {
     FixtureDir dir;
     QImage image(3, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(64, 128, 192, 255));
@@ -153,7 +160,7 @@ void expectJpegCornerMatchesFullDecode(const QString& file, int tolerance) {
     EXPECT_LE(worst, tolerance);
 }
 
-TEST(PictureDecoding, JpegGivesApproximateColoursOfTheTopLeftCorner) {
+TEST(PictureDecoding, JpegColoursApproximate) {
     FixtureDir dir;
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(qRgb(200, 40, 40));
@@ -174,7 +181,7 @@ TEST(PictureDecoding, JpegGivesApproximateColoursOfTheTopLeftCorner) {
         dir.writeImage("detailed.jpg", test::patterned(300, 200), "jpeg", 90), 2);
 }
 
-TEST(PictureDecoding, HugeJpegLoadsItsCornerThroughTheClip) {
+TEST(PictureDecoding, HugeJpegLoadsCorner) {
     FixtureDir dir;
     QImage image(4000, 4000, QImage::Format_RGB888);
     image.fill(QColor(30, 60, 220));
@@ -189,7 +196,7 @@ TEST(PictureDecoding, HugeJpegLoadsItsCornerThroughTheClip) {
     EXPECT_LE(levelError(picture.at(100, 100), qRgb(30, 60, 220)), 8);
 }
 
-TEST(PictureDecoding, ProgressiveAndGreyJpegsLoadToo) {
+TEST(PictureDecoding, ProgressiveAndGreyJpegs) {
     FixtureDir dir;
     QImage grey(200, 150, QImage::Format_Grayscale8);
     for (int y = 0; y < 150; ++y) {
@@ -209,14 +216,14 @@ TEST(PictureDecoding, ProgressiveAndGreyJpegsLoadToo) {
 
 // Cameras and phones append data after the end of the JPEG (previews, motion clips);
 // the picture itself is complete and must load.
-TEST(PictureDecoding, JpegWithDataAfterItsEndLoads) {
+TEST(PictureDecoding, JpegWithTrailingData) {
     FixtureDir dir;
     QByteArray bytes = test::encode(test::patterned(160, 90), "jpeg", 90);
     bytes.append(QByteArray(200 * 1024, '\x5A'));
     expectJpegCornerMatchesFullDecode(dir.writeBytes("with-trailer.jpg", bytes), 2);
 }
 
-TEST(PictureDecoding, ContentDecidesTheFormatNotTheNameEnding) {
+TEST(PictureDecoding, ContentDecidesFormat) {
     FixtureDir dir;
     const QString file = dir.writeImage("really-a-png.jpg", test::patterned(10, 10), "png");
     const Picture picture = loadPictureFile(utf8(file));
@@ -224,11 +231,21 @@ TEST(PictureDecoding, ContentDecidesTheFormatNotTheNameEnding) {
     EXPECT_EQ(picture.at(9, 9), wordOf(test::patternedAt(9, 9)));
 }
 
-class AwkwardName : public testing::TestWithParam<const char*> {};
+// A file name as typed (UTF-8) and the ASCII label its case goes by.
+struct NameCase {
+    const char* label;
+    const char* file;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class AwkwardName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(AwkwardName, LoadsLikeAnyOtherFile) {
     FixtureDir dir;
-    const QString name = QString::fromUtf8(GetParam());
+    const QString name = QString::fromUtf8(GetParam().file);
     const QString file = dir.writeImage(name, test::patterned(20, 10), "png");
     const Picture picture = loadPictureFile(utf8(file));
     ASSERT_EQ(picture.width, 20);
@@ -237,16 +254,19 @@ TEST_P(AwkwardName, LoadsLikeAnyOtherFile) {
     // The window passes bare names looked up in the current folder.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path(".")));
-    EXPECT_EQ(loadPictureFile(GetParam()).width, 20);
+    EXPECT_EQ(loadPictureFile(GetParam().file).width, 20);
     QDir::setCurrent(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AwkwardName,
-                         testing::Values("with spaces.png", "кот и пёс.png",
-                                         "-starts-with-dash.png", "no-ending", "two.dots..png",
-                                         "ÄÖÜ 日本.png"));
+INSTANTIATE_TEST_SUITE_P(
+    Names, AwkwardName,
+    testing::Values(NameCase{"spaces", "with spaces.png"}, NameCase{"cyrillic", "кот и пёс.png"},
+                    NameCase{"leading_dash", "-starts-with-dash.png"},
+                    NameCase{"no_ending", "no-ending"}, NameCase{"two_dots", "two.dots..png"},
+                    NameCase{"umlauts_and_kanji", "ÄÖÜ 日本.png"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
-TEST(PictureDecoding, ALinkToAPictureLoadsThePicture) {
+TEST(PictureDecoding, SymbolicLinkLoads) {
     FixtureDir dir;
     const QString target = dir.writeImage("target.png", test::patterned(5, 5), "png");
     ASSERT_TRUE(QFile::link(target, dir.path("link.png")));
@@ -254,7 +274,7 @@ TEST(PictureDecoding, ALinkToAPictureLoadsThePicture) {
               wordOf(test::patternedAt(4, 4)));
 }
 
-TEST(PictureDecoding, TheRequiredFormatsAreReadable) {
+TEST(PictureDecoding, RequiredFormatsReadable) {
     const std::vector<std::string> formats = readablePictureFormats();
     for (const char* format : {"jpeg", "png", "bmp", "gif", "ppm"}) {
         EXPECT_NE(std::find(formats.begin(), formats.end(), format), formats.end()) << format;

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadError, testing::ValuesIn(kErrorCases),
                              return std::string(info.param.label);
                          });
 
-TEST(LoadError, WorksOnTheBareNameInTheCurrentFolderToo) {
+TEST(LoadError, BareNameInCurrentFolder) {
     FixtureDir dir;
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path(".")));
