@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli_process.h"
+#include "twin_process.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,10 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wavebench::testing::CliRun;
-using wavebench::testing::expectRefusedWritingNothing;
-using wavebench::testing::runCli;
-using wavebench::testing::slurp;
+using wavebench::test::expectRefusedWritingNothing;
+using wavebench::test::runTwin;
+using wavebench::test::slurp;
+using wavebench::test::TwinRun;
 
 template <typename T>
 std::vector<T> readNpy(const fs::path& path, const std::string& descr, int rows, int columns) {
@@ -58,8 +58,8 @@ class CliTest : public ::testing::Test {
         return file;
     }
 
-    CliRun run(const std::vector<std::string>& arguments) const {
-        return runCli(arguments, path(""));
+    TwinRun run(const std::vector<std::string>& arguments) const {
+        return runTwin(arguments, path(""), path(""));
     }
 
   private:
@@ -69,7 +69,7 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, GreyPictureComesBackExactlyThroughTheFullCycle) {
     const std::string picture = writePicture("grey.png", 200, 150, QColor(100, 100, 100));
     const std::string out = path("out").string();
-    const CliRun result = run({picture, "--out", out});
+    const TwinRun result = run({picture, "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
 
     // A uniform channel has no detail at all, so any positive threshold zeroes every
@@ -107,7 +107,7 @@ TEST_F(CliTest, StepsRunInOrderOnTheWorkedColour) {
     // Cb 171.75 -> 172, worked out from the integer coefficients over 256.
     const std::string picture = writePicture("colour.bmp", 128, 128, QColor(64, 128, 192));
     const std::string out = path("steps").string();
-    const CliRun result =
+    const TwinRun result =
         run({picture, "load", "split", "ycbcr", "CountY=9", "PogrCr=2,5", "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
     const fs::path dir(out);
@@ -127,7 +127,7 @@ TEST_F(CliTest, StepsRunInOrderOnTheWorkedColour) {
 TEST_F(CliTest, CorrectedCountTextsAreWrittenBack) {
     const std::string picture = writePicture("c.png", 16, 16, QColor(10, 200, 30));
     const std::string out = path("counts").string();
-    const CliRun result =
+    const TwinRun result =
         run({picture, "CountY=9", "CountCb=abc", "CountCr=2.5", "transform", "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string settings = slurp(fs::path(out) / "settings.txt");
@@ -160,7 +160,7 @@ TEST_F(CliTest, RefusalsWriteNothing) {
 }
 
 TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
-    const CliRun result = run({"--help"});
+    const TwinRun result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"Usage", "split", "ycbcr", "transform", "restore", "clear",
                              "FIELD=TEXT", "--out", ".npy", "settings.txt", "PSNR"}) {
