@@ -98,7 +98,7 @@ std::string versionText() {
 std::string usageText() {
     return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff]
        wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
-       wavebench-cli --help
+       wavebench-cli [sweep] -h|--help|--version
 
 Runs the wavebench pipeline on one picture without a window and writes every
 intermediate result into DIR.
@@ -139,8 +139,12 @@ Report: after a transform, the share of detail coefficients the threshold set to
 zero per channel; after a restore, the PSNR of PictureF against Picture1 per colour
 and overall (dB, peak 255).
 
-A bad argument or an unreadable picture is reported on stderr with exit status 1,
-and nothing is written. A failure to write the results exits with status 2.
+Both commands read their arguments alike. An option starts with "--" and takes its
+value as the next argument or after "=" (--out DIR, --out=DIR); an empty value counts
+as none. -h or --help prints this text, --version the version, and nothing else is
+done, whatever else the line holds. Every other argument is a PICTURE, FOLDER or STEP,
+so a name may start with a single dash (write a picture named -h as ./-h); after "--"
+every argument is a name, even one that starts with dashes.
 
 Sweep: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
 
@@ -197,11 +201,12 @@ sweep.png  PSNR overall against zeroed_overall (%), one curve per picture, its p
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
 an estimate of the time left); nothing of the kind when stderr is not a terminal.
 
-Exit status: 0 done; 1 a bad argument (an unknown option or value, a name that does
-not exist, a folder without files, --out naming a file), refused before any work with
-nothing written; 2 the results could not be written; 3 done, but some pictures could
-not be read: each is named on stderr and left out of sweep.csv and sweep.png.
-A picture file named "sweep" is given to the plain command as ./sweep.
+Exit status, of both commands (every failure is reported on stderr): 0 done, also
+after --help and --version; 1 refused before any work, with nothing written: a bad
+argument (an unknown option or value, a name that does not exist, a folder without
+files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
+could not be written; 3 the sweep is done, but some pictures could not be read: each is
+named on stderr and left out of sweep.csv and sweep.png. A picture file named "sweep" is given to the plain command as ./sweep.
 )";
 }
 

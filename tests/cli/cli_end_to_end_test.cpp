@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "twin_process.h"
+#include "wavebench_version.h"
 
 #include <QColor>
 #include <QImage>
@@ -165,6 +166,50 @@ TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
     for (const char* word : {"Usage", "split", "ycbcr", "transform", "restore", "clear",
                              "FIELD=TEXT", "--out", ".npy", "settings.txt", "PSNR"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(CliTest, BothCommandsAnswerAndFailAlike) {
+    const std::string picture = writePicture("ok.png", 8, 8, QColor(1, 2, 3));
+    std::ofstream(path("plain-file")) << "x";
+    const std::string underFile = (path("plain-file") / "out").string();
+    const std::string version = std::string("wavebench-cli ") + wavebench::kWavebenchVersion + "\n";
+    const std::string outMissing =
+        "wavebench-cli: --out needs a value (--out DIR)\n(see wavebench-cli --help)\n";
+    const std::string cannotCreate = "wavebench-cli: cannot create the folder \"" + underFile;
+
+    // Each stream's expected text is its beginning, or the whole of it when it is empty
+    // or ends a line.
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--version"}, 0, version, ""},
+        {{"sweep", "--version"}, 0, version, ""},
+        {{"-h"}, 0, "Usage: wavebench-cli", ""},
+        {{"sweep", "-h"}, 0, "Usage: wavebench-cli", ""},
+        {{picture, "--out"}, 1, "", outMissing},
+        {{"sweep", picture, "--out"}, 1, "", outMissing},
+        {{picture, "--out", underFile}, 2, "load:", cannotCreate},
+        {{"sweep", picture, "--out", underFile}, 2, "", cannotCreate},
+    };
+    auto expectText = [](const std::string& text, const std::string& expected,
+                         const std::string& label) {
+        if (expected.empty() || expected.back() == '\n') {
+            EXPECT_EQ(text, expected) << label;
+        } else {
+            EXPECT_EQ(text.rfind(expected, 0), 0u) << label << "\n" << text;
+        }
+    };
+    for (const Case& c : cases) {
+        const TwinRun result = run(c.arguments);
+        const std::string label = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.status, c.status) << label << "\n" << result.err;
+        expectText(result.out, c.out, label);
+        expectText(result.err, c.err, label);
     }
 }
 
