@@ -51,7 +51,7 @@ CommandLine splitCommandLine(const std::vector<std::string>& arguments,
             const std::string_view name = std::string_view(argument).substr(0, equals);
             const OptionSpec* option = findOption(table, name);
             if (!option) {
-                note("unknown option \"" + argument + "\"");
+                note("unknown option \"" + printable(argument) + "\"");
             } else if (option->value.empty()) {
                 if (equals != std::string::npos) {
                     note(std::string(option->name) + " takes no value");
