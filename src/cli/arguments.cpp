@@ -35,7 +35,7 @@ Step parseStep(const std::string& argument) {
 }
 
 RunRequest parseArguments(const std::vector<std::string>& arguments) {
-    static constexpr OptionSpec kOptions[] = {kOutOption, {"--diff", ""}};
+    static constexpr OptionEntry kOptions[] = {kOutOption, {"--diff", ""}};
     const CommandLine line = splitCommandLine(arguments, kOptions);
     RunRequest request;
     request.mode = line.mode;

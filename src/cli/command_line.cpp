@@ -10,14 +10,14 @@ namespace wavebench {
 
 namespace {
 
-const OptionSpec* findOption(std::span<const OptionSpec> table, std::string_view name) {
-    for (const OptionSpec& option : table) {
+const OptionEntry* findOption(std::span<const OptionEntry> table, std::string_view name) {
+    for (const OptionEntry& option : table) {
         if (option.name == name) return &option;
     }
     return nullptr;
 }
 
-std::string missingValue(const OptionSpec& option) {
+std::string missingValue(const OptionEntry& option) {
     return std::string(option.name) + " needs a value (" + std::string(option.name) + " " +
            std::string(option.value) + ")";
 }
@@ -25,7 +25,7 @@ std::string missingValue(const OptionSpec& option) {
 }  // namespace
 
 CommandLine splitCommandLine(const std::vector<std::string>& arguments,
-                             std::span<const OptionSpec> table) {
+                             std::span<const OptionEntry> table) {
     CommandLine line;
     // The first mistake is kept, not thrown, until the whole line is read: a --help further
     // on still gets its answer.
@@ -49,7 +49,7 @@ CommandLine splitCommandLine(const std::vector<std::string>& arguments,
         } else {
             const std::size_t equals = argument.find('=');
             const std::string_view name = std::string_view(argument).substr(0, equals);
-            const OptionSpec* option = findOption(table, name);
+            const OptionEntry* option = findOption(table, name);
             if (!option) {
                 note("unknown option \"" + printable(argument) + "\"");
             } else if (option->value.empty()) {

@@ -32,7 +32,7 @@ constexpr int exitCode(ExitStatus status) {
 
 // One option a command accepts. A flag has no value; any other option takes the next
 // argument, or the text after "=", as its value.
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;   // with its dashes, e.g. "--out"
     std::string_view value;  // how the help names the value, e.g. "DIR"; empty for a flag
 };
@@ -53,10 +53,10 @@ struct CommandLine {
 // included. Throws UsageError for an unknown option, a value missing or empty, or a value
 // given to a flag.
 CommandLine splitCommandLine(const std::vector<std::string>& arguments,
-                             std::span<const OptionSpec> table);
+                             std::span<const OptionEntry> table);
 
 // The folder every command writes into, and its refusal when it is not given.
-inline constexpr OptionSpec kOutOption{"--out", "DIR"};
+inline constexpr OptionEntry kOutOption{"--out", "DIR"};
 void requireOutDir(const std::string& outDir);
 
 // Writes "wavebench-cli: MESSAGE" to stderr, the message made safe for a terminal, and for

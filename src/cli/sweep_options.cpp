@@ -49,7 +49,7 @@ constexpr unsigned kJobsHigh = 1024;
 }  // namespace
 
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
-    static constexpr OptionSpec kOptions[] = {
+    static constexpr OptionEntry kOptions[] = {
         kOutOption,
         {"--thresholds", "LIST"},
         {"--thresholds-cr", "LIST"},
