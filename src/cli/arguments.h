@@ -1,21 +1,15 @@
 #pragma once
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/sweep_options.h"
 #include "codec/channel_settings.h"
 #include "codec/commands.h"
 
 namespace wavebench {
-
-// A command line the twin refuses, with a message for the user.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct LoadStep {};
 struct FieldStep {
@@ -25,7 +19,7 @@ struct FieldStep {
 using Step = std::variant<LoadStep, Command, FieldStep>;
 
 struct RunRequest {
-    bool help = false;
+    Mode mode = Mode::Run;
     std::string picture;
     std::vector<Step> steps;
     std::string outDir;
@@ -35,13 +29,16 @@ struct RunRequest {
 // The steps run when none are given: a whole cycle.
 std::vector<Step> defaultSteps();
 
-// Reads `PICTURE [STEP ...] --out DIR [--diff]` (or --help). Only arguments starting with "--" are
-// options, and "--" ends them, so picture names with a leading dash need nothing special.
+// Reads `PICTURE [STEP ...] --out DIR [--diff]` (or --help, --version) by the rules of
+// splitCommandLine. Throws UsageError.
 RunRequest parseArguments(const std::vector<std::string>& arguments);
+
+// The whole command line after the program's name: `sweep ...`, or else the plain run.
+using TwinRequest = std::variant<RunRequest, SweepRequest>;
+TwinRequest parseTwinArguments(const std::vector<std::string>& arguments);
+Mode modeOf(const TwinRequest& request);
 
 // One step as typed: load, split, ycbcr, transform, restore, clear, or FIELD=TEXT.
 Step parseStep(const std::string& argument);
-
-std::string usageText();
 
 }  // namespace wavebench

@@ -6,7 +6,6 @@
 
 #include "cli/arguments.h"
 #include "cli/difference_picture.h"
-#include "cli/printable.h"
 #include "cli/qt_messages.h"
 #include "cli/result_files.h"
 #include "cli/step_runner.h"
@@ -21,30 +20,15 @@ std::string diffReport(const wavebench::DifferencePicture& diff) {
            "; amplified x" + std::to_string(diff.factor) + " into diff.png";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The plain run: the steps on one picture, then every result written into the folder.
+wavebench::ExitStatus runPlainCommand(const wavebench::RunRequest& request, int& argc,
+                                      char** argv) {
     using namespace wavebench;
-    quietQtWarnings();
-    if (argc > 1 && std::string(argv[1]) == "sweep") return runSweepCommand(argc, argv);
-
+    requireOutputFolder(request.outDir);
     // The image plugins are found through the application object; no display is needed.
     QCoreApplication app(argc, argv);
-
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
-        const RunRequest request = parseArguments(arguments);
-        if (request.help) {
-            std::cout << usageText();
-            return 0;
-        }
-        try {
-            requireOutputFolder(request.outDir);
-        } catch (const OutputError& error) {
-            throw UsageError(error.what());  // refused before any work, like any bad argument
-        }
         const Picture picture = loadPictureFile(request.picture);
-
         auto bench = std::make_unique<Workbench>();
         for (const std::string& line : runSteps(*bench, picture, request.steps)) {
             std::cout << line << '\n';
@@ -58,16 +42,33 @@ int main(int argc, char** argv) {
             writePanePicture(diff.pane, request.outDir, "diff");
             std::cout << diffReport(diff) << '\n';
         }
-        return 0;
-    } catch (const UsageError& error) {
-        std::cerr << "wavebench-cli: " << printable(error.what(), 1000)
-                  << "\n(see wavebench-cli --help)\n";
-        return 1;
+        return ExitStatus::Done;
     } catch (const PictureLoadError& error) {
-        std::cerr << "wavebench-cli: " << printable(error.what(), 1000) << '\n';
-        return 1;
+        reportError(error.what());
+        return ExitStatus::Refused;
     } catch (const OutputError& error) {
-        std::cerr << "wavebench-cli: " << printable(error.what(), 1000) << '\n';
-        return 2;
+        reportError(error.what());
+        return ExitStatus::WriteFailed;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace wavebench;
+    quietQtWarnings();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Both commands read their arguments, and answer --help and --version, before anything
+    // else happens; a refusal of either is reported here, in one wording.
+    try {
+        const TwinRequest request = parseTwinArguments(arguments);
+        if (const Mode mode = modeOf(request); mode != Mode::Run) return exitCode(answer(mode));
+        if (const auto* sweep = std::get_if<SweepRequest>(&request)) {
+            return exitCode(runSweepCommand(*sweep, argc, argv));
+        }
+        return exitCode(runPlainCommand(std::get<RunRequest>(request), argc, argv));
+    } catch (const UsageError& error) {
+        reportError(error.what(), Hint::SeeHelp);
+        return exitCode(ExitStatus::Refused);
     }
 }

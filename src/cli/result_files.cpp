@@ -15,7 +15,7 @@ void requireOutputFolder(const std::string& dir) {
     std::error_code error;
     const fs::file_status status = fs::status(dir, error);
     if (fs::exists(status) && !fs::is_directory(status)) {
-        throw OutputError("\"" + dir + "\" exists and is not a folder");
+        throw UsageError("\"" + dir + "\" exists and is not a folder");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/command_line.h"
 #include "codec/workbench_state.h"
 
 namespace wavebench {
@@ -12,7 +13,8 @@ class OutputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Refuses, before any work, a folder that exists as something else or cannot be made.
+// Refuses, before any work, a folder that exists as something else: throws UsageError, as
+// for any bad argument.
 void requireOutputFolder(const std::string& dir);
 
 // Writes every pane as NAME.png and NAME.npy, the three planes as WaveCr.npy, WaveY.npy

@@ -9,12 +9,9 @@
 #include <iostream>
 #include <thread>
 
-#include "cli/arguments.h"
 #include "cli/csv_writer.h"
 #include "cli/loss_plot.h"
-#include "cli/printable.h"
 #include "cli/result_files.h"
-#include "cli/sweep_options.h"
 #include "cli/sweep_runner.h"
 
 namespace wavebench {
@@ -49,29 +46,10 @@ std::string progressLine(const SweepProgress& p) {
 
 }  // namespace
 
-int runSweepCommand(int& argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 2, argv + argc);
-    SweepRequest request;
-    std::vector<std::string> pictures;
-    std::vector<SweepSetting> grid;
-    try {
-        request = parseSweepArguments(arguments);
-        if (request.help) {
-            std::cout << usageText();
-            return kSweepDone;
-        }
-        try {
-            requireOutputFolder(request.outDir);
-        } catch (const OutputError& error) {
-            throw UsageError(error.what());
-        }
-        pictures = sweepPictures(request.inputs);
-        grid = sweepGrid(request);
-    } catch (const UsageError& error) {
-        std::cerr << "wavebench-cli: " << printable(error.what(), 1000)
-                  << "\n(see wavebench-cli --help)\n";
-        return kSweepRefused;
-    }
+ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) {
+    requireOutputFolder(request.outDir);
+    const std::vector<std::string> pictures = sweepPictures(request.inputs);
+    const std::vector<SweepSetting> grid = sweepGrid(request);
 
     // The plot's fonts need a GUI application, but never a display: the offscreen platform
     // unless the user chose another.
@@ -90,25 +68,24 @@ int runSweepCommand(int& argc, char** argv) {
                  terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr);
     if (terminal) std::cerr << '\n';
     for (const std::string& message : outcome.skipped) {
-        std::cerr << "wavebench-cli: skipped: " << printable(message, 1000) << '\n';
+        reportError("skipped: " + message);
     }
 
     std::error_code error;
     fs::create_directories(request.outDir, error);
     if (error) {
-        std::cerr << "wavebench-cli: cannot create the folder \"" << request.outDir
-                  << "\": " << error.message() << '\n';
-        return kSweepWriteFailed;
+        reportError("cannot create the folder \"" + request.outDir + "\": " + error.message());
+        return ExitStatus::WriteFailed;
     }
     const std::string csv = (fs::path(request.outDir) / "sweep.csv").string();
     const std::string png = (fs::path(request.outDir) / "sweep.png").string();
     if (!writeSweepCsv(csv, outcome.rows)) {
-        std::cerr << "wavebench-cli: cannot write \"" << csv << "\"\n";
-        return kSweepWriteFailed;
+        reportError("cannot write \"" + csv + "\"");
+        return ExitStatus::WriteFailed;
     }
     if (!drawLossPlot(outcome.rows).save(QString::fromStdString(png), "PNG")) {
-        std::cerr << "wavebench-cli: cannot write \"" << png << "\"\n";
-        return kSweepWriteFailed;
+        reportError("cannot write \"" + png + "\"");
+        return ExitStatus::WriteFailed;
     }
 
     const std::size_t readable = pictures.size() - outcome.skipped.size();
@@ -118,9 +95,9 @@ int runSweepCommand(int& argc, char** argv) {
     if (!outcome.skipped.empty()) {
         std::cout << "sweep: skipped " << outcome.skipped.size() << " unreadable picture"
                   << (outcome.skipped.size() == 1 ? "" : "s") << " (named on stderr)\n";
-        return kSweepSkipped;
+        return ExitStatus::Skipped;
     }
-    return kSweepDone;
+    return ExitStatus::Done;
 }
 
 }  // namespace wavebench

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "cli/command_line.h"
+#include "cli/sweep_options.h"
+
 namespace wavebench {
 
-// Exit statuses of `wavebench-cli sweep`.
-enum SweepStatus : int {
-    kSweepDone = 0,
-    kSweepRefused = 1,      // a bad argument; nothing was run or written
-    kSweepWriteFailed = 2,  // the results could not be written
-    kSweepSkipped = 3,      // done, but some pictures could not be read and are missing
-};
-
-// The whole `wavebench-cli sweep ...` command (argv[1] is "sweep"): checks the arguments,
-// runs the grid on every picture, writes DIR/sweep.csv and DIR/sweep.png and reports on
-// the terminal. It makes its own application object, and only once the arguments have
-// passed, so a refused command touches nothing.
-int runSweepCommand(int& argc, char** argv);
+// Runs `wavebench-cli sweep ...` once its arguments have passed: lists the pictures, runs
+// the grid on every one, writes DIR/sweep.csv and DIR/sweep.png and reports on the
+// terminal. A name that does not exist or an output folder that is a file throws
+// UsageError before any work; the application object (argc, argv) is made only after
+// that, so a refused command touches nothing.
+ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv);
 
 }  // namespace wavebench

@@ -3,8 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "cli/arguments.h"
-#include "cli/printable.h"
+#include "cli/command_line.h"
 
 namespace wavebench {
 
@@ -50,52 +49,36 @@ constexpr unsigned kJobsHigh = 1024;
 }  // namespace
 
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
+    static constexpr OptionEntry kOptions[] = {
+        kOutOption,
+        {"--thresholds", "LIST"},
+        {"--thresholds-cr", "LIST"},
+        {"--thresholds-y", "LIST"},
+        {"--thresholds-cb", "LIST"},
+        {"--counts", "CR,Y,CB"},
+        {"--jobs", "N"},
+    };
+    const CommandLine line = splitCommandLine(arguments, kOptions);
     SweepRequest request;
+    request.mode = line.mode;
+    if (line.mode != Mode::Run) return request;
+    request.inputs = line.operands;
     bool countsGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.rfind("--", 0) != 0) {
-            request.inputs.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help") {
-            request.help = true;
-            return request;
-        }
-        // --name VALUE or --name=VALUE
-        std::string name = argument;
-        std::string value;
-        if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        } else {
-            const bool known = name == "--out" || name == "--thresholds" ||
-                               name == "--thresholds-cr" || name == "--thresholds-y" ||
-                               name == "--thresholds-cb" || name == "--counts" || name == "--jobs";
-            if (!known) throw UsageError("unknown option \"" + printable(argument) + "\"");
-            if (i + 1 == arguments.size()) throw UsageError(name + " needs a value");
-            value = arguments[++i];
-        }
-
-        if (name == "--out") {
-            if (value.empty()) throw UsageError("--out needs a folder");
+    for (const auto& [name, value] : line.options) {
+        const std::string option(name);
+        if (name == kOutOption.name) {
             request.outDir = value;
         } else if (name == "--thresholds") {
-            request.thresholds = parseList(value, kThresholdLow, kThresholdHigh, name);
+            request.thresholds = parseList(value, kThresholdLow, kThresholdHigh, option);
         } else if (name == "--thresholds-cr" || name == "--thresholds-y" ||
                    name == "--thresholds-cb") {
             const std::size_t channel = name == "--thresholds-cr"  ? 0
                                         : name == "--thresholds-y" ? 1
                                                                    : 2;
             request.channelThresholds[channel] =
-                parseList(value, kThresholdLow, kThresholdHigh, name);
+                parseList(value, kThresholdLow, kThresholdHigh, option);
         } else if (name == "--counts") {
-            const std::vector<int> triple = parseList(value, kCountLow, kCountHigh, name);
+            const std::vector<int> triple = parseList(value, kCountLow, kCountHigh, option);
             if (triple.size() != 3) {
                 throw UsageError("--counts: \"" + value + "\" is not three counts CR,Y,CB");
             }
@@ -103,13 +86,11 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
             countsGiven = true;
             request.counts.push_back({triple[0], triple[1], triple[2]});
         } else if (name == "--jobs") {
-            request.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, name));
-        } else {
-            throw UsageError("unknown option \"" + printable(argument) + "\"");
+            request.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, option));
         }
     }
-    if (request.inputs.empty()) throw UsageError("sweep: no picture or folder given");
-    if (request.outDir.empty()) throw UsageError("sweep: no output folder given (--out DIR)");
+    if (request.inputs.empty()) throw UsageError("no picture or folder given");
+    requireOutDir(request.outDir);
     return request;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+
 namespace wavebench {
 
 // One point of a sweep: the threshold and level count of each channel, in the order
@@ -17,7 +19,7 @@ struct SweepSetting {
 };
 
 struct SweepRequest {
-    bool help = false;
+    Mode mode = Mode::Run;
     std::vector<std::string> inputs;  // pictures and folders, as typed
     std::string outDir;
     unsigned jobs = 0;  // 0: one per core
@@ -30,8 +32,9 @@ struct SweepRequest {
 
 // Reads the arguments that follow "sweep":
 //   INPUT ... --out DIR [--thresholds LIST] [--thresholds-cr|-y|-cb LIST]
-//   [--counts CR,Y,CB ...] [--jobs N]
-// Every value is checked here, so a bad one is refused before any work. Throws UsageError.
+//   [--counts CR,Y,CB ...] [--jobs N]    (or --help, --version)
+// by the rules of splitCommandLine. Every value is checked here, so a bad one is refused
+// before any work. Throws UsageError.
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments);
 
 // The settings of a sweep, in the order they are run and written. The channels without a

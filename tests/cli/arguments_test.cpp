@@ -31,7 +31,7 @@ TEST(ArgumentsTest, FieldTextsAsTyped) {
 
 TEST(ArgumentsTest, DoubleDashEndsTheOptions) {
     const RunRequest request = parseArguments({"--out", "o", "--", "--help.png", "clear"});
-    EXPECT_FALSE(request.help);
+    EXPECT_EQ(request.mode, Mode::Run);
     EXPECT_EQ(request.picture, "--help.png");
     EXPECT_EQ(std::get<Command>(request.steps[0]), Command::Clear);
 }
@@ -54,11 +54,87 @@ TEST(ArgumentsTest, BadCommandLinesAreRefused) {
 }
 
 TEST(ArgumentsTest, HelpWinsOverEverythingElse) {
-    EXPECT_TRUE(parseArguments({"--help"}).help);
-    EXPECT_TRUE(parseArguments({"x", "nonsense", "--help"}).help);
-    EXPECT_TRUE(parseArguments({"x", "-h"}).help);
-    EXPECT_FALSE(parseArguments({"--out", "o", "--", "-h"}).help);
+    EXPECT_EQ(parseArguments({"--help"}).mode, Mode::Help);
+    EXPECT_EQ(parseArguments({"x", "nonsense", "--help"}).mode, Mode::Help);
+    EXPECT_EQ(parseArguments({"x", "-h"}).mode, Mode::Help);
+    EXPECT_EQ(parseArguments({"--out", "o", "--", "-h"}).mode, Mode::Run);
 }
+
+// The plain run and sweep read by one set of rules: each row's command line, and what it
+// must give, either a mode or the exact message of its refusal.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Mode mode;
+    std::string refusal;  // empty: accepted
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, ModeOrRefusal) {
+    const CommandLineCase& c = GetParam();
+    if (c.refusal.empty()) {
+        EXPECT_EQ(modeOf(parseTwinArguments(c.arguments)), c.mode);
+        return;
+    }
+    try {
+        parseTwinArguments(c.arguments);
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()), c.refusal);
+    }
+}
+
+const std::string kOutMissing = "--out needs a value (--out DIR)";
+const std::string kOutNotGiven = "no output folder given (--out DIR)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Twin, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, Mode::Help, ""},
+        CommandLineCase{"SweepHelp", {"sweep", "--help"}, Mode::Help, ""},
+        CommandLineCase{"ShortHelp", {"-h"}, Mode::Help, ""},
+        CommandLineCase{"SweepShortHelp", {"sweep", "-h"}, Mode::Help, ""},
+        CommandLineCase{"HelpOverMistake", {"x.png", "--frob", "-h"}, Mode::Help, ""},
+        CommandLineCase{"SweepHelpOverMistake", {"sweep", "x", "--frob", "-h"}, Mode::Help, ""},
+        CommandLineCase{"SweepHelpOverBadValue", {"sweep", "--jobs", "0", "-h"}, Mode::Help, ""},
+        CommandLineCase{"Version", {"--version"}, Mode::Version, ""},
+        CommandLineCase{"SweepVersion", {"sweep", "--version"}, Mode::Version, ""},
+        CommandLineCase{"HelpOverVersion", {"--version", "--help"}, Mode::Help, ""},
+        // After "--", or as an option's value, -h is a name.
+        CommandLineCase{"HelpAfterDoubleDash", {"--out", "o", "--", "-h"}, Mode::Run, ""},
+        CommandLineCase{
+            "SweepHelpAfterDoubleDash", {"sweep", "--out", "o", "--", "-h"}, Mode::Run, ""},
+        CommandLineCase{"OutFolderNamedH", {"x", "--out", "-h"}, Mode::Run, ""},
+        CommandLineCase{"SweepOutFolderNamedH", {"sweep", "x", "--out", "-h"}, Mode::Run, ""},
+        CommandLineCase{"OutMissing", {"x", "--out"}, Mode::Run, kOutMissing},
+        CommandLineCase{"SweepOutMissing", {"sweep", "x", "--out"}, Mode::Run, kOutMissing},
+        CommandLineCase{"OutEmpty", {"x", "--out="}, Mode::Run, kOutMissing},
+        CommandLineCase{"SweepOutEmpty", {"sweep", "x", "--out", ""}, Mode::Run, kOutMissing},
+        CommandLineCase{"SweepJobsMissing",
+                        {"sweep", "x", "--out", "o", "--jobs"},
+                        Mode::Run,
+                        "--jobs needs a value (--jobs N)"},
+        CommandLineCase{"OutNotGiven", {"x"}, Mode::Run, kOutNotGiven},
+        CommandLineCase{"SweepOutNotGiven", {"sweep", "x"}, Mode::Run, kOutNotGiven},
+        CommandLineCase{
+            "Unknown", {"x", "--frob", "--out", "o"}, Mode::Run, "unknown option \"--frob\""},
+        CommandLineCase{"SweepUnknown",
+                        {"sweep", "x", "--frob=1", "--out", "o"},
+                        Mode::Run,
+                        "unknown option \"--frob=1\""},
+        CommandLineCase{"SweepDiff",
+                        {"sweep", "x", "--diff", "--out", "o"},
+                        Mode::Run,
+                        "unknown option \"--diff\""},
+        CommandLineCase{"FlagGivenValue",
+                        {"x", "--diff=yes", "--out", "o"},
+                        Mode::Run,
+                        "--diff takes no value"},
+        CommandLineCase{"NoPicture", {"--out", "o"}, Mode::Run, "no picture given"},
+        CommandLineCase{
+            "SweepNoPicture", {"sweep", "--out", "o"}, Mode::Run, "no picture or folder given"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace wavebench

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli_process.h"
+#include "twin_process.h"
+#include "wavebench_version.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,10 +18,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wavebench::testing::CliRun;
-using wavebench::testing::expectRefusedWritingNothing;
-using wavebench::testing::runCli;
-using wavebench::testing::slurp;
+using wavebench::test::expectRefusedWritingNothing;
+using wavebench::test::runTwin;
+using wavebench::test::slurp;
+using wavebench::test::TwinRun;
 
 template <typename T>
 std::vector<T> readNpy(const fs::path& path, const std::string& descr, int rows, int columns) {
@@ -58,8 +59,8 @@ class CliTest : public ::testing::Test {
         return file;
     }
 
-    CliRun run(const std::vector<std::string>& arguments) const {
-        return runCli(arguments, path(""));
+    TwinRun run(const std::vector<std::string>& arguments) const {
+        return runTwin(arguments, path(""), path(""));
     }
 
   private:
@@ -69,7 +70,7 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, GreyFullCycleIsExact) {
     const std::string picture = writePicture("grey.png", 200, 150, QColor(100, 100, 100));
     const std::string out = path("out").string();
-    const CliRun result = run({picture, "--out", out});
+    const TwinRun result = run({picture, "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
 
     // A uniform channel has no detail at all, so any positive threshold zeroes every
@@ -107,7 +108,7 @@ TEST_F(CliTest, StepsRunInOrderOnTheWorkedColour) {
     // Cb 171.75 -> 172, worked out from the integer coefficients over 256.
     const std::string picture = writePicture("colour.bmp", 128, 128, QColor(64, 128, 192));
     const std::string out = path("steps").string();
-    const CliRun result =
+    const TwinRun result =
         run({picture, "load", "split", "ycbcr", "CountY=9", "PogrCr=2,5", "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
     const fs::path dir(out);
@@ -127,7 +128,7 @@ TEST_F(CliTest, StepsRunInOrderOnTheWorkedColour) {
 TEST_F(CliTest, CorrectedCountTextsAreWrittenBack) {
     const std::string picture = writePicture("c.png", 16, 16, QColor(10, 200, 30));
     const std::string out = path("counts").string();
-    const CliRun result =
+    const TwinRun result =
         run({picture, "CountY=9", "CountCb=abc", "CountCr=2.5", "transform", "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string settings = slurp(fs::path(out) / "settings.txt");
@@ -160,11 +161,55 @@ TEST_F(CliTest, RefusalsWriteNothing) {
 }
 
 TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
-    const CliRun result = run({"--help"});
+    const TwinRun result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"Usage", "split", "ycbcr", "transform", "restore", "clear",
                              "FIELD=TEXT", "--out", ".npy", "settings.txt", "PSNR"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(CliTest, BothCommandsAnswerAndFailAlike) {
+    const std::string picture = writePicture("ok.png", 8, 8, QColor(1, 2, 3));
+    std::ofstream(path("plain-file")) << "x";
+    const std::string underFile = (path("plain-file") / "out").string();
+    const std::string version = std::string("wavebench-cli ") + wavebench::kWavebenchVersion + "\n";
+    const std::string outMissing =
+        "wavebench-cli: --out needs a value (--out DIR)\n(see wavebench-cli --help)\n";
+    const std::string cannotCreate = "wavebench-cli: cannot create the folder \"" + underFile;
+
+    // Each stream's expected text is its beginning, or the whole of it when it is empty
+    // or ends a line.
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--version"}, 0, version, ""},
+        {{"sweep", "--version"}, 0, version, ""},
+        {{"-h"}, 0, "Usage: wavebench-cli", ""},
+        {{"sweep", "-h"}, 0, "Usage: wavebench-cli", ""},
+        {{picture, "--out"}, 1, "", outMissing},
+        {{"sweep", picture, "--out"}, 1, "", outMissing},
+        {{picture, "--out", underFile}, 2, "load:", cannotCreate},
+        {{"sweep", picture, "--out", underFile}, 2, "", cannotCreate},
+    };
+    auto expectText = [](const std::string& text, const std::string& expected,
+                         const std::string& label) {
+        if (expected.empty() || expected.back() == '\n') {
+            EXPECT_EQ(text, expected) << label;
+        } else {
+            EXPECT_EQ(text.rfind(expected, 0), 0u) << label << "\n" << text;
+        }
+    };
+    for (const Case& c : cases) {
+        const TwinRun result = run(c.arguments);
+        const std::string label = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.status, c.status) << label << "\n" << result.err;
+        expectText(result.out, c.out, label);
+        expectText(result.err, c.err, label);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli_process.h"
+#include "twin_process.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,10 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wavebench::testing::CliRun;
-using wavebench::testing::expectRefusedWritingNothing;
-using wavebench::testing::runCli;
-using wavebench::testing::slurp;
+using wavebench::test::expectRefusedWritingNothing;
+using wavebench::test::runTwin;
+using wavebench::test::slurp;
+using wavebench::test::TwinRun;
 
 // The CSV lines, each without its CR LF; fields are split on commas, which is enough for
 // names without commas.
@@ -66,8 +66,8 @@ class SweepCliTest : public ::testing::Test {
         return path(name).string();
     }
 
-    CliRun run(const std::vector<std::string>& arguments) const {
-        return runCli(arguments, path(""));
+    TwinRun run(const std::vector<std::string>& arguments) const {
+        return runTwin(arguments, path(""), path(""));
     }
 
   private:
@@ -83,7 +83,7 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
     const std::string out = path("out").string();
 
     // Not run on a terminal, so there is no progress line.
-    const CliRun result =
+    const TwinRun result =
         run({"sweep", path("pictures").string(), "--out", out, "--thresholds", "0,256"});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_NE(result.err.find("broken.png"), std::string::npos) << result.err;
@@ -116,8 +116,8 @@ TEST_F(SweepCliTest, ExactRebuildsOnTop) {
     writeGrey("grey.png", 120);
     writeTextured("textured.png");
     const std::string out = path("plot").string();
-    const CliRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
-                               "--thresholds", "0", "--out", out});
+    const TwinRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
+                                "--thresholds", "0", "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
     const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
     ASSERT_FALSE(plot.isNull());
@@ -169,8 +169,8 @@ TEST_F(SweepCliTest, RefusesBadCommandLines) {
 TEST_F(SweepCliTest, DiffIsAmplifiedError) {
     const std::string picture = writeTextured("t.png");
     const std::string out = path("diff").string();
-    const CliRun result = run({picture, "PogrY=40", "load", "split", "ycbcr", "transform",
-                               "restore", "--diff", "--out", out});
+    const TwinRun result = run({picture, "PogrY=40", "load", "split", "ycbcr", "transform",
+                                "restore", "--diff", "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::size_t at = result.out.find("amplified x");
     ASSERT_NE(at, std::string::npos) << result.out;
@@ -200,7 +200,7 @@ TEST_F(SweepCliTest, DiffIsAmplifiedError) {
 }
 
 TEST_F(SweepCliTest, HelpDescribesSweep) {
-    const CliRun result = run({"sweep", "--help"});
+    const TwinRun result = run({"sweep", "--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"sweep", "--thresholds", "--thresholds-y", "--counts", "--jobs",
                              "sweep.csv", "sweep.png", "entropy", "--diff", "diff.png", "3"}) {

@@ -91,7 +91,7 @@ TEST(SweepOptionsTest, BadValuesAreRefused) {
 TEST(SweepOptionsTest, DoubleDashEndsTheOptions) {
     const SweepRequest request = parseSweepArguments({"--out", "o", "--", "--jobs"});
     EXPECT_EQ(request.inputs, (std::vector<std::string>{"--jobs"}));
-    EXPECT_TRUE(parseSweepArguments({"--help"}).help);
+    EXPECT_EQ(parseSweepArguments({"--help"}).mode, Mode::Help);
 }
 
 }  // namespace

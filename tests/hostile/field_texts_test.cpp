@@ -13,7 +13,7 @@
 #include <string>
 
 #include "codec/commands.h"
-#include "twin_run.h"
+#include "twin_process.h"
 
 namespace wavebench {
 namespace {

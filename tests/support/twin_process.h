@@ -1,12 +1,14 @@
 #pragma once
 
+// Starts the command-line twin as a user would, for every test that runs the whole program.
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace wavebench::test {
 
-// One run of the command-line twin, as a user starts it, with what the system measured.
+// One run of the command-line twin, with what the system measured.
 struct TwinRun {
     int status = -1;  // exit status, or -1 when it died of a signal
     std::string out;
@@ -15,7 +17,7 @@ struct TwinRun {
 };
 
 // Runs wavebench-cli with these raw arguments (bytes as given, nothing quoted) from the
-// folder `workingDir`; its output goes to files beside it, in `scratch`.
+// folder `workingDir`; what it prints goes to two files in `scratch`, removed afterwards.
 TwinRun runTwin(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
                 const std::filesystem::path& scratch);
 
@@ -23,5 +25,10 @@ std::string slurp(const std::filesystem::path& path);
 
 // Every name under a folder, for telling whether a run wrote anything.
 std::vector<std::string> listing(const std::filesystem::path& dir);
+
+// Checks that a run was refused as a bad command line: exit status 1, the message on
+// stderr mentions `expectedInMessage`, nothing on stdout and no output folder `out`.
+void expectRefusedWritingNothing(const TwinRun& result, const std::string& expectedInMessage,
+                                 const std::filesystem::path& out);
 
 }  // namespace wavebench::test

@@ -1,6 +1,7 @@
-#include "twin_run.h"
+#include "twin_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,6 +70,14 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
     fs::remove(outPath);
     fs::remove(errPath);
     return run;
+}
+
+void expectRefusedWritingNothing(const TwinRun& result, const std::string& expectedInMessage,
+                                 const fs::path& out) {
+    EXPECT_EQ(result.status, 1) << expectedInMessage;
+    EXPECT_NE(result.err.find(expectedInMessage), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_FALSE(fs::exists(out)) << expectedInMessage;
 }
 
 }  // namespace wavebench::test

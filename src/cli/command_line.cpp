@@ -1,0 +1,213 @@
+#include "cli/command_line.h"
+
+#include <iostream>
+#include <optional>
+
+#include "cli/printable.h"
+#include "wavebench_version.h"
+
+namespace wavebench {
+
+namespace {
+
+const OptionEntry* findOption(std::span<const OptionEntry> table, std::string_view name) {
+    for (const OptionEntry& option : table) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string missingValue(const OptionEntry& option) {
+    return std::string(option.name) + " needs a value (" + std::string(option.name) + " " +
+           std::string(option.value) + ")";
+}
+
+}  // namespace
+
+CommandLine splitCommandLine(const std::vector<std::string>& arguments,
+                             std::span<const OptionEntry> table) {
+    CommandLine line;
+    // The first mistake is kept, not thrown, until the whole line is read: a --help further
+    // on still gets its answer.
+    std::optional<std::string> mistake;
+    auto note = [&](std::string message) {
+        if (!mistake) mistake = std::move(message);
+    };
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded) {
+            line.operands.push_back(argument);
+        } else if (argument == "-h" || argument == "--help") {
+            line.mode = Mode::Help;
+        } else if (argument == "--version") {
+            if (line.mode == Mode::Run) line.mode = Mode::Version;
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument.rfind("--", 0) != 0) {
+            line.operands.push_back(argument);
+        } else {
+            const std::size_t equals = argument.find('=');
+            const std::string_view name = std::string_view(argument).substr(0, equals);
+            const OptionEntry* option = findOption(table, name);
+            if (!option) {
+                note("unknown option \"" + printable(argument) + "\"");
+            } else if (option->value.empty()) {
+                if (equals != std::string::npos) {
+                    note(std::string(option->name) + " takes no value");
+                } else {
+                    line.options.emplace_back(option->name, std::string());
+                }
+            } else {
+                std::string value;
+                if (equals != std::string::npos) {
+                    value = argument.substr(equals + 1);
+                } else if (i + 1 < arguments.size()) {
+                    value = arguments[++i];
+                }
+                if (value.empty()) {
+                    note(missingValue(*option));
+                } else {
+                    line.options.emplace_back(option->name, std::move(value));
+                }
+            }
+        }
+    }
+    if (line.mode == Mode::Run && mistake) throw UsageError(*mistake);
+    return line;
+}
+
+void requireOutDir(const std::string& outDir) {
+    if (outDir.empty()) throw UsageError("no output folder given (--out DIR)");
+}
+
+void reportError(std::string_view message, Hint hint) {
+    std::cerr << "wavebench-cli: " << printable(message, 1000) << '\n';
+    if (hint == Hint::SeeHelp) std::cerr << "(see wavebench-cli --help)\n";
+}
+
+ExitStatus answer(Mode mode) {
+    std::cout << (mode == Mode::Version ? versionText() : usageText());
+    return ExitStatus::Done;
+}
+
+std::string versionText() {
+    return "wavebench-cli " + std::string(kWavebenchVersion) + "\n";
+}
+
+std::string usageText() {
+    return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff]
+       wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+       wavebench-cli [sweep] -h|--help|--version
+
+Runs the wavebench pipeline on one picture without a window and writes every
+intermediate result into DIR.
+
+PICTURE  a picture file in any format the installed Qt image plugins read
+         (JPEG, PNG, BMP, GIF, PPM, ...). Only its top-left 128 x 128 pixels
+         are used, as in the window's source pane.
+
+STEP     one of, run in the order given:
+           load        show PICTURE in Picture1
+           split       split Picture1 into PictureR, PictureG, PictureB
+           ycbcr       convert R, G, B into PictureCr, PictureY, PictureCb
+           transform   wavelet-transform Cr, Y, Cb into WaveCr, WaveY, WaveCb
+                       and paint the coefficients into PictureWCr, PictureWY, PictureWCb
+           restore     rebuild Cr, Y, Cb from the planes, then R, G, B and PictureF
+           clear       empty every pane (the planes and settings stay)
+           FIELD=TEXT  set a settings field's text exactly as typed; FIELD is one of
+                       PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb
+                       (e.g. CountY=4, PogrCr=2,5, PogrY=)
+         Without steps: load split ycbcr transform restore.
+         Settings start at the window's defaults: PogrCr=10 CountCr=4 PogrY=5
+         CountY=5 PogrCb=10 CountCb=4.
+
+--out DIR  the folder to write into (created if missing). After the last step:
+           NAME.png   each of the eleven panes as the window shows it (a negative
+                      coefficient as blue of intensity min(-word, 255))
+           NAME.npy   each pane's int32 colour words 0x00BBGGRR, shape (128, 128), [y][x]
+           WaveCr.npy, WaveY.npy, WaveCb.npy
+                      the coefficient planes, float32, shape (152, 152), [y][x]
+           settings.txt  one FIELD=TEXT line per field, as the texts stand at the end
+
+--diff     also write diff.png: |PictureF - Picture1| per colour, all three colours
+           multiplied by one factor, 255 / (largest difference) rounded down and held
+           within 1..64, so the largest error shows near full brightness and a single
+           level of rounding noise is still visible. The report gives the factor.
+
+Report: after a transform, the share of detail coefficients the threshold set to
+zero per channel; after a restore, the PSNR of PictureF against Picture1 per colour
+and overall (dB, peak 255).
+
+Both commands read their arguments alike. An option starts with "--" and takes its
+value as the next argument or after "=" (--out DIR, --out=DIR); an empty value counts
+as none. -h or --help prints this text, --version the version, and nothing else is
+done, whatever else the line holds. Every other argument is a PICTURE, FOLDER or STEP,
+so a name may start with a single dash (write a picture named -h as ./-h); after "--"
+every argument is a name, even one that starts with dashes.
+
+Sweep: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+
+Runs the whole cycle (load split ycbcr transform restore), on a fresh workbench each
+time, for every picture and every setting of a grid, and writes DIR/sweep.csv and
+DIR/sweep.png. A FOLDER stands for its files, sorted by name, not descending into
+subfolders and leaving out names that start with a dot; each is tried as a picture.
+
+--thresholds LIST     thresholds for all three channels together (one setting per
+                      value, the same threshold in Cr, Y and Cb); LIST is whole numbers
+                      separated by commas, e.g. 0,4,16. Default:
+                      0,1,2,4,8,16,32,64,128.
+--thresholds-cr LIST, --thresholds-y LIST, --thresholds-cb LIST
+                      that channel's own list. The channels without one keep moving
+                      together through --thresholds. The grid is the product: every
+                      combination of the lists is run, e.g. --thresholds 10
+                      --thresholds-y 0,8,32 gives 3 settings (Cr and Cb 10, Y 0, 8, 32);
+                      --thresholds-y 0,8 --thresholds-cb 0,8 gives 9 x 2 x 2 = 36.
+--counts CR,Y,CB      level counts 1..7 of Cr, Y and Cb. Default: 4,5,4. Give it more
+                      than once to run the whole threshold grid with each triple.
+--jobs N              threads to use (default: one per core). Pictures and settings
+                      are shared out among them; the results do not depend on N.
+
+sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quote or
+           line break in double quotes), a header row, then one row per picture and
+           setting: pictures in the order given (a folder's by name), settings in grid
+           order (counts outermost, then --thresholds, then the Cr, Y, Cb lists, the last
+           changing fastest). Columns:
+  picture                     the file as given, or FOLDER/NAME
+  threshold_cr, _y, _cb       the thresholds used
+  count_cr, count_y, count_cb the level counts used
+  zeroed_cr, _y, _cb          share 0..1 of the channel's detail coefficients (all but
+                              the averages corner) that the threshold set to zero
+  zeroed_overall              zeroed over all detail coefficients of the three channels
+  entropy_cr, _y, _cb         size estimate: zeroth-order entropy, in bits per pixel,
+                              of the channel's 128 x 128 coefficient region after
+                              rounding every coefficient to a whole number (ties to
+                              even); what an ideal coder knowing only how often each
+                              value occurs would need. A lower bound for such a coder,
+                              not the size of a real file, and a better guide than the
+                              share of zeros alone. Uncompressed, a channel is 8 bits.
+  entropy_overall             the mean of the three, bits per channel sample (total
+                              bits / (3 x pixels)); times 3 gives bits per colour pixel,
+                              to compare with 24
+  psnr_r, psnr_g, psnr_b, psnr_overall
+                              PSNR of PictureF against Picture1, as in the report above
+                              (dB, peak 255, overall from the mean squared error of all
+                              three colours); "inf" where the two are equal
+  Numbers are written with a full stop and as many digits as read back exactly.
+sweep.png  PSNR overall against zeroed_overall (%), one curve per picture, its points
+           joined in order of the share; exact rebuilds (inf) sit on a dashed line above
+           the finite range, with hollow markers.
+
+On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
+an estimate of the time left); nothing of the kind when stderr is not a terminal.
+
+Exit status, of both commands (every failure is reported on stderr): 0 done, also
+after --help and --version; 1 refused before any work, with nothing written: a bad
+argument (an unknown option or value, a name that does not exist, a folder without
+files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
+could not be written; 3 the sweep is done, but some pictures could not be read: each is
+named on stderr and left out of sweep.csv and sweep.png. A picture file named "sweep" is given to the plain command as ./sweep.
+)";
+}
+
+}  // namespace wavebench
