@@ -22,7 +22,8 @@ struct Workbench {
 
 // The region both codec commands work on, taken from the source pane after the level
 // counts are corrected; a region larger than a plane is refused here, before any pane or
-// plane is touched, so the commands' loops can use their planes unchecked.
+// plane is touched, so the commands' loops can use their planes unchecked. Every pane has
+// the source pane's size, so the region's rows are the panes' rows.
 struct CodecRegion {
     std::int16_t w;
     std::int16_t h;
