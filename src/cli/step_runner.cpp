@@ -52,7 +52,8 @@ std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
                              " x " + std::to_string(picture.height) + " pixels used)");
         } else if (const auto* field = std::get_if<FieldStep>(&step)) {
             fieldText(bench.settings, field->field) = field->text;
-            report.push_back("set: " + fieldName(field->field) + "=" + printable(field->text));
+            report.push_back("set: " + std::string(fieldName(field->field)) + "=" +
+                             printable(field->text));
         } else {
             const Command command = std::get<Command>(step);
             runCommand(bench, command);

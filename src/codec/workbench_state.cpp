@@ -14,28 +14,4 @@ CodecRegion beginCodecCommand(Workbench& bench) {
     return {w, h};
 }
 
-PaneId componentPane(Channel channel) {
-    switch (channel) {
-        case Channel::Cr:
-            return PaneId::PictureCr;
-        case Channel::Y:
-            return PaneId::PictureY;
-        case Channel::Cb:
-            return PaneId::PictureCb;
-    }
-    return PaneId::PictureY;
-}
-
-PaneId coefficientPane(Channel channel) {
-    switch (channel) {
-        case Channel::Cr:
-            return PaneId::PictureWCr;
-        case Channel::Y:
-            return PaneId::PictureWY;
-        case Channel::Cb:
-            return PaneId::PictureWCb;
-    }
-    return PaneId::PictureWY;
-}
-
 }  // namespace wavebench

@@ -16,8 +16,8 @@ struct Workbench {
     Settings settings;
     std::array<Plane, 3> waves{};  // WaveCr, WaveY, WaveCb
 
-    Plane& wave(Channel c) { return waves[static_cast<std::size_t>(c)]; }
-    const Plane& wave(Channel c) const { return waves[static_cast<std::size_t>(c)]; }
+    Plane& wave(Channel c) { return waves[channelFacts(c).plane]; }
+    const Plane& wave(Channel c) const { return waves[channelFacts(c).plane]; }
 };
 
 // The region both codec commands work on, taken from the source pane after the level
@@ -29,9 +29,5 @@ struct CodecRegion {
     std::int16_t h;
 };
 CodecRegion beginCodecCommand(Workbench& bench);
-
-// The panes each channel is read from and painted into.
-PaneId componentPane(Channel channel);
-PaneId coefficientPane(Channel channel);
 
 }  // namespace wavebench

@@ -542,7 +542,7 @@ void Form1Test::countCorrectionShowsInTheField() {
     QCOMPARE(edit->text(), shown);
 
     for (FieldRef ref : kSettingsFields) {
-        if (QString::fromStdString(fieldName(ref)) == fieldToEdit) {
+        if (QString::fromUtf8(fieldName(ref)) == fieldToEdit) {
             fieldText(reference.settings, ref) = typed.toStdString();
         }
     }
