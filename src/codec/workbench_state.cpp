@@ -7,7 +7,11 @@ namespace wavebench {
 
 CodecRegion beginCodecCommand(Workbench& bench) {
     ClampCounts(bench.settings);
-    const Pane& bounds = bench.panes[PaneId::Picture1];
+    return codecRegion(bench.panes);
+}
+
+CodecRegion codecRegion(const Panes& panes) {
+    const Pane& bounds = panes[PaneId::Picture1];
     const std::int16_t h = round16(bounds.scaleHeight());
     const std::int16_t w = round16(bounds.scaleWidth());
     requireRegion(w, h);

@@ -30,4 +30,7 @@ struct CodecRegion {
 };
 CodecRegion beginCodecCommand(Workbench& bench);
 
+// The same region without correcting the counts; throws CodecLimitError as above.
+CodecRegion codecRegion(const Panes& panes);
+
 }  // namespace wavebench
