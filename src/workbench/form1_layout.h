@@ -30,8 +30,8 @@ inline constexpr std::string_view kForm1Caption = "Form1";
 inline constexpr int kPaneOuter = 132;
 inline constexpr int kPaneBorder = 2;
 
-// A settings field takes its name and its starting text from the core, which starts its
-// settings with the same texts.
+// A settings field: its name and starting text are the core's channel table, which the
+// core's settings start from too.
 constexpr ControlSpec fieldControl(Channel channel, SettingsField field, int x, int y, int width,
                                    int height) {
     return {ControlKind::Field, fieldName({channel, field}), x, y, width, height,
