@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(samePlanes(*bench, *before), "the restore only reads the planes");
                 auto again = std::make_unique<Workbench>(*bench);
                 wavebench::runCommand(*again, wavebench::Command::Restore);
-                FUZZ_CHECK(again->panes.all == bench->panes.all,
+                FUZZ_CHECK(again->panes == bench->panes,
                            "a second restore paints exactly what the first did");
                 break;
             }

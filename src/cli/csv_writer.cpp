@@ -52,8 +52,8 @@ std::string sweepCsv(const std::vector<SweepRow>& rows) {
         std::vector<std::string> fields = {csvField(row.picture)};
         for (int t : row.setting.thresholds) fields.push_back(std::to_string(t));
         for (int c : row.setting.counts) fields.push_back(std::to_string(c));
-        for (double z : m.zeroed) fields.push_back(csvNumber(z));
-        fields.push_back(csvNumber(m.zeroedOverall));
+        for (const ZeroedDetails& z : m.zeroed) fields.push_back(csvNumber(z.share()));
+        fields.push_back(csvNumber(m.zeroedOverall.share()));
         for (double e : m.entropy) fields.push_back(csvNumber(e));
         fields.push_back(csvNumber(m.entropyOverall));
         for (double p : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall}) {

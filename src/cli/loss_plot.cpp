@@ -51,7 +51,7 @@ std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows) {
             curve.label =
                 QString::fromStdString(std::filesystem::path(row.picture).filename().string());
         }
-        curve.points.push_back({row.measures.zeroedOverall, row.measures.psnr.overall});
+        curve.points.push_back({row.measures.zeroedOverall.share(), row.measures.psnr.overall});
     }
     std::vector<Curve> curves;
     for (auto& [index, curve] : byPicture) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/printable.h"
-#include "codec/measures.h"
+#include "codec/loss_figures.h"
 
 namespace wavebench {
 
@@ -23,12 +23,10 @@ std::string decibels(double value) {
 }  // namespace
 
 std::string transformReport(const Workbench& bench) {
-    const Pane& bounds = bench.panes[PaneId::Picture1];
+    const LossFigures figures = lossFigures(bench);
     std::string line = "transform: detail coefficients set to zero by the threshold:";
     for (Channel channel : kChannels) {
-        const double share = zeroedShare(bench.wave(channel), bounds.width(), bounds.height(),
-                                         ReadLevelCount(bench.settings, channel),
-                                         ReadThreshold(bench.settings, channel));
+        const double share = figures.zeroed[static_cast<std::size_t>(channel)].share();
         line += std::string(channel == Channel::Cr ? " " : ", ") +
                 std::string(channelName(channel)) + " " + format("%.2f %%", 100.0 * share);
     }
@@ -36,7 +34,7 @@ std::string transformReport(const Workbench& bench) {
 }
 
 std::string restoreReport(const Workbench& bench) {
-    const Psnr psnr = colourPsnr(bench.panes[PaneId::Picture1], bench.panes[PaneId::PictureF]);
+    const Psnr psnr = lossFigures(bench).psnr;
     return "restore: PSNR of PictureF against Picture1: R " + decibels(psnr.red) + ", G " +
            decibels(psnr.green) + ", B " + decibels(psnr.blue) + ", overall " +
            decibels(psnr.overall);
@@ -52,7 +50,8 @@ std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
                              " x " + std::to_string(picture.height) + " pixels used)");
         } else if (const auto* field = std::get_if<FieldStep>(&step)) {
             fieldText(bench.settings, field->field) = field->text;
-            report.push_back("set: " + fieldName(field->field) + "=" + printable(field->text));
+            report.push_back("set: " + std::string(fieldName(field->field)) + "=" +
+                             printable(field->text));
         } else {
             const Command command = std::get<Command>(step);
             runCommand(bench, command);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,26 +9,11 @@
 #include "cli/arguments.h"
 #include "cli/parallel_for.h"
 #include "codec/commands.h"
-#include "codec/entropy.h"
-#include "codec/level_sizes.h"
 #include "pictures/picture_loader.h"
 
 namespace wavebench {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Detail coefficients of a w x h region transformed with countw levels: all but the
-// averages corner.
-long detailCount(int w, int h, int countw) {
-    const std::int16_t divisor = levelDivisor(countw);
-    const long cornerWidth = levelBlocks(static_cast<std::int16_t>(w), divisor);
-    const long cornerHeight = levelBlocks(static_cast<std::int16_t>(h), divisor);
-    return static_cast<long>(w) * h - cornerWidth * cornerHeight;
-}
-
-}  // namespace
 
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
     auto bench = std::make_unique<Workbench>();
@@ -42,30 +26,7 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
     for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
         runCommand(*bench, command);
     }
-
-    SweepMeasures measures;
-    const Pane& bounds = bench->panes[PaneId::Picture1];
-    const int w = bounds.width();
-    const int h = bounds.height();
-    long zeros = 0;
-    long details = 0;
-    for (Channel channel : kChannels) {
-        const auto c = static_cast<std::size_t>(channel);
-        const int countw = ReadLevelCount(bench->settings, channel);
-        const Plane& wave = bench->wave(channel);
-        measures.zeroed[c] =
-            zeroedShare(wave, w, h, countw, ReadThreshold(bench->settings, channel));
-        const long channelDetails = detailCount(w, h, countw);
-        // The share is zeros / details of whole numbers far below 2^53, so this is exact.
-        zeros += std::lround(measures.zeroed[c] * static_cast<double>(channelDetails));
-        details += channelDetails;
-        measures.entropy[c] = coefficientEntropy(wave, w, h);
-    }
-    measures.zeroedOverall =
-        details == 0 ? 0.0 : static_cast<double>(zeros) / static_cast<double>(details);
-    measures.entropyOverall = (measures.entropy[0] + measures.entropy[1] + measures.entropy[2]) / 3;
-    measures.psnr = colourPsnr(bench->panes[PaneId::Picture1], bench->panes[PaneId::PictureF]);
-    return measures;
+    return lossFigures(*bench);
 }
 
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {

@@ -8,24 +8,13 @@
 #include <vector>
 
 #include "cli/sweep_options.h"
-#include "codec/measures.h"
+#include "codec/loss_figures.h"
 #include "colour/picture.h"
 
 namespace wavebench {
 
 // What one full cycle (load split ycbcr transform restore) records for one setting.
-struct SweepMeasures {
-    // Share (0..1) of the detail coefficients the threshold set to zero; overall counts
-    // the zeros over all detail coefficients of the three channels.
-    std::array<double, 3> zeroed{};  // Cr, Y, Cb
-    double zeroedOverall = 0.0;
-    // Zeroth-order entropy of the rounded coefficients, bits per pixel of each channel's
-    // 128 x 128 region; overall is the mean of the three, so the total estimate is
-    // 3 x overall bits per colour pixel.
-    std::array<double, 3> entropy{};
-    double entropyOverall = 0.0;
-    Psnr psnr{};  // PictureF against Picture1
-};
+using SweepMeasures = LossFigures;
 
 struct SweepRow {
     std::size_t pictureIndex = 0;  // position in the list of pictures, skipped ones included

@@ -8,18 +8,14 @@
 
 namespace wavebench {
 
-std::string_view channelName(Channel channel) {
-    switch (channel) {
-        case Channel::Cr: return "Cr";
-        case Channel::Y: return "Y";
-        case Channel::Cb: return "Cb";
+std::array<ChannelSettings, 3> defaultChannelSettings() {
+    std::array<ChannelSettings, 3> channels;
+    for (Channel channel : kChannels) {
+        const ChannelFacts& facts = channelFacts(channel);
+        channels[static_cast<std::size_t>(channel)] = {std::string(facts.thresholdDefault),
+                                                       std::string(facts.levelCountDefault)};
     }
-    return "?";
-}
-
-std::string fieldName(FieldRef ref) {
-    const char* prefix = ref.field == SettingsField::Threshold ? "Pogr" : "Count";
-    return prefix + std::string(channelName(ref.channel));
+    return channels;
 }
 
 std::string& fieldText(Settings& settings, FieldRef ref) {
@@ -34,7 +30,9 @@ const std::string& fieldText(const Settings& settings, FieldRef ref) {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Converts the digits and full stop that NumericValue took (at least one digit). The
 // conversion is locale-independent and correctly rounded; a number too large for a

@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "codec/channels.h"
+
 namespace wavebench {
-
-// The three channels, always handled in this order.
-enum class Channel { Cr, Y, Cb };
-inline constexpr std::array<Channel, 3> kChannels = {Channel::Cr, Channel::Y, Channel::Cb};
-
-std::string_view channelName(Channel channel);
 
 // The texts of one channel's two settings fields, exactly as typed. They are read only
 // when a codec command runs.
@@ -20,9 +16,12 @@ struct ChannelSettings {
     std::string levelCount;
 };
 
+// The texts the window's fields start with (kChannelTable), by channel.
+std::array<ChannelSettings, 3> defaultChannelSettings();
+
 // The six settings fields, by channel, starting at the window's defaults.
 struct Settings {
-    std::array<ChannelSettings, 3> channels = {{{"10", "4"}, {"5", "5"}, {"10", "4"}}};
+    std::array<ChannelSettings, 3> channels = defaultChannelSettings();
 
     ChannelSettings& operator[](Channel c) { return channels[static_cast<std::size_t>(c)]; }
     const ChannelSettings& operator[](Channel c) const {
@@ -44,7 +43,15 @@ inline constexpr std::array<FieldRef, 6> kSettingsFields = {{
     {Channel::Cb, SettingsField::Threshold},
     {Channel::Cb, SettingsField::LevelCount},
 }};
-std::string fieldName(FieldRef ref);
+// The field's name and the text the window starts it with, from kChannelTable.
+constexpr std::string_view fieldName(FieldRef ref) {
+    const ChannelFacts& facts = channelFacts(ref.channel);
+    return ref.field == SettingsField::Threshold ? facts.thresholdField : facts.levelCountField;
+}
+constexpr std::string_view fieldDefault(FieldRef ref) {
+    const ChannelFacts& facts = channelFacts(ref.channel);
+    return ref.field == SettingsField::Threshold ? facts.thresholdDefault : facts.levelCountDefault;
+}
 std::string& fieldText(Settings& settings, FieldRef ref);
 const std::string& fieldText(const Settings& settings, FieldRef ref);
 

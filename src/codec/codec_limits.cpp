@@ -3,24 +3,30 @@
 namespace wavebench {
 
 namespace {
-std::string size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+std::string size(int w, int h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
+std::string planeSize() {
+    return size(kMaxRegionSide, kMaxRegionSide);
+}
 }  // namespace
 
 void requireRegion(std::int16_t w, std::int16_t h) {
     if (w > kMaxRegionSide || h > kMaxRegionSide) {
-        throw CodecLimitError("region " + size(w, h) + " exceeds the 152 x 152 plane");
+        throw CodecLimitError("region " + size(w, h) + " exceeds the " + planeSize() + " plane");
     }
 }
 
 void requireBlocks(std::int16_t w, std::int16_t h) {
     if (w > kMaxBlockSide || h > kMaxBlockSide) {
-        throw CodecLimitError(size(w, h) + " blocks exceed the 152 x 152 plane");
+        throw CodecLimitError(size(w, h) + " blocks exceed the " + planeSize() + " plane");
     }
 }
 
 void requireLevelCount(std::int16_t countw) {
     if (countw > kMaxLevelCount) {
-        throw CodecLimitError("level count " + std::to_string(countw) + " exceeds 14");
+        throw CodecLimitError("level count " + std::to_string(countw) + " exceeds " +
+                              std::to_string(kMaxLevelCount));
     }
 }
 

@@ -8,21 +8,30 @@
 
 namespace wavebench {
 
-double zeroedShare(const Plane& wave, int w, int h, int countw, int pogr) {
-    if (pogr <= 0 || countw < 1) return 0.0;
+double ZeroedDetails::share() const {
+    return details == 0 ? 0.0 : static_cast<double>(zeros) / static_cast<double>(details);
+}
+
+ZeroedDetails& ZeroedDetails::operator+=(const ZeroedDetails& other) {
+    zeros += other.zeros;
+    details += other.details;
+    return *this;
+}
+
+ZeroedDetails zeroedDetails(const Plane& wave, int w, int h, int countw, int pogr) {
+    ZeroedDetails counted;
+    if (countw < 1) return counted;
     const std::int16_t divisor = levelDivisor(countw);
     const int cornerWidth = levelBlocks(static_cast<std::int16_t>(w), divisor);
     const int cornerHeight = levelBlocks(static_cast<std::int16_t>(h), divisor);
-    long details = 0;
-    long zeros = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (x < cornerWidth && y < cornerHeight) continue;
-            ++details;
-            if (wave.at(x, y) == 0.0f) ++zeros;
+            ++counted.details;
+            if (pogr > 0 && wave.at(x, y) == 0.0f) ++counted.zeros;
         }
     }
-    return details == 0 ? 0.0 : static_cast<double>(zeros) / static_cast<double>(details);
+    return counted;
 }
 
 namespace {

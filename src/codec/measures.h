@@ -7,11 +7,21 @@
 
 namespace wavebench {
 
-// Share (0..1) of the detail coefficients of a w x h coefficient plane, transformed with
-// countw levels, that the threshold pogr set to 0. Every detail coefficient outside the
-// averages corner was compared with the same threshold, and with pogr above 0 a kept one
-// is never 0, so the zeros left there are exactly those the threshold dropped.
-double zeroedShare(const Plane& wave, int w, int h, int countw, int pogr);
+// The detail coefficients of a w x h coefficient plane transformed with countw levels (all
+// but the averages corner), and how many of them the threshold pogr set to 0. Every detail
+// was compared with the same threshold, and with pogr above 0 a kept one is never 0, so
+// the zeros there are exactly those the threshold dropped; pogr 0 or below drops none.
+// A count below 1 transformed nothing: no details.
+struct ZeroedDetails {
+    std::int64_t zeros = 0;
+    std::int64_t details = 0;
+
+    // zeros / details, 0 without details.
+    double share() const;
+    ZeroedDetails& operator+=(const ZeroedDetails& other);
+    bool operator==(const ZeroedDetails&) const = default;
+};
+ZeroedDetails zeroedDetails(const Plane& wave, int w, int h, int countw, int pogr);
 
 // Peak signal-to-noise ratio, in dB with peak 255, of a rebuilt colour pane against the
 // source over the whole drawable area: per colour, and overall from the mean squared

@@ -45,4 +45,7 @@ class Plane {
     std::array<float, kSide * kSide> values_{};
 };
 
+// The largest region a codec command works on: a whole plane (codec_limits.h refuses more).
+inline constexpr int kMaxRegionSide = Plane::kSide;
+
 }  // namespace wavebench

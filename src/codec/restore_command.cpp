@@ -34,16 +34,9 @@ void restoreCommand(Workbench& bench) {
         UnManyWave(bench.wave(channel), *work, w, h, countw);
 
         Pane& component = bench.panes[componentPane(channel)];
-        if (component.holds(w, h)) {
-            for (int y = 0; y < h; ++y) {
-                const auto words = component.row(y);
-                for (int x = 0; x < w; ++x) words[x] = restoredWord(work->atUnchecked(x, y));
-            }
-        } else {
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x)
-                    component.pset(x, y, restoredWord(work->atUnchecked(x, y)));
-            }
+        for (int y = 0; y < h; ++y) {
+            const auto words = component.row(y);
+            for (int x = 0; x < w; ++x) words[x] = restoredWord(work->atUnchecked(x, y));
         }
     }
     UnYCbCr(bench.panes);

@@ -16,17 +16,9 @@ void transformCommand(Workbench& bench) {
     for (Channel channel : kChannels) {
         // A grey word gives its level exactly; any other colour a fraction.
         const Pane& component = bench.panes[componentPane(channel)];
-        if (component.holds(w, h)) {
-            for (int y = 0; y < h; ++y) {
-                const auto words = component.row(y);
-                for (int x = 0; x < w; ++x) work->setUnchecked(x, y, greySampleOf(words[x]));
-            }
-        } else {
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    work->setUnchecked(x, y, greySampleOf(component.point(x, y)));
-                }
-            }
+        for (int y = 0; y < h; ++y) {
+            const auto words = component.row(y);
+            for (int x = 0; x < w; ++x) work->setUnchecked(x, y, greySampleOf(words[x]));
         }
 
         const std::int16_t pogr = ReadThreshold(bench.settings, channel);
@@ -37,15 +29,9 @@ void transformCommand(Workbench& bench) {
         // The coefficient itself is the colour word: averages show as shades of red,
         // negative details as negative words.
         Pane& shown = bench.panes[coefficientPane(channel)];
-        if (shown.holds(w, h)) {
-            for (int y = 0; y < h; ++y) {
-                const auto words = shown.row(y);
-                for (int x = 0; x < w; ++x) words[x] = round32(wave.atUnchecked(x, y));
-            }
-        } else {
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) shown.pset(x, y, round32(wave.atUnchecked(x, y)));
-            }
+        for (int y = 0; y < h; ++y) {
+            const auto words = shown.row(y);
+            for (int x = 0; x < w; ++x) words[x] = round32(wave.atUnchecked(x, y));
         }
     }
 }

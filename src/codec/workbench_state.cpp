@@ -7,35 +7,15 @@ namespace wavebench {
 
 CodecRegion beginCodecCommand(Workbench& bench) {
     ClampCounts(bench.settings);
-    const Pane& bounds = bench.panes[PaneId::Picture1];
+    return codecRegion(bench.panes);
+}
+
+CodecRegion codecRegion(const Panes& panes) {
+    const Pane& bounds = panes[PaneId::Picture1];
     const std::int16_t h = round16(bounds.scaleHeight());
     const std::int16_t w = round16(bounds.scaleWidth());
     requireRegion(w, h);
     return {w, h};
-}
-
-PaneId componentPane(Channel channel) {
-    switch (channel) {
-        case Channel::Cr:
-            return PaneId::PictureCr;
-        case Channel::Y:
-            return PaneId::PictureY;
-        case Channel::Cb:
-            return PaneId::PictureCb;
-    }
-    return PaneId::PictureY;
-}
-
-PaneId coefficientPane(Channel channel) {
-    switch (channel) {
-        case Channel::Cr:
-            return PaneId::PictureWCr;
-        case Channel::Y:
-            return PaneId::PictureWY;
-        case Channel::Cb:
-            return PaneId::PictureWCb;
-    }
-    return PaneId::PictureWY;
 }
 
 }  // namespace wavebench

@@ -16,21 +16,21 @@ struct Workbench {
     Settings settings;
     std::array<Plane, 3> waves{};  // WaveCr, WaveY, WaveCb
 
-    Plane& wave(Channel c) { return waves[static_cast<std::size_t>(c)]; }
-    const Plane& wave(Channel c) const { return waves[static_cast<std::size_t>(c)]; }
+    Plane& wave(Channel c) { return waves[channelFacts(c).plane]; }
+    const Plane& wave(Channel c) const { return waves[channelFacts(c).plane]; }
 };
 
 // The region both codec commands work on, taken from the source pane after the level
 // counts are corrected; a region larger than a plane is refused here, before any pane or
-// plane is touched, so the commands' loops can use their planes unchecked.
+// plane is touched, so the commands' loops can use their planes unchecked. Every pane has
+// the source pane's size, so the region's rows are the panes' rows.
 struct CodecRegion {
     std::int16_t w;
     std::int16_t h;
 };
 CodecRegion beginCodecCommand(Workbench& bench);
 
-// The panes each channel is read from and painted into.
-PaneId componentPane(Channel channel);
-PaneId coefficientPane(Channel channel);
+// The same region without correcting the counts; throws CodecLimitError as above.
+CodecRegion codecRegion(const Panes& panes);
 
 }  // namespace wavebench

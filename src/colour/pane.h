@@ -11,7 +11,8 @@ namespace wavebench {
 
 // One picture pane of the workbench used as a pixel raster, addressed (x, y) from the
 // top-left corner of its drawable area. Commands hand pictures to each other only by
-// painting and reading single pixels of panes.
+// painting and reading single pixels of panes. Its size is fixed when it is built: a pane
+// can be copied but not assigned, so one of another size never replaces it.
 class Pane {
   public:
     static constexpr int kSide = 128;
@@ -21,14 +22,17 @@ class Pane {
     static constexpr ColourWord kOutsideWord = -1;
 
     explicit Pane(int width = kSide, int height = kSide);
+    Pane(const Pane&) = default;
+    Pane(Pane&&) = default;
+    Pane& operator=(const Pane&) = delete;
+    Pane& operator=(Pane&&) = delete;
+    ~Pane() = default;
 
     // Drawable size in pixels, as the 32-bit floats the pixel loops start from.
     float scaleWidth() const { return static_cast<float>(width_); }
     float scaleHeight() const { return static_cast<float>(height_); }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Whether the drawable area takes in every pixel of a loop over columns x rows.
-    bool holds(int columns, int rows) const { return width_ >= columns && height_ >= rows; }
 
     // Defined here so that the pixel loops, which call them for every pixel, inline them.
     ColourWord point(int x, int y) const {
@@ -41,8 +45,8 @@ class Pane {
     }
     void cls();
 
-    // Row y of the drawable area, for the pixel loops that have checked once that every
-    // pane they touch covers their bounds (pixel_loop.h); y must lie inside.
+    // Row y of the drawable area, for the pixel loops, whose bounds are the size all the
+    // panes of a Panes share (pixel_loop.h); y must lie inside.
     std::span<ColourWord> row(int y) {
         return {words_.data() + static_cast<std::size_t>(y) * width_,
                 static_cast<std::size_t>(width_)};

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "colour/pane.h"
 
@@ -33,14 +35,40 @@ inline constexpr std::array<PaneId, kPaneCount> kAllPanes = {
 
 std::string_view paneName(PaneId id);
 
-// All panes share one size; every pixel loop takes its bounds from picture1.
-struct Panes {
+// A size the panes cannot take; raised before any pane is built.
+class PaneSizeError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The eleven panes, all of one size fixed when they are built. A Pane cannot be assigned,
+// so no pane of another size can take a place here, and every pixel loop walks the rows
+// of all the panes it touches with the source pane's bounds.
+class Panes {
+  public:
+    // The pixel loops count with 16-bit cursors; at 32768 their last row or column,
+    // round16(side - 1), would be the cursor's end and no longer the side less one.
+    static constexpr int kMaxSide = 32767;
+
+    // Throws PaneSizeError for a side below 0 or above kMaxSide.
     explicit Panes(int width = Pane::kSide, int height = Pane::kSide);
 
-    Pane& operator[](PaneId id) { return all[static_cast<std::size_t>(id)]; }
-    const Pane& operator[](PaneId id) const { return all[static_cast<std::size_t>(id)]; }
+    // Copies and moves exchange the whole set of panes at once, never one pane.
+    Panes(const Panes&) = default;
+    Panes& operator=(const Panes& other);
+    Panes& operator=(Panes&& other) noexcept;
+    ~Panes() = default;
 
-    std::array<Pane, kPaneCount> all;
+    Pane& operator[](PaneId id) { return panes_[static_cast<std::size_t>(id)]; }
+    const Pane& operator[](PaneId id) const { return panes_[static_cast<std::size_t>(id)]; }
+
+    int width() const { return panes_.front().width(); }
+    int height() const { return panes_.front().height(); }
+
+    bool operator==(const Panes&) const = default;
+
+  private:
+    std::vector<Pane> panes_;
 };
 
 // Empties every pane: the source loses its picture, the other ten are cleared in turn.

@@ -35,26 +35,18 @@ void splitRgb(Panes& panes) {
     Pane& red = panes[PaneId::PictureR];
     Pane& green = panes[PaneId::PictureG];
     Pane& blue = panes[PaneId::PictureB];
-    forEachRow(
-        source, {&source, &red, &green, &blue},
-        [&](int y, int columns) {
-            const auto p = source.row(y);
-            const auto r = red.row(y);
-            const auto g = green.row(y);
-            const auto b = blue.row(y);
-            for (int x = 0; x < columns; ++x) {
-                const ColourWord word = p[x];
-                r[x] = toWorkingRange(redLevel(word));
-                g[x] = toWorkingRange(greenLevel(word)) * 256;
-                b[x] = toWorkingRange(blueLevel(word)) * 65536;
-            }
-        },
-        [&](int x, int y) {
-            const ColourWord p = source.point(x, y);
-            red.pset(x, y, toWorkingRange(redLevel(p)));
-            green.pset(x, y, toWorkingRange(greenLevel(p)) * 256);
-            blue.pset(x, y, toWorkingRange(blueLevel(p)) * 65536);
-        });
+    forEachRow(panes, [&](int y, int columns) {
+        const auto p = source.row(y);
+        const auto r = red.row(y);
+        const auto g = green.row(y);
+        const auto b = blue.row(y);
+        for (int x = 0; x < columns; ++x) {
+            const ColourWord word = p[x];
+            r[x] = toWorkingRange(redLevel(word));
+            g[x] = toWorkingRange(greenLevel(word)) * 256;
+            b[x] = toWorkingRange(blueLevel(word)) * 65536;
+        }
+    });
 }
 
 }  // namespace wavebench

@@ -52,29 +52,20 @@ void analyseYCbCr(Panes& panes) {
     Pane& cr = panes[PaneId::PictureCr];
     Pane& y = panes[PaneId::PictureY];
     Pane& cb = panes[PaneId::PictureCb];
-    forEachRow(
-        panes[PaneId::Picture1], {&red, &green, &blue, &cr, &y, &cb},
-        [&](int row, int columns) {
-            const auto r = red.row(row);
-            const auto g = green.row(row);
-            const auto b = blue.row(row);
-            const auto crRow = cr.row(row);
-            const auto yRow = y.row(row);
-            const auto cbRow = cb.row(row);
-            for (int x = 0; x < columns; ++x) {
-                const ChannelWords words = channelWords(r[x], g[x], b[x]);
-                crRow[x] = words.cr;
-                yRow[x] = words.y;
-                cbRow[x] = words.cb;
-            }
-        },
-        [&](int px, int py) {
-            const ChannelWords words =
-                channelWords(red.point(px, py), green.point(px, py), blue.point(px, py));
-            cr.pset(px, py, words.cr);
-            y.pset(px, py, words.y);
-            cb.pset(px, py, words.cb);
-        });
+    forEachRow(panes, [&](int row, int columns) {
+        const auto r = red.row(row);
+        const auto g = green.row(row);
+        const auto b = blue.row(row);
+        const auto crRow = cr.row(row);
+        const auto yRow = y.row(row);
+        const auto cbRow = cb.row(row);
+        for (int x = 0; x < columns; ++x) {
+            const ChannelWords words = channelWords(r[x], g[x], b[x]);
+            crRow[x] = words.cr;
+            yRow[x] = words.y;
+            cbRow[x] = words.cb;
+        }
+    });
 }
 
 }  // namespace wavebench

@@ -49,39 +49,22 @@ void UnYCbCr(Panes& panes) {
     Pane& green = panes[PaneId::PictureG];
     Pane& blue = panes[PaneId::PictureB];
     Pane& composite = panes[PaneId::PictureF];
-    // Kept although the pass repaints every pixel inside the bounds: it defines what a
-    // pane larger than the bounds shows outside them.
-    red.cls();
-    green.cls();
-    blue.cls();
-    composite.cls();
-
-    forEachRow(
-        panes[PaneId::Picture1], {&yPane, &cbPane, &crPane, &red, &green, &blue, &composite},
-        [&](int row, int columns) {
-            const auto y = yPane.row(row);
-            const auto cb = cbPane.row(row);
-            const auto cr = crPane.row(row);
-            const auto r = red.row(row);
-            const auto g = green.row(row);
-            const auto b = blue.row(row);
-            const auto f = composite.row(row);
-            for (int x = 0; x < columns; ++x) {
-                const ColourWords words = rebuiltWords(y[x], cb[x], cr[x]);
-                r[x] = words.red;
-                g[x] = words.green;
-                b[x] = words.blue;
-                f[x] = words.composite;
-            }
-        },
-        [&](int x, int y) {
-            const ColourWords words =
-                rebuiltWords(yPane.point(x, y), cbPane.point(x, y), crPane.point(x, y));
-            red.pset(x, y, words.red);
-            green.pset(x, y, words.green);
-            blue.pset(x, y, words.blue);
-            composite.pset(x, y, words.composite);
-        });
+    forEachRow(panes, [&](int row, int columns) {
+        const auto y = yPane.row(row);
+        const auto cb = cbPane.row(row);
+        const auto cr = crPane.row(row);
+        const auto r = red.row(row);
+        const auto g = green.row(row);
+        const auto b = blue.row(row);
+        const auto f = composite.row(row);
+        for (int x = 0; x < columns; ++x) {
+            const ColourWords words = rebuiltWords(y[x], cb[x], cr[x]);
+            r[x] = words.red;
+            g[x] = words.green;
+            b[x] = words.blue;
+            f[x] = words.composite;
+        }
+    });
 }
 
 }  // namespace wavebench

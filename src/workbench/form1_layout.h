@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "codec/channel_settings.h"
+
 namespace wavebench {
 
 // What kind of widget a row of the window's layout table builds.
@@ -28,6 +30,14 @@ inline constexpr std::string_view kForm1Caption = "Form1";
 inline constexpr int kPaneOuter = 132;
 inline constexpr int kPaneBorder = 2;
 
+// A settings field: its name and starting text are the core's channel table, which the
+// core's settings start from too.
+constexpr ControlSpec fieldControl(Channel channel, SettingsField field, int x, int y, int width,
+                                   int height) {
+    return {ControlKind::Field, fieldName({channel, field}), x, y, width, height,
+            fieldDefault({channel, field})};
+}
+
 inline constexpr std::string_view kLoadCaption = "Загрузить файл";
 inline constexpr std::string_view kLoadCaptionPrefix = "Загрузить файл ";
 inline constexpr std::string_view kFallbackPicturePath = "e:\\razlozh2\\kot.jpg";
@@ -47,12 +57,13 @@ inline constexpr std::array<ControlSpec, 47> kForm1Controls = {{
     {ControlKind::Pane,     "PictureWCb", 496, 352, 132, 132, ""},
     {ControlKind::Pane,     "PictureF",     8, 352, 132, 132, ""},
 
-    {ControlKind::Field,    "PogrCr",     648,  48,  41,  19, "10"},
-    {ControlKind::Field,    "CountCr",    648, 112,  41,  19, "4"},
-    {ControlKind::Field,    "PogrY",      648, 208,  41,  19, "5"},
-    {ControlKind::Field,    "CountY",     648, 272,  41,  19, "5"},
-    {ControlKind::Field,    "PogrCb",     648, 368,  41,  25, "10"},
-    {ControlKind::Field,    "CountCb",    648, 432,  41,  25, "4"},
+    //           channel      field                      x    y    w    h
+    fieldControl(Channel::Cr, SettingsField::Threshold,  648,  48,  41,  19),
+    fieldControl(Channel::Cr, SettingsField::LevelCount, 648, 112,  41,  19),
+    fieldControl(Channel::Y,  SettingsField::Threshold,  648, 208,  41,  19),
+    fieldControl(Channel::Y,  SettingsField::LevelCount, 648, 272,  41,  19),
+    fieldControl(Channel::Cb, SettingsField::Threshold,  648, 368,  41,  25),
+    fieldControl(Channel::Cb, SettingsField::LevelCount, 648, 432,  41,  25),
 
     {ControlKind::FileList, "File1",        8, 168, 145,  19, ""},
     {ControlKind::Button,   "Command1",     8, 192, 145,  20, kLoadCaption},

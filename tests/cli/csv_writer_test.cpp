@@ -71,8 +71,8 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
     SweepRow first;
     first.picture = "dir/a \"b\", c\nd.png";
     first.setting = {{1, -2, 3}, {4, 5, 6}};
-    first.measures.zeroed = {0.5, 0.25, 1.0};
-    first.measures.zeroedOverall = 0.625;
+    first.measures.zeroed = {{{3, 6}, {1, 4}, {6, 6}}};  // 0.5, 0.25, 1
+    first.measures.zeroedOverall = {10, 16};             // 0.625
     first.measures.entropy = {1.5, 2.0, 0.0};
     first.measures.entropyOverall = 3.5 / 3;
     const double inf = std::numeric_limits<double>::infinity();

@@ -7,23 +7,33 @@
 namespace wavebench {
 namespace {
 
-TEST(ZeroedShareTest, CountsOutsideAverages) {
+TEST(ZeroedDetailsTest, CountsOutsideAverages) {
     // A 4 x 4 region after one level: averages in the 2 x 2 corner, 12 detail positions.
     Plane wave;
     wave.set(0, 0, 0.0f);  // an average of 0 is not a detail
     wave.set(1, 1, 7.0f);
     wave.set(3, 0, -6.0f);
     wave.set(2, 3, 5.0f);
-    EXPECT_DOUBLE_EQ(zeroedShare(wave, 4, 4, 1, 5), 10.0 / 12.0);
+    EXPECT_EQ(zeroedDetails(wave, 4, 4, 1, 5), (ZeroedDetails{10, 12}));
+    EXPECT_DOUBLE_EQ(zeroedDetails(wave, 4, 4, 1, 5).share(), 10.0 / 12.0);
     // Two levels: only the 1 x 1 corner is an average, 15 details, 2 of them kept.
-    EXPECT_DOUBLE_EQ(zeroedShare(wave, 4, 4, 2, 5), 12.0 / 15.0);
+    EXPECT_EQ(zeroedDetails(wave, 4, 4, 2, 5), (ZeroedDetails{12, 15}));
 }
 
-TEST(ZeroedShareTest, NeedsPositiveThreshold) {
+TEST(ZeroedDetailsTest, NeedsPositiveThreshold) {
     Plane wave;
-    EXPECT_EQ(zeroedShare(wave, 128, 128, 4, 0), 0.0);
-    EXPECT_EQ(zeroedShare(wave, 128, 128, 4, -3), 0.0);
-    EXPECT_EQ(zeroedShare(wave, 128, 128, 4, 1), 1.0);
+    // 128 x 128 after four levels: 8 x 8 averages, 16320 details.
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 0), (ZeroedDetails{0, 16320}));
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, -3), (ZeroedDetails{0, 16320}));
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 1), (ZeroedDetails{16320, 16320}));
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 0).share(), 0.0);
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 1).share(), 1.0);
+}
+
+TEST(ZeroedDetailsTest, NoDetailsWithoutALevel) {
+    Plane wave;
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 0, 5), (ZeroedDetails{0, 0}));
+    EXPECT_EQ(zeroedDetails(wave, 128, 128, 0, 5).share(), 0.0);
 }
 
 TEST(PsnrTest, OneLevelOffInOnePixel) {

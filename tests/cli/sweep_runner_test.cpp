@@ -47,8 +47,8 @@ TEST(MeasureSettingTest, UniformGreyIsExact) {
         EXPECT_TRUE(std::isinf(psnr) && psnr > 0) << psnr;
     }
     // Threshold 0 drops nothing, even though every detail is 0.
-    EXPECT_EQ(m.zeroed, (std::array<double, 3>{0, 0, 0}));
-    EXPECT_EQ(m.zeroedOverall, 0.0);
+    for (const ZeroedDetails& z : m.zeroed) EXPECT_EQ(z.share(), 0.0);
+    EXPECT_EQ(m.zeroedOverall.share(), 0.0);
     // Only the averages corner is non-zero: 8 x 8 for four levels, 4 x 4 for five.
     EXPECT_NEAR(m.entropy[0], cornerEntropy(64), 1e-12);
     EXPECT_NEAR(m.entropy[1], cornerEntropy(16), 1e-12);
@@ -78,10 +78,10 @@ TEST(MeasureSettingTest, ZeroedSharePerChannel) {
     for (const Case& c : cases) {
         const SweepMeasures m = measureSetting(textured(), c.setting);
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(m.zeroed[i], c.zeroed[i])
+            EXPECT_DOUBLE_EQ(m.zeroed[i].share(), c.zeroed[i])
                 << ::testing::PrintToString(c.setting.thresholds);
         }
-        EXPECT_DOUBLE_EQ(m.zeroedOverall, c.overall);
+        EXPECT_DOUBLE_EQ(m.zeroedOverall.share(), c.overall);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(MeasureSettingTest, MatchesThePlainRun) {
     EXPECT_EQ(m.psnr.blue, psnr.blue);
     EXPECT_EQ(m.psnr.overall, psnr.overall);
     EXPECT_TRUE(std::isfinite(m.psnr.overall));
-    EXPECT_GT(m.zeroed[2], m.zeroed[0]);  // the larger threshold drops more
+    EXPECT_GT(m.zeroed[2].share(), m.zeroed[0].share());  // the larger threshold drops more
 }
 
 class SweepFolderTest : public ::testing::Test {

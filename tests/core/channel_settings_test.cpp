@@ -6,6 +6,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace wavebench {
 namespace {
@@ -176,6 +178,29 @@ TEST(SettingsTest, DefaultsAreWindowTexts) {
     EXPECT_EQ(ReadLevelCount(settings, Channel::Cr), 4);
     EXPECT_EQ(ReadLevelCount(settings, Channel::Y), 5);
     EXPECT_EQ(ReadLevelCount(settings, Channel::Cb), 4);
+}
+
+TEST(ChannelTableTest, NamesFieldsAndPanesOfEachChannel) {
+    struct Row {
+        Channel channel;
+        std::string_view name, threshold, levelCount;
+        PaneId component, coefficients;
+    };
+    for (const Row& row : {
+             Row{Channel::Cr, "Cr", "PogrCr", "CountCr", PaneId::PictureCr, PaneId::PictureWCr},
+             Row{Channel::Y, "Y", "PogrY", "CountY", PaneId::PictureY, PaneId::PictureWY},
+             Row{Channel::Cb, "Cb", "PogrCb", "CountCb", PaneId::PictureCb, PaneId::PictureWCb},
+         }) {
+        EXPECT_EQ(channelName(row.channel), row.name);
+        EXPECT_EQ(fieldName({row.channel, SettingsField::Threshold}), row.threshold);
+        EXPECT_EQ(fieldName({row.channel, SettingsField::LevelCount}), row.levelCount);
+        EXPECT_EQ(componentPane(row.channel), row.component) << row.name;
+        EXPECT_EQ(coefficientPane(row.channel), row.coefficients) << row.name;
+    }
+    std::vector<std::string_view> windowOrder;
+    for (FieldRef ref : kSettingsFields) windowOrder.push_back(fieldName(ref));
+    EXPECT_EQ(windowOrder, (std::vector<std::string_view>{"PogrCr", "CountCr", "PogrY", "CountY",
+                                                          "PogrCb", "CountCb"}));
 }
 
 }  // namespace

@@ -206,12 +206,12 @@ TEST_F(ColourCycleTest, RepeatGivesSameBits) {
     for (Channel channel : kChannels) {
         EXPECT_TRUE(bench_.wave(channel).sameBits(afterTransform.wave(channel)));
     }
-    EXPECT_EQ(bench_.panes.all, afterTransform.panes.all);
+    EXPECT_TRUE(bench_.panes == afterTransform.panes);
 
     runCommand(bench_, Command::Restore);
     const Panes first = bench_.panes;
     runCommand(bench_, Command::Restore);
-    EXPECT_EQ(bench_.panes.all, first.all);
+    EXPECT_TRUE(bench_.panes == first);
 }
 
 // The clear empties every pane but not the planes, and the restore rebuilds from those.
@@ -221,7 +221,7 @@ TEST_F(ColourCycleTest, RestoreAfterClear) {
     runCommand(direct, Command::Restore);
 
     runCommand(bench_, Command::Clear);
-    for (const Pane& pane : bench_.panes.all) EXPECT_TRUE(paneIs(pane, kBackground));
+    for (PaneId id : kAllPanes) EXPECT_TRUE(paneIs(bench_.panes[id], kBackground)) << paneName(id);
     for (Channel channel : kChannels) {
         EXPECT_TRUE(bench_.wave(channel).sameBits(direct.wave(channel)));
     }

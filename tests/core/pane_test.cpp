@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "colour/panes.h"
+#include "colour/rgb_split.h"
+
 namespace wavebench {
 namespace {
 
@@ -45,6 +50,46 @@ TEST(PaneTest, PictureCutAtTheArea) {
     EXPECT_EQ(pane.point(0, 1), kBackground);
     pane.setPicture(Picture{});
     EXPECT_EQ(pane.point(0, 0), kBackground);
+}
+
+// A pane keeps the size it was built with; only a whole Panes can be replaced.
+static_assert(!std::is_copy_assignable_v<Pane> && !std::is_move_assignable_v<Pane>);
+
+struct PanesSize {
+    int width;
+    int height;
+};
+
+TEST(PanesTest, RefusesSidesOutsideTheCursorRange) {
+    for (const PanesSize size :
+         {PanesSize{-1, 5}, PanesSize{5, -1}, PanesSize{32768, 0}, PanesSize{0, 32768}}) {
+        EXPECT_THROW(Panes(size.width, size.height), PaneSizeError)
+            << size.width << " x " << size.height;
+    }
+    for (const PanesSize size : {PanesSize{0, 0}, PanesSize{32767, 0}, PanesSize{0, 32767}}) {
+        const Panes panes(size.width, size.height);
+        EXPECT_EQ(panes.width(), size.width);
+        EXPECT_EQ(panes.height(), size.height);
+    }
+}
+
+TEST(PanesTest, AssigningReplacesEveryPaneAtOnce) {
+    Panes panes(3, 2);
+    panes = Panes(5, 4);
+    for (PaneId id : kAllPanes) {
+        EXPECT_EQ(panes[id].width(), 5) << paneName(id);
+        EXPECT_EQ(panes[id].height(), 4) << paneName(id);
+    }
+}
+
+// At the widest side the 16-bit column bound, round16(32767 - 1), still reaches the last
+// column.
+TEST(PanesTest, WidestSideIsWalkedToTheLastColumn) {
+    Panes panes(Panes::kMaxSide, 1);
+    panes[PaneId::Picture1].pset(Panes::kMaxSide - 1, 0, 0x102030);
+    splitRgb(panes);
+    EXPECT_EQ(panes[PaneId::PictureR].point(Panes::kMaxSide - 1, 0), 0x30);
+    EXPECT_EQ(panes[PaneId::PictureB].point(Panes::kMaxSide - 1, 0), 0x10 * 65536);
 }
 
 }  // namespace

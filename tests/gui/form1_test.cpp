@@ -48,12 +48,11 @@ void writePattern(const QString& path, int width, int height) {
     QVERIFY(image.save(path, "PNG"));
 }
 
-// The pane a loaded pattern should give: the picture pixel for pixel from the top-left
+// Paints what a loaded pattern should give: the picture pixel for pixel from the top-left
 // corner, the background where it does not reach.
-Pane expectedPatternPane(int width, int height) {
-    Pane pane;
-    for (int y = 0; y < Pane::kSide; ++y) {
-        for (int x = 0; x < Pane::kSide; ++x) {
+void paintExpectedPattern(Pane& pane, int width, int height) {
+    for (int y = 0; y < pane.height(); ++y) {
+        for (int x = 0; x < pane.width(); ++x) {
             if (x < width && y < height) {
                 const QColor c = patternColour(x, y);
                 pane.pset(x, y, colourWord(c.red(), c.green(), c.blue()));
@@ -62,7 +61,6 @@ Pane expectedPatternPane(int width, int height) {
             }
         }
     }
-    return pane;
 }
 
 template <typename T>
@@ -377,7 +375,7 @@ void Form1Test::loadingAGoodFile() {
     QVERIFY(failures_.isEmpty());
 
     Workbench expected = before;
-    expected.panes[PaneId::Picture1] = expectedPatternPane(width, height);
+    paintExpectedPattern(expected.panes[PaneId::Picture1], width, height);
     verifyPanesMatch(expected, "after loading");
     QCOMPARE(field("PogrY")->text(), QStringLiteral("3"));
     QCOMPARE(button("Command1")->text(), kLoad + " " + file);
@@ -433,7 +431,7 @@ void Form1Test::fallbackWhenNothingIsSelected() {
     click("Command1");
     QCOMPARE(failures_.size(), 1);
     Workbench expected;
-    expected.panes[PaneId::Picture1] = expectedPatternPane(kSmallWidth, kSmallHeight);
+    paintExpectedPattern(expected.panes[PaneId::Picture1], kSmallWidth, kSmallHeight);
     verifyPanesMatch(expected, "after loading the fallback");
 }
 
@@ -544,7 +542,7 @@ void Form1Test::countCorrectionShowsInTheField() {
     QCOMPARE(edit->text(), shown);
 
     for (FieldRef ref : kSettingsFields) {
-        if (QString::fromStdString(fieldName(ref)) == fieldToEdit) {
+        if (QString::fromUtf8(fieldName(ref)) == fieldToEdit) {
             fieldText(reference.settings, ref) = typed.toStdString();
         }
     }
