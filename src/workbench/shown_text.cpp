@@ -1,0 +1,43 @@
+#include "workbench/shown_text.h"
+
+namespace wavebench {
+
+namespace {
+
+constexpr char16_t kControlPictures = 0x2400;  // ␀, the picture of U+0000; U+2401 is ␁ ...
+constexpr char16_t kDeletePicture = 0x2421;    // ␡
+constexpr char16_t kReplacement = 0xFFFD;      // for C1 controls, which have no pictures
+
+}  // namespace
+
+QString visibleControls(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown) {
+        const char16_t code = c.unicode();
+        if (code < 0x20) {
+            c = QChar(char16_t(kControlPictures + code));
+        } else if (code == 0x7F) {
+            c = QChar(kDeletePicture);
+        } else if (code >= 0x80 && code < 0xA0) {
+            c = QChar(kReplacement);
+        }
+    }
+    return shown;
+}
+
+QString fittedCaption(const QString& prefix, const QString& name, const QFontMetrics& metrics,
+                      int width) {
+    const QString shownName = visibleControls(name);
+    const QString whole = prefix + shownName;
+    if (metrics.horizontalAdvance(whole) <= width) return whole;
+    // Kerning across the seam can make the joined text a pixel wider than its parts, so
+    // the room for the name shrinks until the whole caption fits.
+    for (int room = width - metrics.horizontalAdvance(prefix); room > 0; --room) {
+        const QString caption = prefix + metrics.elidedText(shownName, Qt::ElideMiddle, room);
+        if (metrics.horizontalAdvance(caption) <= width) return caption;
+    }
+    // Not even the prefix fits: keep its start.
+    return metrics.elidedText(whole, Qt::ElideRight, width);
+}
+
+}  // namespace wavebench
