@@ -30,10 +30,19 @@ QString fittedCaption(const QString& prefix, const QString& name, const QFontMet
     const QString shownName = visibleControls(name);
     const QString whole = prefix + shownName;
     if (metrics.horizontalAdvance(whole) <= width) return whole;
-    // Kerning across the seam can make the joined text a pixel wider than its parts, so
+    // The extension whole, as far as it fits: "holiday_in_ro….jpeg", not "holi…jpeg".
+    const qsizetype dot = shownName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? shownName.mid(dot) : QString();
+    const QString stem = shownName.left(dot > 0 ? dot : shownName.size());
+    const int extensionWidth = metrics.horizontalAdvance(extension);
+    // Kerning across the seams can make the joined text a pixel wider than its parts, so
     // the room for the name shrinks until the whole caption fits.
     for (int room = width - metrics.horizontalAdvance(prefix); room > 0; --room) {
-        const QString caption = prefix + metrics.elidedText(shownName, Qt::ElideMiddle, room);
+        const QString name =
+            !extension.isEmpty() && room > extensionWidth
+                ? metrics.elidedText(stem, Qt::ElideMiddle, room - extensionWidth) + extension
+                : metrics.elidedText(shownName, Qt::ElideMiddle, room);
+        const QString caption = prefix + name;
         if (metrics.horizontalAdvance(caption) <= width) return caption;
     }
     // Not even the prefix fits: keep its start.
