@@ -34,8 +34,9 @@ void PaneView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(contentsRect(), image_);
 
-    // As the style marks the focus of the other controls: only once the focus has moved
-    // by keyboard in this window (State_KeyboardFocusChange), so a click shows no mark.
+    // As the style marks the focus of the other controls: only once a key has moved the
+    // focus in this window (State_KeyboardFocusChange), so the focus that Picture1 gets at
+    // start-up shows no mark.
     QStyleOption option;
     option.initFrom(this);
     const QStyle::State focusedByKeyboard =

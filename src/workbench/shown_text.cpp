@@ -30,7 +30,7 @@ QString fittedCaption(const QString& prefix, const QString& name, const QFontMet
     const QString shownName = visibleControls(name);
     const QString whole = prefix + shownName;
     if (metrics.horizontalAdvance(whole) <= width) return whole;
-    // The extension whole, as far as it fits: "holiday_in_ro….jpeg", not "holi…jpeg".
+    // The extension whole, as far as it fits: "a_ph…dawn.jpeg", not "a_pho…jpeg".
     const qsizetype dot = shownName.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot > 0 ? shownName.mid(dot) : QString();
     const QString stem = shownName.left(dot > 0 ? dot : shownName.size());
@@ -38,11 +38,11 @@ QString fittedCaption(const QString& prefix, const QString& name, const QFontMet
     // Kerning across the seams can make the joined text a pixel wider than its parts, so
     // the room for the name shrinks until the whole caption fits.
     for (int room = width - metrics.horizontalAdvance(prefix); room > 0; --room) {
-        const QString name =
+        const QString shortened =
             !extension.isEmpty() && room > extensionWidth
                 ? metrics.elidedText(stem, Qt::ElideMiddle, room - extensionWidth) + extension
                 : metrics.elidedText(shownName, Qt::ElideMiddle, room);
-        const QString caption = prefix + name;
+        const QString caption = prefix + shortened;
         if (metrics.horizontalAdvance(caption) <= width) return caption;
     }
     // Not even the prefix fits: keep its start.

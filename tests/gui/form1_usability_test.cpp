@@ -1,13 +1,14 @@
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -32,7 +33,6 @@ namespace {
 
 const QString kLoad = QStringLiteral("Загрузить файл");
 const QString kPrefix = kLoad + QLatin1Char(' ');
-const QString kFallback = QStringLiteral("e:\\razlozh2\\kot.jpg");
 
 // A small picture whose content tells files apart.
 QByteArray pictureBytes(int shade) {
@@ -542,6 +542,15 @@ void Form1UsabilityTest::controlCharactersShown() {
           Case{"\xC2\x85", u"\uFFFD"}, Case{"кот.png", u"кот.png"}}) {
         QCOMPARE(visibleControls(QString::fromUtf8(c.text)), QString::fromUtf16(c.shown));
     }
+
+    // The list draws a name with a newline on its one line, and names it so in the tooltip.
+    open({"two\nlines.png"});
+    const QListWidgetItem* item = file1()->item(0);
+    QCOMPARE(item->text(), QStringLiteral("two\nlines.png"));
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(file1()->itemDelegate());
+    QVERIFY(delegate != nullptr);
+    QCOMPARE(delegate->displayText(item->text(), QLocale()), QStringLiteral("two\u240Alines.png"));
+    QCOMPARE(item->toolTip(), QStringLiteral("two\u240Alines.png"));
 }
 
 QTEST_MAIN(Form1UsabilityTest)
