@@ -3,6 +3,7 @@
 # Packages already present are left alone, so this is quick on a prepared machine.
 set -euo pipefail
 
+# libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package).
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core
