@@ -5,9 +5,10 @@
 #   install-deps.sh [PACKAGE ...]         that, plus what the tests, benchmarks and fuzzers need
 set -euo pipefail
 
+# libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package).
 window_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins fonts-dejavu-core
+    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

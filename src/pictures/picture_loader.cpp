@@ -87,6 +87,19 @@ bool jpegIsComplete(const QString& path) {
     }
 }
 
+// A TGA has no magic number at its start, and the ICO reader takes the first bytes of an
+// uncompressed one (00 00 02 00 ...) for the header of a cursor, so deciding by content
+// never reaches the TGA reader. Qt's TGA reader reads only TGA 2.0 files, which end in
+// this footer signature, so the footer names the format for certain.
+bool endsInTgaFooter(QFile& file) {
+    static constexpr char kSignature[] = "TRUEVISION-XFILE.";  // with its closing NUL
+    const qint64 length = sizeof kSignature;
+    if (file.size() < length || !file.seek(file.size() - length)) return false;
+    const bool tga = file.read(length) == QByteArray(kSignature, length);
+    file.seek(0);
+    return tga;
+}
+
 }  // namespace
 
 Picture loadPictureFile(const std::string& pathText) {
@@ -94,8 +107,9 @@ Picture loadPictureFile(const std::string& pathText) {
     QFile file(path);
     requireReadableFile(path, file);
 
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    const bool tga = endsInTgaFooter(file);
+    QImageReader reader(&file, tga ? QByteArray("tga") : QByteArray());
+    reader.setDecideFormatFromContent(!tga);
     reader.setAllocationLimit(kAllocationLimitMiB);
     if (!reader.canRead()) {
         fail(PictureLoadReason::NotAPicture, path,

@@ -1,13 +1,76 @@
 #include "workbench/file_list.h"
 
-#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "pictures/picture_loader.h"
+#include "workbench/shown_text.h"
 
 namespace wavebench {
 
+namespace {
+
+constexpr int kNameBytesRole = Qt::UserRole;
+// The list shows one row, so a page of its own height would be one step, like an arrow
+// key; a page of ten names is a jump worth its own key.
+constexpr int kPageRows = 10;
+// One notch of a mouse wheel in QWheelEvent::angleDelta, eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+// Every row exactly as tall and as wide as the viewport. The one row shown is then the
+// whole view, with no sliver of the next row to click on, and a long name is elided by
+// the view (its text elide mode) instead of widening the row under a horizontal scroll
+// bar that covers it.
+class OneRowDelegate : public QStyledItemDelegate {
+  public:
+    explicit OneRowDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return list_->viewport()->size();
+    }
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        // Before the base class, which turns a newline into a line separator.
+        if (value.userType() == QMetaType::QString) return visibleControls(value.toString());
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The text stays where it stood in a row of the font's own height.
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+    }
+
+  private:
+    QListWidget* list_;
+};
+
+}  // namespace
+
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // Files only: no folders, no "." and "..", and no hidden files (QDir::Hidden not set).
-    addItems(QDir::current().entryList(QDir::Files, QDir::Name));
+    setItemDelegate(new OneRowDelegate(this));
+    setTextElideMode(Qt::ElideMiddle);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll bar's value is then the row at the top, the one row shown.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    fill(listedNames());
 
     // The selection, not the current item: tabbing into the list makes an item current
     // without selecting it, and that is no Click.
@@ -15,11 +78,142 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
         const QString name = fileName();
         if (!name.isEmpty()) emit fileClicked(name);
     });
+    // Whatever scrolls the list (the wheel, the scroll bar's arrows or its handle) takes
+    // the selection along, so the row shown is the file the load button names.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+        const QList<QListWidgetItem*> selected = selectedItems();
+        if (refilling_ || selected.isEmpty() || row(selected.first()) == top) return;
+        setCurrentRow(top);
+    });
+
+    // "." rather than the path, which need not be valid UTF-8 either.
+    watcher_.addPath(QStringLiteral("."));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileList::refresh);
 }
 
 QString FileList::fileName() const {
     const QList<QListWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+QByteArray FileList::fileNameBytes() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QByteArray() : selected.first()->data(kNameBytesRole).toByteArray();
+}
+
+void FileList::refresh() {
+    QList<QByteArray> shown;
+    for (int i = 0; i < count(); ++i) shown << item(i)->data(kNameBytesRole).toByteArray();
+    const QList<QByteArray> names = listedNames();
+    if (names != shown) fill(names);
+}
+
+// The names as readdir gives them: QDir hands out names as text and cannot give back the
+// bytes of one that is not UTF-8.
+QList<QByteArray> FileList::listedNames() const {
+    std::vector<std::pair<QString, QByteArray>> files;
+    if (DIR* dir = ::opendir(".")) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            // Hidden files, "." and ".." among them, are not listed.
+            if (name.startsWith('.')) continue;
+            // stat follows links: a link to a file is listed, a link to nothing is not.
+            struct stat info {};
+            if (::fstatat(::dirfd(dir), name.constData(), &info, 0) == 0 && S_ISREG(info.st_mode)) {
+                files.emplace_back(QString::fromUtf8(name), name);
+            }
+        }
+        ::closedir(dir);
+    }
+    // By name as shown, as QDir::Name sorts; the bytes decide between names that look alike.
+    std::sort(files.begin(), files.end());
+    QList<QByteArray> names;
+    names.reserve(static_cast<qsizetype>(files.size()));
+    for (auto& file : files) names << std::move(file.second);
+    return names;
+}
+
+void FileList::fill(const QList<QByteArray>& names) {
+    const QByteArray selected = fileNameBytes();
+    const QListWidgetItem* top = itemAt(0, 0);
+    const QByteArray shownTop =
+        top != nullptr ? top->data(kNameBytesRole).toByteArray() : QByteArray();
+
+    refilling_ = true;
+    {
+        // Keeping the selection is no new Click.
+        const QSignalBlocker quiet(this);
+        clear();
+        for (const QByteArray& name : names) {
+            auto* item = new QListWidgetItem(QString::fromUtf8(name), this);
+            item->setData(kNameBytesRole, name);
+            item->setToolTip(visibleControls(item->text()));
+        }
+        if (const qsizetype at = names.indexOf(selected); !selected.isEmpty() && at >= 0) {
+            setCurrentRow(static_cast<int>(at));
+            scrollToItem(item(static_cast<int>(at)), QAbstractItemView::PositionAtTop);
+        } else if (const qsizetype shownAt = names.indexOf(shownTop); shownAt >= 0) {
+            scrollToItem(item(static_cast<int>(shownAt)), QAbstractItemView::PositionAtTop);
+        }
+    }
+    refilling_ = false;
+    if (!selected.isEmpty() && selectedItems().isEmpty()) emit selectedFileGone();
+}
+
+void FileList::moveSelection(int rows) {
+    if (count() == 0) return;
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const int from = selected.isEmpty() ? currentRow() : row(selected.first());
+    setCurrentRow(std::clamp(from + rows, 0, count() - 1));
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit enterPressed();
+            return;
+        case Qt::Key_PageUp:
+            moveSelection(-kPageRows);
+            return;
+        case Qt::Key_PageDown:
+            moveSelection(kPageRows);
+            return;
+        default:
+            QListWidget::keyPressEvent(event);
+    }
+}
+
+void FileList::wheelEvent(QWheelEvent* event) {
+    // One name per notch: the view's own step of three rows would pass over two names
+    // that were never shown.
+    wheelAngle_ += event->angleDelta().y();
+    const int notches = wheelAngle_ / kWheelNotch;
+    wheelAngle_ -= notches * kWheelNotch;
+    if (notches != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - notches);
+    event->accept();
+}
+
+Picture loadListedFile(const QByteArray& name) {
+    if (QFile::encodeName(QFile::decodeName(name)) == name)
+        return loadPictureFile(name.toStdString());
+    // Qt's file classes name a file by UTF-8 text, so a name whose bytes are not UTF-8
+    // cannot reach the loader as a path. The file is opened here by its bytes and handed
+    // over as the path of the open descriptor. O_NONBLOCK: opening a pipe must not wait
+    // for a writer (the loader then refuses it as no regular file).
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw PictureLoadError(
+            error == ENOENT ? PictureLoadReason::Missing : PictureLoadReason::NotReadable,
+            name.toStdString(),
+            "Cannot load \"" + name.toStdString() + "\": " + std::strerror(error));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return loadPictureFile("/proc/self/fd/" + std::to_string(fd));
 }
 
 }  // namespace wavebench

@@ -2,15 +2,18 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
+#include <QStyleOptionButton>
 
+#include "pictures/picture_loader.h"
 #include "workbench/file_list.h"
 #include "workbench/form1_layout.h"
 #include "workbench/icons/window_icon_xpm.h"
+#include "workbench/load_failure.h"
 #include "workbench/pane_view.h"
-#include "pictures/picture_loader.h"
+#include "workbench/shown_text.h"
 
 namespace wavebench {
 
@@ -53,7 +56,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setFont(smallFont);
 
     notifyLoadFailure_ = [this](const QString& message) {
-        QMessageBox::warning(this, text(kForm1Caption), message);
+        makeLoadFailureBox(this, message)->exec();
     };
 
     buildControls();
@@ -88,6 +91,7 @@ void Form1::buildControls() {
             }
             case ControlKind::Button: {
                 auto* button = new QPushButton(text(spec.text), this);
+                button->installEventFilter(this);
                 buttons_[text(spec.name)] = button;
                 widget = button;
                 break;
@@ -117,10 +121,31 @@ void Form1::buildControls() {
     byName.at(kForm1FocusOrder.front())->setFocus();
 }
 
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button != nullptr && enter && plain) {
+            // Held down, it clicks once, as Space does.
+            if (!key->isAutoRepeat()) button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Form1::connectCommands() {
+    QPushButton* command1 = buttons_.at(QStringLiteral("Command1"));
     connect(file1_, &FileList::fileClicked, this, &Form1::fileClicked);
-    connect(buttons_.at(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &Form1::loadPicture);
+    connect(command1, &QPushButton::clicked, this, &Form1::loadPicture);
+    // Enter in the list does what a Click on Command1 does; click() does nothing while
+    // the button is disabled.
+    connect(file1_, &FileList::enterPressed, command1, &QPushButton::click);
+    // A caption that named a file which is gone would load the fallback under that name.
+    connect(file1_, &FileList::selectedFileGone, this,
+            [this] { showLoadCaption(text(kLoadCaption), QString()); });
 
     struct ButtonCommand {
         const char* button;
@@ -147,19 +172,38 @@ void Form1::connectCommands() {
 }
 
 void Form1::fileClicked(const QString& name) {
+    buttons_.at(QStringLiteral("Command1"))->setEnabled(true);
+    showLoadCaption(text(kLoadCaptionPrefix), name);
+}
+
+// The caption is `prefix` and `name`; what does not fit the button is cut out of the
+// middle of the name, and the whole caption is the button's tooltip.
+void Form1::showLoadCaption(const QString& prefix, const QString& name) {
     QPushButton* command1 = buttons_.at(QStringLiteral("Command1"));
-    command1->setEnabled(true);
-    command1->setText(text(kLoadCaptionPrefix) + name);
+    QStyleOptionButton option;
+    option.initFrom(command1);
+    // The style draws the caption centred in the button's contents and cuts off both of
+    // its ends where it is wider.
+    const int room =
+        command1->style()->subElementRect(QStyle::SE_PushButtonContents, &option, command1).width();
+    QString shown = fittedCaption(prefix, name, command1->fontMetrics(), room);
+    // An ampersand in a file name is no keyboard shortcut.
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    command1->setText(shown);
+    command1->setToolTip(name.isEmpty() ? QString() : visibleControls(prefix + name));
 }
 
 void Form1::loadPicture() {
-    const QString selected = file1_->fileName();
-    const QString path = selected.isEmpty() ? text(kFallbackPicturePath) : selected;
+    const QByteArray selected = file1_->fileNameBytes();
+    const bool fallback = selected.isEmpty();
     try {
-        showPicture(bench_, loadPictureFile(path.toStdString()));
+        showPicture(bench_, fallback ? loadPictureFile(std::string(kFallbackPicturePath))
+                                     : loadListedFile(selected));
     } catch (const PictureLoadError& error) {
-        // The source pane keeps what it showed; only the user is told.
-        notifyLoadFailure_(QString::fromStdString(error.what()));
+        // The source pane keeps what it showed; only the user is told, in the window's
+        // words rather than the loader's English ones.
+        const QString name = fallback ? text(kFallbackPicturePath) : file1_->fileName();
+        notifyLoadFailure_(loadFailureText(error.reason(), name, fallback));
         return;
     }
     panes_[static_cast<std::size_t>(PaneId::Picture1)]->showPane(bench_.panes[PaneId::Picture1]);

@@ -22,21 +22,27 @@ class PaneView;
 class Form1 : public QWidget {
     Q_OBJECT
   public:
-    // Told, in plain words, which file could not be loaded and why.
+    // Told, in plain Russian words, which file could not be loaded and why.
     using LoadFailureNotifier = std::function<void(const QString& message)>;
 
     explicit Form1(QWidget* parent = nullptr);
 
-    // The default shows a warning message box; tests put their own in its place.
+    // The default shows the warning box of makeLoadFailureBox; tests put their own in its
+    // place.
     void setLoadFailureNotifier(LoadFailureNotifier notifier);
 
     const Workbench& workbench() const { return bench_; }
+
+  protected:
+    // Return and Enter press a focused button, as Space does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
     void connectCommands();
 
     void fileClicked(const QString& name);
+    void showLoadCaption(const QString& prefix, const QString& name);
     void loadPicture();
     void runOnPanes(Command command);
     void runCodec(Command command);

@@ -1,10 +1,11 @@
 #include "workbench/pane_view.h"
 
 #include <QPainter>
+#include <QStyleOption>
 
 #include "colour/display.h"
-#include "workbench/form1_layout.h"
 #include "pictures/image_bridge.h"
+#include "workbench/form1_layout.h"
 
 namespace wavebench {
 
@@ -32,6 +33,21 @@ void PaneView::paintEvent(QPaintEvent* event) {
     // high-density display every pane pixel stays a crisp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(contentsRect(), image_);
+
+    // As the style marks the focus of the other controls: only once a key has moved the
+    // focus in this window (State_KeyboardFocusChange), so the focus that Picture1 gets at
+    // start-up shows no mark.
+    QStyleOption option;
+    option.initFrom(this);
+    const QStyle::State focusedByKeyboard =
+        QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    if ((option.state & focusedByKeyboard) == focusedByKeyboard) {
+        painter.setPen(palette().color(QPalette::Highlight));
+        // Two one-pixel rings over the border, the outer edge of the widget inwards.
+        for (int ring = 0; ring < kPaneBorder; ++ring) {
+            painter.drawRect(rect().adjusted(ring, ring, -1 - ring, -1 - ring));
+        }
+    }
 }
 
 }  // namespace wavebench

@@ -406,9 +406,10 @@ void Form1Test::loadingFailures() {
 
     QCOMPARE(failures_.size(), 1);
     QVERIFY2(failures_.first().contains(file), qPrintable(failures_.first()));
-    // Past the file name there is a reason in words.
+    // Past the file name there is a reason in words of the window's language.
     const QString reason = failures_.first().section(file, 1);
-    QVERIFY2(reason.count(QRegularExpression("[a-zA-Z]{3,}")) >= 2, qPrintable(failures_.first()));
+    QVERIFY2(reason.count(QRegularExpression("\\p{Cyrillic}{3,}")) >= 2,
+             qPrintable(failures_.first()));
     verifyPanesMatch(before, "after a failed load");
     QCOMPARE(button("Command1")->text(), kLoad + " " + file);
     QVERIFY(button("Command1")->isEnabled());

@@ -141,6 +141,64 @@ QByteArray handMadeGif(int width, int height, const std::vector<std::uint32_t>& 
     return gif;
 }
 
+QByteArray handMadeTga(const QImage& image) {
+    QByteArray tga(12, '\0');
+    tga[2] = 2;  // uncompressed true colour, no colour map
+    put16(tga, image.width());
+    put16(tga, image.height());
+    tga.append(char(24));
+    tga.append(char(0x20));  // top row first
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            tga.append(char(qBlue(c)));
+            tga.append(char(qGreen(c)));
+            tga.append(char(qRed(c)));
+        }
+    }
+    // The TGA 2.0 footer (no extension or developer area): Qt's reader takes no other.
+    tga.append(QByteArray(8, '\0'));
+    tga.append("TRUEVISION-XFILE.", 18);
+    return tga;
+}
+
+QByteArray handMadeMng(const QImage& image) {
+    QByteArray mng("\x8AMNG\r\n\x1A\n", 8);
+    QByteArray mhdr;
+    put32be(mhdr, static_cast<std::uint32_t>(image.width()));
+    put32be(mhdr, static_cast<std::uint32_t>(image.height()));
+    put32be(mhdr, 1);  // ticks per second
+    put32be(mhdr, 1);  // layers
+    put32be(mhdr, 1);  // frames
+    put32be(mhdr, 1);  // play time
+    put32be(mhdr, 1);  // simplicity: a valid profile and nothing more promised
+    pngChunk(mng, "MHDR", mhdr);
+    // The PNG's chunks as they are, past its own signature.
+    mng.append(encode(image, "png").mid(8));
+    pngChunk(mng, "MEND", {});
+    return mng;
+}
+
+QByteArray gzipStored(const QByteArray& bytes) {
+    QByteArray gz("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);  // deflate, Unix
+    constexpr qsizetype kBlock = 0xFFFF;
+    qsizetype at = 0;
+    do {
+        const QByteArray block = bytes.mid(at, kBlock);
+        at += block.size();
+        gz.append(char(at >= bytes.size() ? 1 : 0));  // last block?
+        put16(gz, static_cast<unsigned>(block.size()));
+        put16(gz, static_cast<unsigned>(~block.size() & 0xFFFF));
+        gz.append(block);
+    } while (at < bytes.size());
+    const std::uint32_t crc = crc32(bytes);
+    put16(gz, crc & 0xFFFF);
+    put16(gz, crc >> 16);
+    put16(gz, static_cast<unsigned>(bytes.size() & 0xFFFF));
+    put16(gz, static_cast<unsigned>((bytes.size() >> 16) & 0xFFFF));
+    return gz;
+}
+
 QRgb patternedAt(int x, int y) {
     return qRgb((x * 7 + y) & 0xFF, (y * 5 + 3) & 0xFF, (x * 11 + y * 3) & 0xFF);
 }

@@ -40,6 +40,14 @@ QByteArray handMadeGif(int width, int height, const std::vector<std::uint32_t>& 
 // and IEND: a header that any reader believes, with no real picture behind it.
 QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height);
 
+// Formats Qt reads but does not write, made by hand from an image (alpha ignored):
+// uncompressed 24-bit TGA 2.0 stored top row first; an MNG holding the image's PNG chunks as
+// its one frame.
+QByteArray handMadeTga(const QImage& image);
+QByteArray handMadeMng(const QImage& image);
+// A gzip stream of `bytes` in stored (uncompressed) deflate blocks, as an .svgz holds.
+QByteArray gzipStored(const QByteArray& bytes);
+
 // Each pixel a different colour, so a shifted, mirrored or cut picture cannot pass.
 QImage patterned(int width, int height);
 QRgb patternedAt(int x, int y);
