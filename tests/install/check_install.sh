@@ -63,7 +63,7 @@ key() {
     sed -n "s/^$1=//p" "$prefix/$desktop"
 }
 [ "$(key Path)" = "$samples" ] || fail "Path=$(key Path) is not the installed samples ($samples)"
-[ "$(key Exec)" = wavebench ] || fail "Exec=$(key Exec)"
+[ "$(key Exec)" = "\"$prefix/bin/wavebench\"" ] || fail "Exec=$(key Exec) is not the installed program"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon)"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$prefix/$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
