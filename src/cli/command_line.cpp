@@ -118,7 +118,8 @@ STEP     one of, run in the order given:
            FIELD=TEXT  set a settings field's text exactly as typed; FIELD is one of
                        PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb
                        (e.g. CountY=4, PogrCr=2,5, PogrY=)
-         Without steps: load split ycbcr transform restore.
+         Without steps: load split ycbcr transform restore; with FIELD=TEXT
+         steps alone, those and then the same cycle.
          Settings start at the window's defaults: PogrCr=10 CountCr=4 PogrY=5
          CountY=5 PogrCb=10 CountCb=4.
 
@@ -136,8 +137,14 @@ STEP     one of, run in the order given:
            level of rounding noise is still visible. The report gives the factor.
 
 Report: after a transform, the share of detail coefficients the threshold set to
-zero per channel; after a restore, the PSNR of PictureF against Picture1 per colour
-and overall (dB, peak 255).
+zero per channel, then the thresholds and level counts used (a count corrected into
+1..7, a text read as its leading number: CountY=9 is used as 7, PogrCr=2,5 as 2);
+after a restore, the PSNR of PictureF against Picture1 per colour and overall (dB,
+peak 255), the same against Picture1 limited to 16..234 as the split limits it (so
+what remains is the loss of the conversions' rounding and of the thresholds), the
+SSIM per colour and their mean, and the level counts used. SSIM as Wang et al. 2004
+define it: an 11 x 11 Gaussian window with sigma 1.5, K1 0.01, K2 0.03, on each of
+R, G, B (0..255), averaged over the pixels whose window lies inside the pane.
 
 Both commands read their arguments alike. An option starts with "--" and takes its
 value as the next argument or after "=" (--out DIR, --out=DIR); an empty value counts
