@@ -65,6 +65,7 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
         details == 0 ? 0.0 : static_cast<double>(zeros) / static_cast<double>(details);
     measures.entropyOverall = (measures.entropy[0] + measures.entropy[1] + measures.entropy[2]) / 3;
     measures.psnr = colourPsnr(bench->panes[PaneId::Picture1], bench->panes[PaneId::PictureF]);
+    measures.quality = rebuildQuality(*bench);
     return measures;
 }
 

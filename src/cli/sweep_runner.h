@@ -9,6 +9,7 @@
 
 #include "cli/sweep_options.h"
 #include "codec/measures.h"
+#include "codec/rebuild_quality.h"
 #include "colour/picture.h"
 
 namespace wavebench {
@@ -25,6 +26,7 @@ struct SweepMeasures {
     std::array<double, 3> entropy{};
     double entropyOverall = 0.0;
     Psnr psnr{};  // PictureF against Picture1
+    RebuildQuality quality{};
 };
 
 struct SweepRow {

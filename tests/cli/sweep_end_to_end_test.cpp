@@ -93,9 +93,11 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
 
     const auto lines = csvLines(slurp(fs::path(out) / "sweep.csv"));
     ASSERT_EQ(lines.size(), 5u);  // header, two pictures by name, two settings each
-    for (const auto& line : lines) EXPECT_EQ(line.size(), 19u);
+    for (const auto& line : lines) EXPECT_EQ(line.size(), 24u);
     EXPECT_EQ(lines[0][0], "picture");
     EXPECT_EQ(lines[0][18], "psnr_overall");
+    EXPECT_EQ(lines[0][22], "psnr_limited_overall");
+    EXPECT_EQ(lines[0][23], "ssim");
     EXPECT_EQ(fs::path(lines[1][0]).filename(), "grey.png");
     EXPECT_EQ(fs::path(lines[3][0]).filename(), "textured.bmp");
     // Grey at threshold 0: exact. Threshold 256: every detail gone, still exact for grey.
@@ -104,9 +106,12 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
     EXPECT_EQ(lines[2][1], "256");
     EXPECT_EQ(lines[2][10], "1");
     EXPECT_EQ(lines[2][18], "inf");
+    EXPECT_EQ(lines[2][22], "inf");
+    EXPECT_EQ(lines[2][23], "1");
     // The textured picture loses detail at 256.
     EXPECT_EQ(lines[4][10], "1");
     EXPECT_NE(lines[4][18], "inf");
+    EXPECT_LT(std::stod(lines[4][23]), 1.0);
 
     const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
     EXPECT_FALSE(plot.isNull());
