@@ -5,8 +5,13 @@
 #include "twin_process.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +120,63 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
 
     const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
     EXPECT_FALSE(plot.isNull());
+
+    // The record names every picture tried, in the table's order, the broken one unread.
+    QJsonParseError error;
+    const QJsonObject record =
+        QJsonDocument::fromJson(QByteArray::fromStdString(slurp(fs::path(out) / "sweep.json")),
+                                &error)
+            .object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray commandLine = record["command_line"].toArray();
+    ASSERT_EQ(commandLine.size(), 7);
+    EXPECT_TRUE(commandLine[0].toString().endsWith("wavebench-cli"));
+    EXPECT_EQ(commandLine[2].toString().toStdString(), path("pictures").string());
+    EXPECT_TRUE(QDateTime::fromString(record["date"].toString(), Qt::ISODate).isValid());
+    const QJsonArray pictures = record["pictures"].toArray();
+    ASSERT_EQ(pictures.size(), 3);
+    const char* names[] = {"broken.png", "grey.png", "textured.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject picture = pictures[i].toObject();
+        EXPECT_EQ(fs::path(picture["file"].toString().toStdString()).filename(), names[i]);
+        EXPECT_EQ(picture["read"].toBool(), i > 0) << names[i];
+        EXPECT_EQ(picture["sha256"].toString().size(), i > 0 ? 64 : 0) << names[i];
+    }
+    EXPECT_EQ(record["grid"].toObject()["thresholds"].toArray(), (QJsonArray{0, 256}));
+    EXPECT_EQ(record["grid"].toObject()["settings"].toInt(), 2);
+}
+
+TEST_F(SweepCliTest, RatePlotWithTheMean) {
+    writeGrey("grey.png", 120);
+    writeTextured("textured.png");
+    const std::string out = path("rate").string();
+    const TwinRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
+                                "--thresholds", "0,4,64", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    ASSERT_FALSE(plot.isNull());
+
+    // Columns of each curve's own colour left of the legend: the grey picture costs almost
+    // no bits, the textured one several, and the mean (black) lies between them.
+    auto columnsOf = [&](QRgb colour) {
+        std::vector<int> columns;
+        for (int y = 0; y < plot.height() - 80; ++y) {
+            for (int x = 90; x < plot.width() * 7 / 10; ++x) {
+                if (plot.pixel(x, y) == colour) columns.push_back(x);
+            }
+        }
+        std::sort(columns.begin(), columns.end());
+        return columns;
+    };
+    const std::vector<int> grey = columnsOf(qRgb(31, 119, 180));
+    const std::vector<int> textured = columnsOf(qRgb(255, 127, 14));
+    const std::vector<int> mean = columnsOf(qRgb(0, 0, 0));
+    ASSERT_FALSE(grey.empty());
+    ASSERT_FALSE(textured.empty());
+    ASSERT_FALSE(mean.empty());
+    EXPECT_LT(grey.back(), textured.back());
+    EXPECT_LT(mean.back(), textured.back());
+    EXPECT_GT(mean.back(), grey.back());
 }
 
 TEST_F(SweepCliTest, ExactRebuildsOnTop) {
@@ -208,7 +270,8 @@ TEST_F(SweepCliTest, HelpDescribesSweep) {
     const TwinRun result = run({"sweep", "--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"sweep", "--thresholds", "--thresholds-y", "--counts", "--jobs",
-                             "sweep.csv", "sweep.png", "entropy", "--diff", "diff.png", "3"}) {
+                             "sweep.csv", "sweep.png", "sweep.json", "--plot", "ssim",
+                             "psnr_limited_overall", "entropy", "--diff", "diff.png", "3"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
 }
