@@ -75,6 +75,16 @@ class SweepCliTest : public ::testing::Test {
         return runTwin(arguments, path(""), path(""));
     }
 
+    // The plot of a sweep of grey.png and then textured.png at these thresholds.
+    QImage plotOfGreyAndTextured(const std::string& thresholds) const {
+        const std::string out = path("plot-" + thresholds).string();
+        const TwinRun result =
+            run({"sweep", path("grey.png").string(), path("textured.png").string(), "--thresholds",
+                 thresholds, "--out", out});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return QImage(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    }
+
   private:
     QTemporaryDir dir_;
 };
@@ -146,62 +156,60 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
     EXPECT_EQ(record["grid"].toObject()["settings"].toInt(), 2);
 }
 
+// The pixels of exactly one colour inside `area` of a plot.
+std::vector<QPoint> pixelsOf(const QImage& plot, QRgb colour, QRect area) {
+    std::vector<QPoint> pixels;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (plot.pixel(x, y) == colour) pixels.emplace_back(x, y);
+        }
+    }
+    return pixels;
+}
+
+const QRgb kFirstCurve = qRgb(31, 119, 180);
+const QRgb kSecondCurve = qRgb(255, 127, 14);
+
 TEST_F(SweepCliTest, RatePlotWithTheMean) {
-    writeGrey("grey.png", 120);
+    // Grey 250 comes back as 234: a finite PSNR for almost no bits.
+    writeGrey("grey.png", 250);
     writeTextured("textured.png");
-    const std::string out = path("rate").string();
-    const TwinRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
-                                "--thresholds", "0,4,64", "--out", out});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    const QImage plot = plotOfGreyAndTextured("0,4,64");
     ASSERT_FALSE(plot.isNull());
 
-    // Columns of each curve's own colour left of the legend: the grey picture costs almost
-    // no bits, the textured one several, and the mean (black) lies between them.
-    auto columnsOf = [&](QRgb colour) {
-        std::vector<int> columns;
-        for (int y = 0; y < plot.height() - 80; ++y) {
-            for (int x = 90; x < plot.width() * 7 / 10; ++x) {
-                if (plot.pixel(x, y) == colour) columns.push_back(x);
-            }
-        }
-        std::sort(columns.begin(), columns.end());
-        return columns;
+    // Inside the frame (x 80..720, y 90..570), where nothing else is drawn in these
+    // colours: the grey picture costs almost no bits, the textured one several, and the
+    // mean, in black, reaches between them.
+    const QRect inside(84, 94, 632, 472);
+    auto rightmost = [&](QRgb colour) {
+        int x = -1;
+        for (const QPoint& p : pixelsOf(plot, colour, inside)) x = std::max(x, p.x());
+        return x;
     };
-    const std::vector<int> grey = columnsOf(qRgb(31, 119, 180));
-    const std::vector<int> textured = columnsOf(qRgb(255, 127, 14));
-    const std::vector<int> mean = columnsOf(qRgb(0, 0, 0));
-    ASSERT_FALSE(grey.empty());
-    ASSERT_FALSE(textured.empty());
-    ASSERT_FALSE(mean.empty());
-    EXPECT_LT(grey.back(), textured.back());
-    EXPECT_LT(mean.back(), textured.back());
-    EXPECT_GT(mean.back(), grey.back());
+    const int grey = rightmost(kFirstCurve);
+    const int textured = rightmost(kSecondCurve);
+    const int mean = rightmost(qRgb(0, 0, 0));
+    ASSERT_GE(grey, 0);
+    EXPECT_LT(grey, mean);
+    EXPECT_LT(mean, textured);
 }
 
 TEST_F(SweepCliTest, ExactRebuildsOnTop) {
     writeGrey("grey.png", 120);
     writeTextured("textured.png");
-    const std::string out = path("plot").string();
-    const TwinRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
-                                "--thresholds", "0", "--out", out});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    const QImage plot = plotOfGreyAndTextured("0");
     ASSERT_FALSE(plot.isNull());
 
     // The first curve (grey, all points infinite) and the second (finite) in their colours:
     // outside the legend on the right, the first must sit above every point of the second.
+    const QRect leftOfLegend(0, 0, plot.width() * 7 / 10, plot.height());
     auto rowsOf = [&](QRgb colour) {
         std::vector<int> rows;
-        for (int y = 0; y < plot.height(); ++y) {
-            for (int x = 0; x < plot.width() * 7 / 10; ++x) {
-                if (plot.pixel(x, y) == colour) rows.push_back(y);
-            }
-        }
+        for (const QPoint& p : pixelsOf(plot, colour, leftOfLegend)) rows.push_back(p.y());
         return rows;
     };
-    const std::vector<int> infinite = rowsOf(qRgb(31, 119, 180));
-    const std::vector<int> finite = rowsOf(qRgb(255, 127, 14));
+    const std::vector<int> infinite = rowsOf(kFirstCurve);
+    const std::vector<int> finite = rowsOf(kSecondCurve);
     ASSERT_FALSE(infinite.empty());
     ASSERT_FALSE(finite.empty());
     EXPECT_LT(*std::max_element(infinite.begin(), infinite.end()),
