@@ -207,8 +207,9 @@ TEST_F(CliTest, RefusalsWriteNothing) {
 TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
     const TwinRun result = run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* word : {"Usage", "split", "ycbcr", "transform", "restore", "clear",
-                             "FIELD=TEXT", "--out", ".npy", "settings.txt", "PSNR"}) {
+    for (const char* word :
+         {"Usage", "split", "ycbcr", "transform", "restore", "clear", "FIELD=TEXT", "--out", ".npy",
+          "settings.txt", "PSNR", "SSIM", "16..234", "level counts used"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
 }
