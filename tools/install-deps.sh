@@ -12,7 +12,7 @@ window_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    python3-skimage appstream desktop-file-utils
+    python3-skimage appstream desktop-file-utils man-db
 )
 
 if [ "${1:-}" = window ]; then

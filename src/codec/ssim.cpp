@@ -1,5 +1,6 @@
 #include "codec/ssim.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -28,70 +29,71 @@ Weights gaussianWeights() {
     return weights;
 }
 
-// A field of values over the pane, row by row.
-struct Field {
-    int width;
-    int height;
-    std::vector<double> values;
-};
+// The five fields whose window means SSIM needs: x, y, x x, y y and x y.
+constexpr int kFields = 5;
 
-// The window's weighted mean at every pixel whose window lies inside: a field 10 smaller
-// each way, its (0, 0) at the pane's (5, 5).
-Field windowMeans(const Field& in, const Weights& weights) {
-    const int w = in.width;
-    const int innerWidth = in.width - 2 * kRadius;
-    const int innerHeight = in.height - 2 * kRadius;
-    std::vector<double> columns(static_cast<std::size_t>(innerHeight) * w, 0.0);
-    for (int y = 0; y < innerHeight; ++y) {
-        double* out = columns.data() + static_cast<std::size_t>(y) * w;
-        for (int k = 0; k < kSsimWindow; ++k) {
-            const double* row = in.values.data() + static_cast<std::size_t>(y + k) * w;
-            for (int x = 0; x < w; ++x) out[x] += weights[k] * row[x];
-        }
-    }
-    Field means{innerWidth, innerHeight,
-                std::vector<double>(static_cast<std::size_t>(innerWidth) * innerHeight, 0.0)};
-    for (int y = 0; y < innerHeight; ++y) {
-        double* out = means.values.data() + static_cast<std::size_t>(y) * innerWidth;
-        const double* row = columns.data() + static_cast<std::size_t>(y) * w;
-        for (int k = 0; k < kSsimWindow; ++k) {
-            for (int x = 0; x < innerWidth; ++x) out[x] += weights[k] * row[x + k];
-        }
-    }
-    return means;
-}
-
-Field colourLevels(const Pane& pane, int colour) {
-    Field levels{pane.width(), pane.height(), {}};
-    levels.values.reserve(pane.words().size());
-    for (const ColourWord word : pane.words())
-        levels.values.push_back((word >> (8 * colour)) & 0xFF);
+std::vector<double> colourLevels(const Pane& pane, int colour) {
+    std::vector<double> levels;
+    levels.reserve(pane.words().size());
+    for (const ColourWord word : pane.words()) levels.push_back((word >> (8 * colour)) & 0xFF);
     return levels;
 }
 
-Field product(const Field& a, const Field& b) {
-    Field out{a.width, a.height, std::vector<double>(a.values.size())};
-    for (std::size_t i = 0; i < a.values.size(); ++i) out.values[i] = a.values[i] * b.values[i];
-    return out;
+// One row of the window's weight times x, y, x x, y y and x y added into the five sums.
+// The sums are separate buffers, and saying so lets the vectoriser take the loop.
+void addWeightedRow(double weight, const double* xs, const double* ys, int w,
+                    double* __restrict__ sx, double* __restrict__ sy, double* __restrict__ sxx,
+                    double* __restrict__ syy, double* __restrict__ sxy) {
+    for (int c = 0; c < w; ++c) {
+        sx[c] += weight * xs[c];
+        sy[c] += weight * ys[c];
+        sxx[c] += weight * (xs[c] * xs[c]);
+        syy[c] += weight * (ys[c] * ys[c]);
+        sxy[c] += weight * (xs[c] * ys[c]);
+    }
 }
 
-double colourSsimOf(const Field& x, const Field& y, const Weights& weights) {
-    const Field mx = windowMeans(x, weights);
-    const Field my = windowMeans(y, weights);
-    const Field mxx = windowMeans(product(x, x), weights);
-    const Field myy = windowMeans(product(y, y), weights);
-    const Field mxy = windowMeans(product(x, y), weights);
+// One row of the map at a time, so that everything it touches stays in the first-level
+// cache: the window down the columns for all five fields at once, then along the row.
+// Only the pixels whose window lies inside are computed: map row r is pane row r + 5.
+double colourSsimOf(const std::vector<double>& x, const std::vector<double>& y, int w, int h,
+                    const Weights& weights) {
+    const int innerWidth = w - 2 * kRadius;
+    const int innerHeight = h - 2 * kRadius;
+    std::array<std::vector<double>, kFields> columns;
+    std::array<std::vector<double>, kFields> means;
+    for (auto& column : columns) column.resize(w);
+    for (auto& mean : means) mean.resize(innerWidth);
     double sum = 0.0;
-    for (std::size_t i = 0; i < mx.values.size(); ++i) {
-        const double ux = mx.values[i];
-        const double uy = my.values[i];
-        const double vx = mxx.values[i] - ux * ux;
-        const double vy = myy.values[i] - uy * uy;
-        const double vxy = mxy.values[i] - ux * uy;
-        sum +=
-            ((2 * ux * uy + kC1) * (2 * vxy + kC2)) / ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+    for (int r = 0; r < innerHeight; ++r) {
+        for (auto& column : columns) std::fill(column.begin(), column.end(), 0.0);
+        for (int k = 0; k < kSsimWindow; ++k) {
+            const double weight = weights[k];
+            const double* xs = x.data() + static_cast<std::size_t>(r + k) * w;
+            const double* ys = y.data() + static_cast<std::size_t>(r + k) * w;
+            addWeightedRow(weight, xs, ys, w, columns[0].data(), columns[1].data(),
+                           columns[2].data(), columns[3].data(), columns[4].data());
+        }
+        for (int f = 0; f < kFields; ++f) {
+            std::fill(means[f].begin(), means[f].end(), 0.0);
+            for (int k = 0; k < kSsimWindow; ++k) {
+                const double weight = weights[k];
+                const double* in = columns[f].data() + k;
+                double* out = means[f].data();
+                for (int c = 0; c < innerWidth; ++c) out[c] += weight * in[c];
+            }
+        }
+        for (int c = 0; c < innerWidth; ++c) {
+            const double ux = means[0][c];
+            const double uy = means[1][c];
+            const double vx = means[2][c] - ux * ux;
+            const double vy = means[3][c] - uy * uy;
+            const double vxy = means[4][c] - ux * uy;
+            sum += ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
+                   ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+        }
     }
-    return sum / static_cast<double>(mx.values.size());
+    return sum / (static_cast<double>(innerWidth) * innerHeight);
 }
 
 std::string sizeText(const Pane& pane) {
@@ -112,7 +114,8 @@ Ssim colourSsim(const Pane& source, const Pane& rebuilt) {
     std::array<double, 3> perColour{};
     for (int colour = 0; colour < 3; ++colour) {
         perColour[colour] =
-            colourSsimOf(colourLevels(source, colour), colourLevels(rebuilt, colour), weights);
+            colourSsimOf(colourLevels(source, colour), colourLevels(rebuilt, colour),
+                         source.width(), source.height(), weights);
     }
     return {perColour[0], perColour[1], perColour[2],
             (perColour[0] + perColour[1] + perColour[2]) / 3};

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
+    // The name of the installed desktop entry (without .desktop): the desktop matches the
+    // running window to its menu entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(WAVEBENCH_APP_ID));
     wavebench::Form1 window;
     window.show();
     return app.exec();

@@ -27,9 +27,9 @@ Pane filledPane(ColourWord word, int width = Pane::kSide, int height = Pane::kSi
 
 // --- SSIM: a naive reference -------------------------------------------------------------
 
-// The textbook form, written apart from the fast code: the full map with a 2-D window of
-// weights g(i) g(j), borders mirrored half a pixel out (c b a | a b c), then the mean
-// over the pixels 5 or more away from every edge.
+// The textbook form, written apart from the fast code: a 2-D window of weights g(i) g(j)
+// at every pixel 5 or more away from every edge (whose window needs no border filling),
+// and the mean of the map over them.
 double naiveColourSsim(const Pane& source, const Pane& rebuilt, int colour) {
     std::array<double, 11> g{};
     double total = 0.0;
@@ -37,7 +37,6 @@ double naiveColourSsim(const Pane& source, const Pane& rebuilt, int colour) {
     for (double& weight : g) weight /= total;
     const int w = source.width();
     const int h = source.height();
-    const auto mirrored = [](int i, int n) { return i < 0 ? -i - 1 : i >= n ? 2 * n - i - 1 : i; };
     const auto level = [colour](const Pane& pane, int x, int y) {
         return static_cast<double>((pane.point(x, y) >> (8 * colour)) & 0xFF);
     };
@@ -47,12 +46,16 @@ double naiveColourSsim(const Pane& source, const Pane& rebuilt, int colour) {
     int count = 0;
     for (int y = 5; y < h - 5; ++y) {
         for (int x = 5; x < w - 5; ++x) {
-            double mx = 0, my = 0, mxx = 0, myy = 0, mxy = 0;
+            double mx = 0;
+            double my = 0;
+            double mxx = 0;
+            double myy = 0;
+            double mxy = 0;
             for (int j = -5; j <= 5; ++j) {
                 for (int i = -5; i <= 5; ++i) {
                     const double weight = g[j + 5] * g[i + 5];
-                    const double a = level(source, mirrored(x + i, w), mirrored(y + j, h));
-                    const double b = level(rebuilt, mirrored(x + i, w), mirrored(y + j, h));
+                    const double a = level(source, x + i, y + j);
+                    const double b = level(rebuilt, x + i, y + j);
                     mx += weight * a;
                     my += weight * b;
                     mxx += weight * a * a;
