@@ -268,15 +268,20 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot) {
     }
     painter.setClipping(false);
 
-    // Legend: as many names as fit, then how many more there are.
+    // Legend: as many names as fit, then how many more there are, and the mean always last.
     painter.setFont(font(12));
     const QFontMetrics legendMetrics(painter.font());
     constexpr int kLineHeight = 18;
     const int legendX = kRight + 24;
-    const std::size_t room = static_cast<std::size_t>((kBottom - kFiniteTop) / kLineHeight);
-    const std::size_t shown = curves.size() <= room ? curves.size() : room - 1;
-    for (std::size_t i = 0; i < shown; ++i) {
-        const double y = kFiniteTop + 10 + static_cast<double>(i) * kLineHeight;
+    const std::size_t lines = static_cast<std::size_t>((kBottom - kFiniteTop) / kLineHeight);
+    const bool withMean = !curves.empty() && curves.back().mean;
+    const std::size_t pictures = curves.size() - (withMean ? 1 : 0);
+    const std::size_t room = lines - (withMean ? 1 : 0);
+    const std::size_t shown = pictures <= room ? pictures : room - 1;
+    auto lineY = [&](std::size_t line) {
+        return kFiniteTop + 10 + static_cast<double>(line) * kLineHeight;
+    };
+    auto drawEntry = [&](std::size_t i, double y) {
         painter.setPen(penOf(i));
         painter.drawLine(QPointF(legendX, y), QPointF(legendX + 28, y));
         painter.setPen(Qt::NoPen);
@@ -286,13 +291,15 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot) {
         const QString name =
             legendMetrics.elidedText(curves[i].label, Qt::ElideMiddle, kWidth - legendX - 50);
         painter.drawText(QPointF(legendX + 36, y + 4), name);
-    }
-    if (shown < curves.size()) {
+    };
+    for (std::size_t i = 0; i < shown; ++i) drawEntry(i, lineY(i));
+    std::size_t line = shown;
+    if (shown < pictures) {
         painter.setPen(Qt::black);
-        painter.drawText(
-            QPointF(legendX, kFiniteTop + 14 + static_cast<double>(shown) * kLineHeight),
-            QStringLiteral("... and %1 more").arg(curves.size() - shown));
+        painter.drawText(QPointF(legendX, lineY(line++) + 4),
+                         QStringLiteral("... and %1 more").arg(pictures - shown));
     }
+    if (withMean) drawEntry(curves.size() - 1, lineY(line));
     return image;
 }
 
