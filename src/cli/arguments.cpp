@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "cli/printable.h"
@@ -54,7 +55,13 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
     for (std::size_t i = 1; i < line.operands.size(); ++i) {
         request.steps.push_back(parseStep(line.operands[i]));
     }
-    if (request.steps.empty()) request.steps = defaultSteps();
+    // Settings alone prepare a run rather than replace it: the whole cycle follows them.
+    const bool onlySettings =
+        std::all_of(request.steps.begin(), request.steps.end(),
+                    [](const Step& step) { return std::holds_alternative<FieldStep>(step); });
+    if (onlySettings) {
+        for (const Step& step : defaultSteps()) request.steps.push_back(step);
+    }
     return request;
 }
 

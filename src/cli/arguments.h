@@ -26,7 +26,8 @@ struct RunRequest {
     bool diff = false;  // also write diff.png, |PictureF - Picture1| amplified
 };
 
-// The steps run when none are given: a whole cycle.
+// The steps run when none are given, or after the FIELD=TEXT steps when those are all that
+// is given: a whole cycle.
 std::vector<Step> defaultSteps();
 
 // Reads `PICTURE [STEP ...] --out DIR [--diff]` (or --help, --version) by the rules of

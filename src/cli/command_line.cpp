@@ -118,7 +118,8 @@ STEP     one of, run in the order given:
            FIELD=TEXT  set a settings field's text exactly as typed; FIELD is one of
                        PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb
                        (e.g. CountY=4, PogrCr=2,5, PogrY=)
-         Without steps: load split ycbcr transform restore.
+         Without steps: load split ycbcr transform restore; with FIELD=TEXT
+         steps alone, those and then the same cycle.
          Settings start at the window's defaults: PogrCr=10 CountCr=4 PogrY=5
          CountY=5 PogrCb=10 CountCb=4.
 
@@ -136,8 +137,14 @@ STEP     one of, run in the order given:
            level of rounding noise is still visible. The report gives the factor.
 
 Report: after a transform, the share of detail coefficients the threshold set to
-zero per channel; after a restore, the PSNR of PictureF against Picture1 per colour
-and overall (dB, peak 255).
+zero per channel, then the thresholds and level counts used (a count corrected into
+1..7, a text read as its leading number: CountY=9 is used as 7, PogrCr=2,5 as 2);
+after a restore, the PSNR of PictureF against Picture1 per colour and overall (dB,
+peak 255), the same against Picture1 limited to 16..234 as the split limits it (so
+what remains is the loss of the conversions' rounding and of the thresholds), the
+SSIM per colour and their mean, and the level counts used. SSIM as Wang et al. 2004
+define it: an 11 x 11 Gaussian window with sigma 1.5, K1 0.01, K2 0.03, on each of
+R, G, B (0..255), averaged over the pixels whose window lies inside the pane.
 
 Both commands read their arguments alike. An option starts with "--" and takes its
 value as the next argument or after "=" (--out DIR, --out=DIR); an empty value counts
@@ -149,9 +156,10 @@ every argument is a name, even one that starts with dashes.
 Sweep: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
 
 Runs the whole cycle (load split ycbcr transform restore), on a fresh workbench each
-time, for every picture and every setting of a grid, and writes DIR/sweep.csv and
-DIR/sweep.png. A FOLDER stands for its files, sorted by name, not descending into
-subfolders and leaving out names that start with a dot; each is tried as a picture.
+time, for every picture and every setting of a grid, and writes DIR/sweep.csv,
+DIR/sweep.png and DIR/sweep.json. A FOLDER stands for its files, sorted by name, not
+descending into subfolders and leaving out names that start with a dot; each is tried
+as a picture.
 
 --thresholds LIST     thresholds for all three channels together (one setting per
                       value, the same threshold in Cr, Y and Cb); LIST is whole numbers
@@ -167,6 +175,8 @@ subfolders and leaving out names that start with a dot; each is tried as a pictu
                       than once to run the whole threshold grid with each triple.
 --jobs N              threads to use (default: one per core). Pictures and settings
                       are shared out among them; the results do not depend on N.
+--plot rate|zeroed    what sweep.png sets the PSNR against: bits per pixel (rate,
+                      the default) or the share of zeroed coefficients (zeroed).
 
 sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quote or
            line break in double quotes), a header row, then one row per picture and
@@ -193,10 +203,27 @@ sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quo
                               PSNR of PictureF against Picture1, as in the report above
                               (dB, peak 255, overall from the mean squared error of all
                               three colours); "inf" where the two are equal
+  psnr_limited_r, _g, _b, psnr_limited_overall
+                              the same against Picture1 limited to 16..234, as the
+                              split limits it: the range limit left out, what remains
+                              is the loss of the conversions' rounding and thresholds
+  ssim                        SSIM of PictureF against Picture1, the mean of R, G and
+                              B (Wang et al. 2004, as in the report above); 1 where
+                              the two are equal
   Numbers are written with a full stop and as many digits as read back exactly.
-sweep.png  PSNR overall against zeroed_overall (%), one curve per picture, its points
-           joined in order of the share; exact rebuilds (inf) sit on a dashed line above
-           the finite range, with hollow markers.
+sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
+           of all three channels' coefficients per colour pixel, 24 uncompressed), or
+           with --plot zeroed against zeroed_overall (%); one curve per picture, its
+           points joined from left to right, and for two pictures or more their mean
+           (per setting, the mean of the pictures' x and of their PSNR in dB) in black;
+           exact rebuilds (inf) sit on a dashed line above the finite range, with
+           hollow markers, and make the mean inf.
+sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
+           (every argument as given, the program's name first), working_folder, date
+           (UTC, ISO 8601), pictures (each file, whether it was read and the SHA-256
+           of its bytes), grid (thresholds, thresholds_cr, _y, _cb, null where not
+           used, counts, the number of settings), plot. Bytes of a name that are not
+           UTF-8 are written as \uFFFD.
 
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
 an estimate of the time left); nothing of the kind when stderr is not a terminal.
@@ -206,7 +233,8 @@ after --help and --version; 1 refused before any work, with nothing written: a b
 argument (an unknown option or value, a name that does not exist, a folder without
 files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
 could not be written; 3 the sweep is done, but some pictures could not be read: each is
-named on stderr and left out of sweep.csv and sweep.png. A picture file named "sweep" is given to the plain command as ./sweep.
+named on stderr, left out of sweep.csv and sweep.png, and marked unread in
+sweep.json. A picture file named "sweep" is given to the plain command as ./sweep.
 )";
 }
 

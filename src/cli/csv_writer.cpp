@@ -27,12 +27,20 @@ std::string csvNumber(double value) {
 
 namespace {
 
+// One line per group of columns. The quality columns come after the first ones, so that
+// scripts reading those by position still work.
+// clang-format off
 constexpr const char* kColumns[] = {
-    "picture",        "threshold_cr", "threshold_y", "threshold_cb", "count_cr",
-    "count_y",        "count_cb",     "zeroed_cr",   "zeroed_y",     "zeroed_cb",
-    "zeroed_overall", "entropy_cr",   "entropy_y",   "entropy_cb",   "entropy_overall",
-    "psnr_r",         "psnr_g",       "psnr_b",      "psnr_overall",
+    "picture",
+    "threshold_cr", "threshold_y", "threshold_cb",
+    "count_cr", "count_y", "count_cb",
+    "zeroed_cr", "zeroed_y", "zeroed_cb", "zeroed_overall",
+    "entropy_cr", "entropy_y", "entropy_cb", "entropy_overall",
+    "psnr_r", "psnr_g", "psnr_b", "psnr_overall",
+    "psnr_limited_r", "psnr_limited_g", "psnr_limited_b", "psnr_limited_overall",
+    "ssim",
 };
+// clang-format on
 
 void appendRow(std::string& csv, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -40,6 +48,14 @@ void appendRow(std::string& csv, const std::vector<std::string>& fields) {
         csv += fields[i];
     }
     csv += "\r\n";
+}
+
+void appendQuality(std::vector<std::string>& fields, const RebuildQuality& quality) {
+    const Psnr& limited = quality.limitedPsnr;
+    for (double p : {limited.red, limited.green, limited.blue, limited.overall}) {
+        fields.push_back(csvNumber(p));
+    }
+    fields.push_back(csvNumber(quality.ssim.mean));
 }
 
 }  // namespace
@@ -59,6 +75,7 @@ std::string sweepCsv(const std::vector<SweepRow>& rows) {
         for (double p : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall}) {
             fields.push_back(csvNumber(p));
         }
+        appendQuality(fields, m.quality);
         appendRow(csv, fields);
     }
     return csv;

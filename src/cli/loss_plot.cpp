@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace wavebench {
 
@@ -34,16 +36,30 @@ const QColor kPalette[] = {
 constexpr int kPaletteSize = sizeof kPalette / sizeof kPalette[0];
 
 struct Point {
-    double share;
+    double x;
     double psnr;
 };
 
 struct Curve {
     QString label;
     std::vector<Point> points;
+    bool mean = false;
 };
 
-std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows) {
+// Left to right; at one x the better PSNR first.
+void sortPoints(Curve& curve) {
+    std::stable_sort(curve.points.begin(), curve.points.end(), [](const Point& a, const Point& b) {
+        return a.x < b.x || (a.x == b.x && a.psnr > b.psnr);
+    });
+}
+
+// What the x axis shows of a row.
+double xOfRow(const SweepRow& row, SweepPlot plot) {
+    const SweepMeasures& m = row.measures;
+    return plot == SweepPlot::Rate ? m.bitsPerColourPixel() : 100.0 * m.zeroedOverall.share();
+}
+
+std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {
     std::map<std::size_t, Curve> byPicture;  // keyed by list position: the order of the CSV
     for (const SweepRow& row : rows) {
         Curve& curve = byPicture[row.pictureIndex];
@@ -51,22 +67,57 @@ std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows) {
             curve.label =
                 QString::fromStdString(std::filesystem::path(row.picture).filename().string());
         }
-        curve.points.push_back({row.measures.zeroedOverall.share(), row.measures.psnr.overall});
+        curve.points.push_back({xOfRow(row, plot), row.measures.psnr.overall});
     }
     std::vector<Curve> curves;
     for (auto& [index, curve] : byPicture) {
-        std::stable_sort(curve.points.begin(), curve.points.end(),
-                         [](const Point& a, const Point& b) {
-                             return a.share < b.share || (a.share == b.share && a.psnr > b.psnr);
-                         });
+        sortPoints(curve);
         curves.push_back(std::move(curve));
     }
     return curves;
 }
 
+// Per setting, the mean over the pictures of x and of the PSNR in dB; an exact rebuild of
+// any picture makes the mean infinite. Nothing for fewer than two pictures.
+std::optional<Curve> meanCurve(const std::vector<SweepRow>& rows, std::size_t pictures,
+                               SweepPlot plot) {
+    if (pictures < 2) return std::nullopt;
+    struct Sum {
+        double x = 0.0, psnr = 0.0;
+        std::size_t n = 0;
+    };
+    std::map<std::pair<std::array<int, 3>, std::array<int, 3>>, Sum> bySetting;
+    for (const SweepRow& row : rows) {
+        Sum& sum = bySetting[{row.setting.thresholds, row.setting.counts}];
+        sum.x += xOfRow(row, plot);
+        sum.psnr += row.measures.psnr.overall;
+        ++sum.n;
+    }
+    Curve curve{QStringLiteral("mean of %1 pictures").arg(pictures), {}, true};
+    for (const auto& [setting, sum] : bySetting) {
+        const auto n = static_cast<double>(sum.n);
+        curve.points.push_back({sum.x / n, sum.psnr / n});
+    }
+    sortPoints(curve);
+    return curve;
+}
+
 struct Range {
     double low, high, step;
 };
+
+// 0 up to a whole number of steps past the largest value, in about ten steps.
+Range xRange(const std::vector<Curve>& curves, SweepPlot plot) {
+    if (plot == SweepPlot::Zeroed) return {0.0, 100.0, 10.0};
+    double high = 0.0;
+    for (const Curve& curve : curves) {
+        for (const Point& point : curve.points) high = std::max(high, point.x);
+    }
+    for (double step : {0.25, 0.5, 1.0, 2.0, 4.0}) {
+        if (high <= 10 * step) return {0.0, std::max(step, std::ceil(high / step) * step), step};
+    }
+    return {0.0, 24.0, 4.0};
+}
 
 // Whole multiples of 5 dB (10 dB for a wide range) around the finite values.
 Range psnrRange(const std::vector<Curve>& curves) {
@@ -95,15 +146,19 @@ QFont font(int pixels, bool bold = false) {
 
 }  // namespace
 
-QImage drawLossPlot(const std::vector<SweepRow>& rows) {
+QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const std::vector<Curve> curves = curvesOf(rows);
+    std::vector<Curve> curves = curvesOf(rows, plot);
+    if (auto mean = meanCurve(rows, curves.size(), plot)) curves.push_back(std::move(*mean));
     const Range range = psnrRange(curves);
-    auto xOf = [](double share) { return kLeft + share * (kRight - kLeft); };
+    const Range xs = xRange(curves, plot);
+    auto xOf = [&](double x) {
+        return kLeft + (x - xs.low) / (xs.high - xs.low) * (kRight - kLeft);
+    };
     auto yOf = [&](double psnr) {
         if (std::isinf(psnr) && psnr > 0) return static_cast<double>(kInfinityY);
         return kBottom - (psnr - range.low) / (range.high - range.low) * (kBottom - kFiniteTop);
@@ -112,12 +167,12 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows) {
     // Grid and tick labels.
     painter.setFont(font(12));
     const QFontMetrics metrics(painter.font());
-    for (int percent = 0; percent <= 100; percent += 10) {
-        const double x = xOf(percent / 100.0);
+    for (double tick = xs.low; tick <= xs.high + 1e-9; tick += xs.step) {
+        const double x = xOf(tick);
         painter.setPen(QPen(QColor(225, 225, 225), 1));
         painter.drawLine(QPointF(x, kFiniteTop), QPointF(x, kBottom));
         painter.setPen(Qt::black);
-        const QString text = QString::number(percent);
+        const QString text = QString::number(tick);
         painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2.0, kBottom + 18), text);
     }
     for (double db = range.low; db <= range.high + 1e-9; db += range.step) {
@@ -139,7 +194,11 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows) {
     // Axis captions and title.
     painter.setFont(font(13));
     const QString xCaption =
-        QStringLiteral("detail coefficients set to zero, all three channels (%)");
+        plot == SweepPlot::Rate
+            ? QStringLiteral(
+                  "bits per pixel: entropy of the coefficients, all three channels "
+                  "(24 uncompressed)")
+            : QStringLiteral("detail coefficients set to zero, all three channels (%)");
     painter.drawText(QRectF(kLeft, kBottom + 28, kRight - kLeft, 24), Qt::AlignCenter, xCaption);
     painter.save();
     painter.translate(22, (kFiniteTop + kBottom) / 2.0);
@@ -149,7 +208,8 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows) {
     painter.restore();
     painter.setFont(font(15, true));
     painter.drawText(QRectF(kLeft, 10, kRight - kLeft, 26), Qt::AlignCenter,
-                     QStringLiteral("Loss against zeroed coefficients"));
+                     plot == SweepPlot::Rate ? QStringLiteral("Rate and distortion")
+                                             : QStringLiteral("Loss against zeroed coefficients"));
     painter.setFont(font(11));
     painter.setPen(QColor(90, 90, 90));
     painter.drawText(QRectF(kLeft + 6, kInfinityY - 16, kRight - kLeft, 14), Qt::AlignLeft,
@@ -164,17 +224,22 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows) {
 
     // Curves: after ten pictures the colours come round again with another line style.
     const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+    // The mean in black and thicker, drawn last so that it lies on top.
+    auto colourOf = [&](std::size_t i) {
+        return curves[i].mean ? QColor(Qt::black) : kPalette[i % kPaletteSize];
+    };
     auto penOf = [&](std::size_t i) {
+        if (curves[i].mean) return QPen(Qt::black, 3);
         return QPen(kPalette[i % kPaletteSize], 2, styles[(i / kPaletteSize) % 4]);
     };
     painter.setClipRect(
         QRect(kLeft - 6, kInfinityY - 8, kRight - kLeft + 12, kBottom - kInfinityY + 14));
     for (std::size_t i = 0; i < curves.size(); ++i) {
-        const QColor colour = kPalette[i % kPaletteSize];
+        const QColor colour = colourOf(i);
         QPainterPath path;
         for (std::size_t k = 0; k < curves[i].points.size(); ++k) {
             const Point& p = curves[i].points[k];
-            const QPointF at(xOf(p.share), yOf(p.psnr));
+            const QPointF at(xOf(p.x), yOf(p.psnr));
             if (k == 0) {
                 path.moveTo(at);
             } else {
@@ -185,7 +250,7 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
         for (const Point& p : curves[i].points) {
-            const QPointF at(xOf(p.share), yOf(p.psnr));
+            const QPointF at(xOf(p.x), yOf(p.psnr));
             if (std::isinf(p.psnr)) {
                 painter.setPen(QPen(colour, 2));
                 painter.setBrush(Qt::white);
@@ -199,31 +264,38 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows) {
     }
     painter.setClipping(false);
 
-    // Legend: as many names as fit, then how many more there are.
+    // Legend: as many names as fit, then how many more there are, and the mean always last.
     painter.setFont(font(12));
     const QFontMetrics legendMetrics(painter.font());
     constexpr int kLineHeight = 18;
     const int legendX = kRight + 24;
-    const std::size_t room = static_cast<std::size_t>((kBottom - kFiniteTop) / kLineHeight);
-    const std::size_t shown = curves.size() <= room ? curves.size() : room - 1;
-    for (std::size_t i = 0; i < shown; ++i) {
-        const double y = kFiniteTop + 10 + static_cast<double>(i) * kLineHeight;
+    const std::size_t lines = static_cast<std::size_t>((kBottom - kFiniteTop) / kLineHeight);
+    const bool withMean = !curves.empty() && curves.back().mean;
+    const std::size_t pictures = curves.size() - (withMean ? 1 : 0);
+    const std::size_t room = lines - (withMean ? 1 : 0);
+    const std::size_t shown = pictures <= room ? pictures : room - 1;
+    auto lineY = [&](std::size_t line) {
+        return kFiniteTop + 10 + static_cast<double>(line) * kLineHeight;
+    };
+    auto drawEntry = [&](std::size_t i, double y) {
         painter.setPen(penOf(i));
         painter.drawLine(QPointF(legendX, y), QPointF(legendX + 28, y));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kPalette[i % kPaletteSize]);
+        painter.setBrush(colourOf(i));
         painter.drawEllipse(QPointF(legendX + 14, y), 3.5, 3.5);
         painter.setPen(Qt::black);
         const QString name =
             legendMetrics.elidedText(curves[i].label, Qt::ElideMiddle, kWidth - legendX - 50);
         painter.drawText(QPointF(legendX + 36, y + 4), name);
-    }
-    if (shown < curves.size()) {
+    };
+    for (std::size_t i = 0; i < shown; ++i) drawEntry(i, lineY(i));
+    std::size_t line = shown;
+    if (shown < pictures) {
         painter.setPen(Qt::black);
-        painter.drawText(
-            QPointF(legendX, kFiniteTop + 14 + static_cast<double>(shown) * kLineHeight),
-            QStringLiteral("... and %1 more").arg(curves.size() - shown));
+        painter.drawText(QPointF(legendX, lineY(line++) + 4),
+                         QStringLiteral("... and %1 more").arg(pictures - shown));
     }
+    if (withMean) drawEntry(curves.size() - 1, lineY(line));
     return image;
 }
 

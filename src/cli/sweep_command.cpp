@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "cli/csv_writer.h"
 #include "cli/loss_plot.h"
 #include "cli/result_files.h"
+#include "cli/sweep_record.h"
 #include "cli/sweep_runner.h"
 
 namespace wavebench {
@@ -44,10 +46,19 @@ std::string progressLine(const SweepProgress& p) {
     return line;
 }
 
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) {
     requireOutputFolder(request.outDir);
+    // As typed, before the application object takes out any argument of its own.
+    const std::vector<std::string> commandLine(argv, argv + argc);
     const std::vector<std::string> pictures = sweepPictures(request.inputs);
     const std::vector<SweepSetting> grid = sweepGrid(request);
 
@@ -83,15 +94,21 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
         reportError("cannot write \"" + csv + "\"");
         return ExitStatus::WriteFailed;
     }
-    if (!drawLossPlot(outcome.rows).save(QString::fromStdString(png), "PNG")) {
+    if (!drawLossPlot(outcome.rows, request.plot).save(QString::fromStdString(png), "PNG")) {
         reportError("cannot write \"" + png + "\"");
+        return ExitStatus::WriteFailed;
+    }
+    const std::string json = (fs::path(request.outDir) / "sweep.json").string();
+    if (!writeText(json, sweepJson(sweepRecord(commandLine, pictures, outcome), request))) {
+        reportError("cannot write \"" + json + "\"");
         return ExitStatus::WriteFailed;
     }
 
     const std::size_t readable = pictures.size() - outcome.skipped.size();
     std::cout << "sweep: " << readable << " picture" << (readable == 1 ? "" : "s") << " x "
               << grid.size() << " setting" << (grid.size() == 1 ? "" : "s") << " on " << jobs
-              << " thread" << (jobs == 1 ? "" : "s") << "; wrote " << csv << " and " << png << '\n';
+              << " thread" << (jobs == 1 ? "" : "s") << "; wrote " << csv << ", " << png << " and "
+              << json << '\n';
     if (!outcome.skipped.empty()) {
         std::cout << "sweep: skipped " << outcome.skipped.size() << " unreadable picture"
                   << (outcome.skipped.size() == 1 ? "" : "s") << " (named on stderr)\n";

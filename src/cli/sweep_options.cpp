@@ -46,7 +46,18 @@ constexpr int kCountLow = 1;
 constexpr int kCountHigh = 7;
 constexpr unsigned kJobsHigh = 1024;
 
+SweepPlot parsePlot(const std::string& text) {
+    for (SweepPlot plot : {SweepPlot::Rate, SweepPlot::Zeroed}) {
+        if (text == plotName(plot)) return plot;
+    }
+    throw UsageError("--plot: \"" + text + "\" is not rate or zeroed");
+}
+
 }  // namespace
+
+std::string_view plotName(SweepPlot plot) {
+    return plot == SweepPlot::Rate ? "rate" : "zeroed";
+}
 
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
     static constexpr OptionEntry kOptions[] = {
@@ -57,6 +68,7 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
         {"--thresholds-cb", "LIST"},
         {"--counts", "CR,Y,CB"},
         {"--jobs", "N"},
+        {"--plot", "rate|zeroed"},
     };
     const CommandLine line = splitCommandLine(arguments, kOptions);
     SweepRequest request;
@@ -87,6 +99,8 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
             request.counts.push_back({triple[0], triple[1], triple[2]});
         } else if (name == "--jobs") {
             request.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, option));
+        } else if (name == "--plot") {
+            request.plot = parsePlot(value);
         }
     }
     if (request.inputs.empty()) throw UsageError("no picture or folder given");

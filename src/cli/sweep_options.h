@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -18,6 +19,11 @@ struct SweepSetting {
     bool operator==(const SweepSetting&) const = default;
 };
 
+// What sweep.png shows against the PSNR: bits per pixel (the coefficients' entropy), or
+// the share of zeroed detail coefficients.
+enum class SweepPlot { Rate, Zeroed };
+std::string_view plotName(SweepPlot plot);  // "rate", "zeroed"
+
 struct SweepRequest {
     Mode mode = Mode::Run;
     std::vector<std::string> inputs;  // pictures and folders, as typed
@@ -28,11 +34,12 @@ struct SweepRequest {
     std::vector<int> thresholds = {0, 1, 2, 4, 8, 16, 32, 64, 128};
     std::array<std::optional<std::vector<int>>, 3> channelThresholds;  // Cr, Y, Cb
     std::vector<std::array<int, 3>> counts = {{4, 5, 4}};
+    SweepPlot plot = SweepPlot::Rate;
 };
 
 // Reads the arguments that follow "sweep":
 //   INPUT ... --out DIR [--thresholds LIST] [--thresholds-cr|-y|-cb LIST]
-//   [--counts CR,Y,CB ...] [--jobs N]    (or --help, --version)
+//   [--counts CR,Y,CB ...] [--jobs N] [--plot rate|zeroed]    (or --help, --version)
 // by the rules of splitCommandLine. Every value is checked here, so a bad one is refused
 // before any work. Throws UsageError.
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments);

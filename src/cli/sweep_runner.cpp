@@ -26,7 +26,9 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
     for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
         runCommand(*bench, command);
     }
-    return lossFigures(*bench);
+    // The quality figures cost more than the others together, so only the sweep and the
+    // restore report ask for them.
+    return {lossFigures(*bench), rebuildQuality(*bench)};
 }
 
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {

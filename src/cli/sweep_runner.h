@@ -9,12 +9,15 @@
 
 #include "cli/sweep_options.h"
 #include "codec/loss_figures.h"
+#include "codec/rebuild_quality.h"
 #include "colour/picture.h"
 
 namespace wavebench {
 
 // What one full cycle (load split ycbcr transform restore) records for one setting.
-using SweepMeasures = LossFigures;
+struct SweepMeasures : LossFigures {
+    RebuildQuality quality{};
+};
 
 struct SweepRow {
     std::size_t pictureIndex = 0;  // position in the list of pictures, skipped ones included

@@ -21,6 +21,10 @@ struct LossFigures {
     std::array<double, 3> entropy{};
     double entropyOverall = 0.0;
     Psnr psnr{};  // PictureF against Picture1
+
+    // The rate a course plots: the entropy estimate for a whole colour pixel, out of the 24
+    // bits of an uncompressed one.
+    double bitsPerColourPixel() const { return 3.0 * entropyOverall; }
 };
 
 // The figures of the planes and panes as they are, over the codec region (the source

@@ -14,6 +14,35 @@ TEST(ArgumentsTest, StepsDefaultToTheFullCycle) {
     EXPECT_EQ(std::get<Command>(request.steps[4]), Command::Restore);
 }
 
+TEST(ArgumentsTest, SettingsAloneAreFollowedByTheFullCycle) {
+    struct Case {
+        std::vector<std::string> steps;
+        std::size_t settings;  // leading FIELD=TEXT steps
+        std::size_t total;
+    };
+    const std::vector<Case> cases = {
+        {{"CountY=3"}, 1, 6},
+        {{"CountY=3", "PogrCr=2,5"}, 2, 7},
+        {{"CountY=3", "split"}, 1, 2},  // a command given: only what is typed
+        {{"clear"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"kot.png"};
+        arguments.insert(arguments.end(), c.steps.begin(), c.steps.end());
+        arguments.insert(arguments.end(), {"--out", "o"});
+        const std::vector<Step> steps = parseArguments(arguments).steps;
+        const std::string label = ::testing::PrintToString(c.steps);
+        ASSERT_EQ(steps.size(), c.total) << label;
+        for (std::size_t i = 0; i < c.settings; ++i) {
+            EXPECT_TRUE(std::holds_alternative<FieldStep>(steps[i])) << label;
+        }
+        if (c.total == c.settings + 5) {
+            EXPECT_TRUE(std::holds_alternative<LoadStep>(steps[c.settings])) << label;
+            EXPECT_EQ(std::get<Command>(steps.back()), Command::Restore) << label;
+        }
+    }
+}
+
 TEST(ArgumentsTest, FieldTextsAsTyped) {
     const RunRequest request = parseArguments(
         {"-odd name.png", "CountY=4", "PogrCr=2,5", "PogrY=", "PogrCb==x", "split", "--out=dir"});

@@ -135,6 +135,50 @@ TEST_F(CliTest, CorrectedCountTextsAreWrittenBack) {
     EXPECT_NE(settings.find("CountCr=2.5\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("CountY=7\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("CountCb=1\n"), std::string::npos) << settings;
+    // The report gives the counts used: 2.5 rounds to even, 9 is held at 7, no digits is 1.
+    EXPECT_NE(result.out.find("transform: thresholds Cr 10, Y 5, Cb 10; level counts Cr 2, Y 7, "
+                              "Cb 1\n"),
+              std::string::npos)
+        << result.out;
+}
+
+TEST_F(CliTest, SettingsAloneRunTheWholeCycle) {
+    QImage image(128, 128, QImage::Format_RGB32);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) image.setPixel(x, y, qRgb(2 * x, 2 * y, 255 - x - y / 2));
+    }
+    const std::string picture = path("ramps.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    const std::string out = path("settings-only").string();
+    const TwinRun result = run({picture, "CountY=3", "PogrCr=2,5", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // The steps as typed, then the default cycle, each codec command stating what it used.
+    const std::vector<std::string> lineStarts = {
+        "set: CountY=3",
+        "set: PogrCr=2,5",
+        "load: ",
+        "split",
+        "ycbcr",
+        "transform: detail coefficients set to zero by the threshold: ",
+        "transform: thresholds Cr 2, Y 5, Cb 10; level counts Cr 4, Y 3, Cb 4",
+        "restore: PSNR of PictureF against Picture1: ",
+        "restore: PSNR of PictureF against Picture1 limited to 16..234: ",
+        "restore: SSIM of PictureF against Picture1: R 0.",
+        "restore: level counts Cr 4, Y 3, Cb 4",
+        "wrote ",
+    };
+    std::istringstream lines(result.out);
+    for (const std::string& start : lineStarts) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << result.out;
+        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    }
+    // Three levels of Y: an averages corner of 16 x 16 ramp values, none of them 0.
+    const auto waveY = readNpy<float>(fs::path(out) / "WaveY.npy", "<f4", 152, 152);
+    EXPECT_NE(waveY[0], 0.0f);
+    EXPECT_NE(waveY[15 * 152 + 15], 0.0f);
+    EXPECT_NE(slurp(fs::path(out) / "settings.txt").find("CountY=3\n"), std::string::npos);
 }
 
 TEST_F(CliTest, RefusalsWriteNothing) {
@@ -163,8 +207,9 @@ TEST_F(CliTest, RefusalsWriteNothing) {
 TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
     const TwinRun result = run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* word : {"Usage", "split", "ycbcr", "transform", "restore", "clear",
-                             "FIELD=TEXT", "--out", ".npy", "settings.txt", "PSNR"}) {
+    for (const char* word :
+         {"Usage", "split", "ycbcr", "transform", "restore", "clear", "FIELD=TEXT", "--out", ".npy",
+          "settings.txt", "PSNR", "SSIM", "16..234", "level counts used"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
 }

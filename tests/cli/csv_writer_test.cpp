@@ -77,16 +77,37 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
     first.measures.entropyOverall = 3.5 / 3;
     const double inf = std::numeric_limits<double>::infinity();
     first.measures.psnr = {inf, 40.5, inf, 44.75};
+    first.measures.quality.limitedPsnr = {inf, 41.25, 50, 45.5};
+    first.measures.quality.ssim = {0.75, 0.5, 1.0, 0.75};
     SweepRow second = first;
     second.picture = "plain.png";
 
     const auto records = readCsv(sweepCsv({first, second}));
     ASSERT_EQ(records.size(), 3u);
-    const std::vector<std::string> header = {
-        "picture",        "threshold_cr", "threshold_y", "threshold_cb", "count_cr",
-        "count_y",        "count_cb",     "zeroed_cr",   "zeroed_y",     "zeroed_cb",
-        "zeroed_overall", "entropy_cr",   "entropy_y",   "entropy_cb",   "entropy_overall",
-        "psnr_r",         "psnr_g",       "psnr_b",      "psnr_overall"};
+    const std::vector<std::string> header = {"picture",
+                                             "threshold_cr",
+                                             "threshold_y",
+                                             "threshold_cb",
+                                             "count_cr",
+                                             "count_y",
+                                             "count_cb",
+                                             "zeroed_cr",
+                                             "zeroed_y",
+                                             "zeroed_cb",
+                                             "zeroed_overall",
+                                             "entropy_cr",
+                                             "entropy_y",
+                                             "entropy_cb",
+                                             "entropy_overall",
+                                             "psnr_r",
+                                             "psnr_g",
+                                             "psnr_b",
+                                             "psnr_overall",
+                                             "psnr_limited_r",
+                                             "psnr_limited_g",
+                                             "psnr_limited_b",
+                                             "psnr_limited_overall",
+                                             "ssim"};
     EXPECT_EQ(records[0], header);
     const std::vector<std::string> row = {"dir/a \"b\", c\nd.png",
                                           "1",
@@ -106,7 +127,12 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
                                           "inf",
                                           "40.5",
                                           "inf",
-                                          "44.75"};
+                                          "44.75",
+                                          "inf",
+                                          "41.25",
+                                          "50",
+                                          "45.5",
+                                          "0.75"};
     EXPECT_EQ(records[1], row);
     EXPECT_EQ(records[2][0], "plain.png");
     EXPECT_EQ(records[2].size(), header.size());

@@ -5,8 +5,13 @@
 #include "twin_process.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +75,16 @@ class SweepCliTest : public ::testing::Test {
         return runTwin(arguments, path(""), path(""));
     }
 
+    // The plot of a sweep of grey.png and then textured.png at these thresholds.
+    QImage plotOfGreyAndTextured(const std::string& thresholds) const {
+        const std::string out = path("plot-" + thresholds).string();
+        const TwinRun result =
+            run({"sweep", path("grey.png").string(), path("textured.png").string(), "--thresholds",
+                 thresholds, "--out", out});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return QImage(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    }
+
   private:
     QTemporaryDir dir_;
 };
@@ -93,9 +108,11 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
 
     const auto lines = csvLines(slurp(fs::path(out) / "sweep.csv"));
     ASSERT_EQ(lines.size(), 5u);  // header, two pictures by name, two settings each
-    for (const auto& line : lines) EXPECT_EQ(line.size(), 19u);
+    for (const auto& line : lines) EXPECT_EQ(line.size(), 24u);
     EXPECT_EQ(lines[0][0], "picture");
     EXPECT_EQ(lines[0][18], "psnr_overall");
+    EXPECT_EQ(lines[0][22], "psnr_limited_overall");
+    EXPECT_EQ(lines[0][23], "ssim");
     EXPECT_EQ(fs::path(lines[1][0]).filename(), "grey.png");
     EXPECT_EQ(fs::path(lines[3][0]).filename(), "textured.bmp");
     // Grey at threshold 0: exact. Threshold 256: every detail gone, still exact for grey.
@@ -104,37 +121,95 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
     EXPECT_EQ(lines[2][1], "256");
     EXPECT_EQ(lines[2][10], "1");
     EXPECT_EQ(lines[2][18], "inf");
+    EXPECT_EQ(lines[2][22], "inf");
+    EXPECT_EQ(lines[2][23], "1");
     // The textured picture loses detail at 256.
     EXPECT_EQ(lines[4][10], "1");
     EXPECT_NE(lines[4][18], "inf");
+    EXPECT_LT(std::stod(lines[4][23]), 1.0);
 
     const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
     EXPECT_FALSE(plot.isNull());
+
+    // The record names every picture tried, in the table's order, the broken one unread.
+    QJsonParseError error;
+    const QJsonObject record =
+        QJsonDocument::fromJson(QByteArray::fromStdString(slurp(fs::path(out) / "sweep.json")),
+                                &error)
+            .object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray commandLine = record["command_line"].toArray();
+    ASSERT_EQ(commandLine.size(), 7);
+    EXPECT_TRUE(commandLine[0].toString().endsWith("wavebench-cli"));
+    EXPECT_EQ(commandLine[2].toString().toStdString(), path("pictures").string());
+    EXPECT_TRUE(QDateTime::fromString(record["date"].toString(), Qt::ISODate).isValid());
+    const QJsonArray pictures = record["pictures"].toArray();
+    ASSERT_EQ(pictures.size(), 3);
+    const char* names[] = {"broken.png", "grey.png", "textured.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject picture = pictures[i].toObject();
+        EXPECT_EQ(fs::path(picture["file"].toString().toStdString()).filename(), names[i]);
+        EXPECT_EQ(picture["read"].toBool(), i > 0) << names[i];
+        EXPECT_EQ(picture["sha256"].toString().size(), i > 0 ? 64 : 0) << names[i];
+    }
+    EXPECT_EQ(record["grid"].toObject()["thresholds"].toArray(), (QJsonArray{0, 256}));
+    EXPECT_EQ(record["grid"].toObject()["settings"].toInt(), 2);
+}
+
+// The pixels of exactly one colour inside `area` of a plot.
+std::vector<QPoint> pixelsOf(const QImage& plot, QRgb colour, QRect area) {
+    std::vector<QPoint> pixels;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (plot.pixel(x, y) == colour) pixels.emplace_back(x, y);
+        }
+    }
+    return pixels;
+}
+
+const QRgb kFirstCurve = qRgb(31, 119, 180);
+const QRgb kSecondCurve = qRgb(255, 127, 14);
+
+TEST_F(SweepCliTest, RatePlotWithTheMean) {
+    // Grey 250 comes back as 234: a finite PSNR for almost no bits.
+    writeGrey("grey.png", 250);
+    writeTextured("textured.png");
+    const QImage plot = plotOfGreyAndTextured("0,4,64");
+    ASSERT_FALSE(plot.isNull());
+
+    // Inside the frame (x 80..720, y 90..570), where nothing else is drawn in these
+    // colours: the grey picture costs almost no bits, the textured one several, and the
+    // mean, in black, reaches between them.
+    const QRect inside(84, 94, 632, 472);
+    auto rightmost = [&](QRgb colour) {
+        int x = -1;
+        for (const QPoint& p : pixelsOf(plot, colour, inside)) x = std::max(x, p.x());
+        return x;
+    };
+    const int grey = rightmost(kFirstCurve);
+    const int textured = rightmost(kSecondCurve);
+    const int mean = rightmost(qRgb(0, 0, 0));
+    ASSERT_GE(grey, 0);
+    EXPECT_LT(grey, mean);
+    EXPECT_LT(mean, textured);
 }
 
 TEST_F(SweepCliTest, ExactRebuildsOnTop) {
     writeGrey("grey.png", 120);
     writeTextured("textured.png");
-    const std::string out = path("plot").string();
-    const TwinRun result = run({"sweep", path("grey.png").string(), path("textured.png").string(),
-                                "--thresholds", "0", "--out", out});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const QImage plot(QString::fromStdString((fs::path(out) / "sweep.png").string()));
+    const QImage plot = plotOfGreyAndTextured("0");
     ASSERT_FALSE(plot.isNull());
 
     // The first curve (grey, all points infinite) and the second (finite) in their colours:
     // outside the legend on the right, the first must sit above every point of the second.
+    const QRect leftOfLegend(0, 0, plot.width() * 7 / 10, plot.height());
     auto rowsOf = [&](QRgb colour) {
         std::vector<int> rows;
-        for (int y = 0; y < plot.height(); ++y) {
-            for (int x = 0; x < plot.width() * 7 / 10; ++x) {
-                if (plot.pixel(x, y) == colour) rows.push_back(y);
-            }
-        }
+        for (const QPoint& p : pixelsOf(plot, colour, leftOfLegend)) rows.push_back(p.y());
         return rows;
     };
-    const std::vector<int> infinite = rowsOf(qRgb(31, 119, 180));
-    const std::vector<int> finite = rowsOf(qRgb(255, 127, 14));
+    const std::vector<int> infinite = rowsOf(kFirstCurve);
+    const std::vector<int> finite = rowsOf(kSecondCurve);
     ASSERT_FALSE(infinite.empty());
     ASSERT_FALSE(finite.empty());
     EXPECT_LT(*std::max_element(infinite.begin(), infinite.end()),
@@ -203,7 +278,8 @@ TEST_F(SweepCliTest, HelpDescribesSweep) {
     const TwinRun result = run({"sweep", "--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"sweep", "--thresholds", "--thresholds-y", "--counts", "--jobs",
-                             "sweep.csv", "sweep.png", "entropy", "--diff", "diff.png", "3"}) {
+                             "sweep.csv", "sweep.png", "sweep.json", "--plot", "ssim",
+                             "psnr_limited_overall", "entropy", "--diff", "diff.png", "3"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
 }

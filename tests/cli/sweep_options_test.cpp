@@ -79,6 +79,7 @@ TEST(SweepOptionsTest, BadValuesAreRefused) {
         {"--counts", "0,5,4"},    {"--counts", "4,8,4"},     {"--jobs", "0"},
         {"--jobs", "-2"},         {"--jobs", "two"},         {"--diff"},
         {"--thresholds-q", "1"},  {"--thresholds"},          {"--out="},
+        {"--plot", "Rate"},       {"--plot", "bits"},        {"--plot"},
     };
     for (const auto& options : bad) {
         EXPECT_THROW(parsed(options), UsageError) << ::testing::PrintToString(options);
@@ -86,6 +87,12 @@ TEST(SweepOptionsTest, BadValuesAreRefused) {
     EXPECT_THROW(parseSweepArguments({"--out", "o"}), UsageError);      // nothing to sweep
     EXPECT_THROW(parseSweepArguments({"a.png"}), UsageError);           // nowhere to write
     EXPECT_THROW(parseSweepArguments({"a.png", "--out"}), UsageError);  // folder missing
+}
+
+TEST(SweepOptionsTest, PlotRateUnlessZeroedAsked) {
+    EXPECT_EQ(parsed({}).plot, SweepPlot::Rate);
+    EXPECT_EQ(parsed({"--plot", "zeroed"}).plot, SweepPlot::Zeroed);
+    EXPECT_EQ(parsed({"--plot=zeroed", "--plot", "rate"}).plot, SweepPlot::Rate);  // the last
 }
 
 TEST(SweepOptionsTest, DoubleDashEndsTheOptions) {

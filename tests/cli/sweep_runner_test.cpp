@@ -105,6 +105,10 @@ TEST(MeasureSettingTest, MatchesThePlainRun) {
     EXPECT_EQ(m.psnr.overall, psnr.overall);
     EXPECT_TRUE(std::isfinite(m.psnr.overall));
     EXPECT_GT(m.zeroed[2].share(), m.zeroed[0].share());  // the larger threshold drops more
+    const RebuildQuality quality = rebuildQuality(bench);
+    EXPECT_EQ(m.quality.limitedPsnr.overall, quality.limitedPsnr.overall);
+    EXPECT_EQ(m.quality.ssim.mean, quality.ssim.mean);
+    EXPECT_LT(m.quality.ssim.mean, 1.0);
 }
 
 class SweepFolderTest : public ::testing::Test {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "codec/limited_psnr.h"
+#include "codec/ssim.h"
+#include "codec/workbench_state.h"
+
+namespace wavebench {
+
+// How close the rebuilt picture (PictureF) came to the source (Picture1) beyond the plain
+// PSNR: what is left once the range limit of the RGB split is taken out, and how much of
+// the pictures' structure survived. Every front end reports these and computes none of
+// its own.
+struct RebuildQuality {
+    Psnr limitedPsnr{};  // against Picture1 with its levels limited to 16..234
+    Ssim ssim{};         // per colour and the mean of the three
+};
+
+RebuildQuality rebuildQuality(const Workbench& bench);
+
+}  // namespace wavebench
