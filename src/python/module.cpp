@@ -65,6 +65,13 @@ struct FieldsView {
         unknownKey(key);
     }
     py::object get(py::handle key) const { return textOf(fieldText(bench->settings, find(key))); }
+    std::string itemsText() const {
+        py::dict items;
+        for (const FieldRef& ref : kSettingsFields) {
+            items[textOf(fieldName(ref))] = textOf(fieldText(bench->settings, ref));
+        }
+        return std::string(py::repr(items));
+    }
     void set(py::handle key, py::handle text) {
         const FieldRef ref = find(key);
         fieldText(bench->settings, ref) = bytesOf(text, "the text of " + fieldName(ref));
@@ -179,10 +186,13 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                 return items;
             },
             "(name, entry) pairs, in window order.")
-        .def("__repr__", [name](const View&) {
+        .def("__repr__", [name](const View& view) {
+            // Texts are shown with their values; arrays are too large to, so by name.
             std::string text = std::string("<wavebench.") + name + " ";
-            for (const std::string& n : View::names())
+            if constexpr (requires { view.itemsText(); }) return text + view.itemsText() + ">";
+            for (const std::string& n : View::names()) {
                 text += n + (n == View::names().back() ? ">" : ", ");
+            }
             return text;
         });
     py::module_::import("collections.abc").attr("Mapping").attr("register")(mapping);

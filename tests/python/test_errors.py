@@ -1,7 +1,10 @@
 """Refusals: the twin's messages as Python exceptions, and nothing changed by a refused call."""
 
+import os
 import pydoc
+import random
 
+import numpy as np
 import pytest
 import wavebench
 from conftest import PANES, SAMPLE_FILES, SAMPLES, same_bits, twin, twin_message
@@ -158,3 +161,26 @@ def test_documented():
     ]
     assert undocumented == []
     assert "wb.run(\"split ycbcr transform restore\")" in pydoc.render_doc(wavebench)
+
+
+def test_random_steps_never_crash():
+    # Random step lists over hostile field texts: each run returns the report or raises
+    # ValueError, and the interpreter survives. WAVEBENCH_SEED replays a failure.
+    seed = int(os.environ.get("WAVEBENCH_SEED", random.randrange(2**32)))
+    print(f"WAVEBENCH_SEED={seed}")
+    rng = random.Random(seed)
+    texts = ["", "0", "-0", "7", "8", "-1", "1e9", "99999999999999999999", "nan", "inf", "2,5",
+             " \t3", "3.5.5", "-32769", "32768", "\x00", "\udcff", "9" * 400, "Pogr"]
+    words = ["load", "split", "ycbcr", "transform", "restore", "clear", "splt", "PogrY", "=3"]
+    fields = ["PogrCr", "CountCr", "PogrY", "CountY", "PogrCb", "CountCb"]
+    wb = wavebench.Workbench()
+    wb.load_array(np.random.default_rng(seed).integers(0, 256, (128, 96, 4), np.uint8))
+    for _ in range(300):
+        steps = [rng.choice(words) if rng.random() < 0.6 else
+                 f"{rng.choice(fields)}={rng.choice(texts)}" for _ in range(rng.randint(0, 6))]
+        try:
+            assert len(wb.run(steps)) == len(steps)
+        except ValueError:
+            assert any(step in ("splt", "PogrY", "=3") for step in steps)
+        figures = wb.figures()
+        assert all(0 <= figures[f"zeroed_{c}"] <= 1 for c in ("cr", "y", "cb"))
