@@ -30,16 +30,16 @@ namespace wavebench::python {
 
 namespace {
 
-std::string typeName(py::handle object) {
+std::string typeName(py::object object) {
     return std::string(py::str(object.get_type().attr("__name__")));
 }
 
-[[noreturn]] void unknownKey(py::handle key) {
+[[noreturn]] void unknownKey(py::object key) {
     PyErr_SetObject(PyExc_KeyError, key.ptr());
     throw py::error_already_set();
 }
 
-std::optional<std::string> keyText(py::handle key) {
+std::optional<std::string> keyText(py::object key) {
     if (!PyUnicode_Check(key.ptr())) return std::nullopt;
     return bytesOf(key, "a name");
 }
@@ -56,7 +56,7 @@ struct FieldsView {
         for (const FieldRef& ref : kSettingsFields) names.push_back(fieldName(ref));
         return names;
     }
-    static FieldRef find(py::handle key) {
+    static FieldRef find(py::object key) {
         if (const auto name = keyText(key)) {
             for (const FieldRef& ref : kSettingsFields) {
                 if (fieldName(ref) == *name) return ref;
@@ -64,7 +64,7 @@ struct FieldsView {
         }
         unknownKey(key);
     }
-    py::object get(py::handle key) const { return textOf(fieldText(bench->settings, find(key))); }
+    py::object get(py::object key) const { return textOf(fieldText(bench->settings, find(key))); }
     std::string itemsText() const {
         py::dict items;
         for (const FieldRef& ref : kSettingsFields) {
@@ -72,7 +72,7 @@ struct FieldsView {
         }
         return std::string(py::repr(items));
     }
-    void set(py::handle key, py::handle text) {
+    void set(py::object key, py::object text) {
         const FieldRef ref = find(key);
         fieldText(bench->settings, ref) = bytesOf(text, "the text of " + fieldName(ref));
     }
@@ -110,7 +110,7 @@ struct PanesView {
         for (PaneId id : kAllPanes) names.emplace_back(paneName(id));
         return names;
     }
-    py::object get(py::handle key) const {
+    py::object get(py::object key) const {
         if (const auto name = keyText(key)) {
             for (PaneId id : kAllPanes) {
                 if (paneName(id) != *name) continue;
@@ -131,7 +131,7 @@ struct PlanesView {
             names.push_back("Wave" + std::string(channelName(channel)));
         return names;
     }
-    py::object get(py::handle key) const {
+    py::object get(py::object key) const {
         if (const auto name = keyText(key)) {
             for (Channel channel : kChannels) {
                 if ("Wave" + std::string(channelName(channel)) != *name) continue;
@@ -159,12 +159,14 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
     py::class_<View> mapping(m, name, doc);
     mapping.def("__getitem__", &View::get, py::arg("name"))
         .def("__len__", [](const View&) { return View::names().size(); })
-        .def("__contains__",
-             [](const View&, py::handle key) {
-                 const auto text = keyText(key);
-                 const auto names = View::names();
-                 return text && std::find(names.begin(), names.end(), *text) != names.end();
-             })
+        .def(
+            "__contains__",
+            [](const View&, py::object key) {
+                const auto text = keyText(key);
+                const auto names = View::names();
+                return text && std::find(names.begin(), names.end(), *text) != names.end();
+            },
+            py::arg("name"))
         .def("__iter__", [](const View&) { return py::iter(nameList<View>()); })
         .def(
             "keys", [](const View&) { return nameList<View>(); }, "The names, in window order.")
@@ -205,11 +207,11 @@ class PythonWorkbench {
   public:
     PythonWorkbench() : bench_(std::make_shared<Workbench>()) {}
 
-    void load(py::handle path) { show(decode(path)); }
-    void loadArray(py::handle array) { show(fromArray(array)); }
+    void load(py::object path) { show(decode(path)); }
+    void loadArray(py::object array) { show(fromArray(array)); }
     void command(Command command) { runCommand(*bench_, command); }
 
-    py::list run(py::handle stepsObject, py::handle pictureObject) {
+    py::list run(py::object stepsObject, py::object pictureObject) {
         // Everything is checked and decoded before the first step, so a refused list
         // changes nothing.
         std::vector<Step> steps;
@@ -246,15 +248,15 @@ class PythonWorkbench {
     py::dict figures() const { return lossFigures(*bench_); }
 
   private:
-    static Picture decode(py::handle path) {
+    static Picture decode(py::object path) {
         const std::string name = pathOf(path);
         const QuietQt quiet;
         return loadPictureFile(name);
     }
-    static Picture fromArray(py::handle array) {
+    static Picture fromArray(py::object array) {
         return pictureFromImage(cornerImage(array, Pane::kSide));
     }
-    static std::vector<std::string> stepTexts(py::handle steps) {
+    static std::vector<std::string> stepTexts(py::object steps) {
         // A text is split at blanks like a command line without quotes; a list gives one
         // step per item, so a field's text may hold blanks.
         const py::object items = PyUnicode_Check(steps.ptr()) || PyBytes_Check(steps.ptr())
@@ -432,8 +434,8 @@ wrong type. A refused call changes nothing.)";
 
     m.def(
         "sweep",
-        [](py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
-           py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs) {
+        [](py::object pictures, py::object thresholds, py::object thresholdsCr,
+           py::object thresholdsY, py::object thresholdsCb, py::object counts, py::object jobs) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
                          jobs, skippedWarning);
         },
