@@ -326,6 +326,12 @@ OSError) for a picture that cannot be shown, KeyError for an unknown field or pa
 ValueError for a step or sweep option the twin refuses, TypeError for a value of the
 wrong type. A refused call changes nothing.)";
 
+    // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
+    // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
+    // freed twice when the interpreter exits. So they are set up here, on the importing
+    // thread, before any other can decode.
+    readablePictureFormats();
+
     static PyObject* pictureError =
         PyErr_NewExceptionWithDoc("wavebench.PictureLoadError",
                                   "A picture file that cannot be shown. The message names the "

@@ -2,6 +2,8 @@
 
 import csv
 import shutil
+import subprocess
+import sys
 import threading
 import time
 import warnings
@@ -137,3 +139,20 @@ def test_lock_released_while_running():
         ticker.join()
     assert end - start > 0.1, "too short a sweep to tell"
     assert any(start + 0.03 < stamp < end - 0.03 for stamp in stamps)
+
+
+def test_interpreter_exits_cleanly():
+    # Decoding first on threads that end (the sweep's, a Python thread's) once left Qt's
+    # image plugins to be freed twice at exit, in most runs; a few runs catch it.
+    script = """if True:
+        import threading, wavebench
+        loader = threading.Thread(target=lambda: wavebench.Workbench().load(SAMPLES / "colours.jpg"))
+        loader.start(); loader.join()
+        for _ in range(5):
+            wavebench.sweep(SAMPLES, thresholds=[0, 8], jobs=3)
+    """
+    for _ in range(4):
+        process = subprocess.run(
+            [sys.executable, "-c", f"import pathlib\nSAMPLES = pathlib.Path({str(SAMPLES)!r})\n"
+             + script], capture_output=True, check=False)
+        assert process.returncode == 0, process.stderr
