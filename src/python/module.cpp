@@ -380,11 +380,12 @@ wrong type. A refused call changes nothing.)";
         "The coefficient planes WaveCr, WaveY, WaveCb, each a fresh float32 array (152, 152)\n"
         "indexed [y, x], as the last transform left them (all 0 before).");
 
-    py::class_<PythonWorkbench>(m, "Workbench",
-                                "One workbench: panes, settings fields and coefficient planes, "
-                                "starting\nas the window starts (empty panes, thresholds 10, 5, "
-                                "10 and level\ncounts 4, 5, 4 for Cr, Y, Cb).")
-        .def(py::init<>())
+    py::class_<PythonWorkbench> workbench(
+        m, "Workbench",
+        "One workbench: panes, settings fields and coefficient planes, "
+        "starting\nas the window starts (empty panes, thresholds 10, 5, "
+        "10 and level\ncounts 4, 5, 4 for Cr, Y, Cb).");
+    workbench.def(py::init<>())
         .def("load", &PythonWorkbench::load, py::arg("path"),
              "Decodes a picture file with the window's decoder and shows its top-left\n"
              "128 x 128 pixels in Picture1 (transparency over the pane background, the\n"
@@ -395,22 +396,6 @@ wrong type. A refused call changes nothing.)";
              "decoder shows a picture: its top-left 128 x 128 pixels, alpha over the\n"
              "background, the background beyond. Raises TypeError or ValueError for another\n"
              "dtype or shape.")
-        .def(
-            "split", [](PythonWorkbench& w) { w.command(Command::Split); },
-            "Splits Picture1 into PictureR, PictureG, PictureB.")
-        .def(
-            "ycbcr", [](PythonWorkbench& w) { w.command(Command::YCbCr); },
-            "Converts PictureR, PictureG, PictureB into PictureCr, PictureY, PictureCb.")
-        .def(
-            "transform", [](PythonWorkbench& w) { w.command(Command::Transform); },
-            "Wavelet-transforms Cr, Y, Cb by the settings fields into the planes and paints\n"
-            "the coefficients into PictureWCr, PictureWY, PictureWCb.")
-        .def(
-            "restore", [](PythonWorkbench& w) { w.command(Command::Restore); },
-            "Rebuilds Cr, Y, Cb from the planes, then R, G, B and PictureF.")
-        .def(
-            "clear", [](PythonWorkbench& w) { w.command(Command::Clear); },
-            "Empties every pane; the planes and the settings fields stay.")
         .def("run", &PythonWorkbench::run, py::arg("steps") = py::none(),
              py::arg("picture") = py::none(),
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
@@ -437,6 +422,27 @@ wrong type. A refused call changes nothing.)";
              "coefficients).")
         .def("__repr__",
              [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
+
+    // The buttons, by the command table's own step names.
+    struct Button {
+        Command command;
+        const char* doc;
+    };
+    for (const Button& button : {
+             Button{Command::Split, "Splits Picture1 into PictureR, PictureG, PictureB."},
+             Button{Command::YCbCr,
+                    "Converts PictureR, PictureG, PictureB into PictureCr, PictureY, PictureCb."},
+             Button{Command::Transform,
+                    "Wavelet-transforms Cr, Y, Cb by the settings fields into the planes and\n"
+                    "paints the coefficients into PictureWCr, PictureWY, PictureWCb."},
+             Button{Command::Restore,
+                    "Rebuilds Cr, Y, Cb from the planes, then R, G, B and PictureF."},
+             Button{Command::Clear, "Empties every pane; the planes and the settings fields stay."},
+         }) {
+        workbench.def(
+            std::string(commandName(button.command)).c_str(),
+            [command = button.command](PythonWorkbench& w) { w.command(command); }, button.doc);
+    }
 
     m.def(
         "sweep",
