@@ -31,7 +31,11 @@ void raise(py::handle type, std::string_view message) {
 
 std::string pathOf(py::handle path) {
     const py::object os = py::module_::import("os");
-    return std::string(py::bytes(os.attr("fsencode")(path)));
+    std::string name(py::bytes(os.attr("fsencode")(path)));
+    // No file name holds one, and the messages that name the file would end there; Python's
+    // own file functions refuse it the same way.
+    if (name.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+    return name;
 }
 
 }  // namespace wavebench::python

@@ -85,6 +85,15 @@ def test_control_characters_escaped():
     assert str(raised.value).startswith('unknown step "load\\x1B[2J"')
 
 
+def test_null_byte_in_file_name(worked):
+    before = snapshot(worked)
+    for call in [lambda: worked.load("samples/colours.jpg\0x"),
+                 lambda: worked.run(picture=b"a\0"), lambda: wavebench.sweep(["a\0"])]:
+        with pytest.raises(ValueError, match="embedded null byte"):
+            call()
+    assert_unchanged(worked, before)
+
+
 def test_load_step_needs_a_picture():
     wb = wavebench.Workbench()
     with pytest.raises(ValueError, match="none was given"):
