@@ -50,32 +50,30 @@ void appendRow(std::string& csv, const std::vector<std::string>& fields) {
     csv += "\r\n";
 }
 
-void appendQuality(std::vector<std::string>& fields, const RebuildQuality& quality) {
-    const Psnr& limited = quality.limitedPsnr;
-    for (double p : {limited.red, limited.green, limited.blue, limited.overall}) {
-        fields.push_back(csvNumber(p));
-    }
-    fields.push_back(csvNumber(quality.ssim.mean));
-}
-
 }  // namespace
+
+std::vector<double> sweepFigures(const SweepMeasures& m) {
+    std::vector<double> figures;
+    for (const ZeroedDetails& z : m.zeroed) figures.push_back(z.share());
+    figures.push_back(m.zeroedOverall.share());
+    figures.insert(figures.end(), m.entropy.begin(), m.entropy.end());
+    figures.push_back(m.entropyOverall);
+    const Psnr& limited = m.quality.limitedPsnr;
+    for (double p : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall, limited.red,
+                     limited.green, limited.blue, limited.overall, m.quality.ssim.mean}) {
+        figures.push_back(p);
+    }
+    return figures;
+}
 
 std::string sweepCsv(const std::vector<SweepRow>& rows) {
     std::string csv;
     appendRow(csv, std::vector<std::string>(std::begin(kColumns), std::end(kColumns)));
     for (const SweepRow& row : rows) {
-        const SweepMeasures& m = row.measures;
         std::vector<std::string> fields = {csvField(row.picture)};
         for (int t : row.setting.thresholds) fields.push_back(std::to_string(t));
         for (int c : row.setting.counts) fields.push_back(std::to_string(c));
-        for (const ZeroedDetails& z : m.zeroed) fields.push_back(csvNumber(z.share()));
-        fields.push_back(csvNumber(m.zeroedOverall.share()));
-        for (double e : m.entropy) fields.push_back(csvNumber(e));
-        fields.push_back(csvNumber(m.entropyOverall));
-        for (double p : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall}) {
-            fields.push_back(csvNumber(p));
-        }
-        appendQuality(fields, m.quality);
+        for (double figure : sweepFigures(row.measures)) fields.push_back(csvNumber(figure));
         appendRow(csv, fields);
     }
     return csv;

@@ -15,6 +15,10 @@ std::string csvField(std::string_view text);
 // A number as the shortest text that reads back to the same double; "inf" for infinity.
 std::string csvNumber(double value);
 
+// The figure columns of a row, in the table's order after the picture, thresholds and
+// counts: what every reader of a sweep (the CSV, the Python module) takes its numbers from.
+std::vector<double> sweepFigures(const SweepMeasures& m);
+
 // The whole table: a header row, then one row per picture and setting, each ended by
 // CR LF as RFC 4180 has it.
 std::string sweepCsv(const std::vector<SweepRow>& rows);

@@ -1,0 +1,150 @@
+#include "python/sweep.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/csv_writer.h"
+#include "cli/sweep_options.h"
+#include "cli/sweep_runner.h"
+#include "python/quiet_qt.h"
+#include "python/texts.h"
+
+namespace py = pybind11;
+
+namespace wavebench::python {
+
+namespace {
+
+bool isText(py::handle value) {
+    return PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr());
+}
+
+// An option's value as the twin's command line would carry it: a text as it is, numbers
+// joined by commas, each written as Python writes it (so 4.0 or True is refused as the
+// twin refuses them).
+std::string listText(py::handle value, const std::string& option) {
+    if (isText(value)) return bytesOf(value, option);
+    if (!py::isinstance<py::iterable>(value)) {
+        throw py::type_error(option + " must be a text or a list of whole numbers, not " +
+                             std::string(py::str(value.get_type().attr("__name__"))));
+    }
+    std::string text;
+    bool first = true;
+    for (py::handle item : value) {
+        if (!first) text += ',';
+        text += bytesOf(py::str(item), option);
+        first = false;
+    }
+    return text;
+}
+
+// One CR, Y, CB triple, or a list of them.
+std::vector<std::string> countTexts(py::handle counts) {
+    if (isText(counts)) return {listText(counts, "counts")};
+    if (!py::isinstance<py::iterable>(counts)) return {listText(counts, "counts")};
+    const py::list items(py::reinterpret_borrow<py::object>(counts));
+    const bool oneTriple =
+        items.empty() || isText(items[0]) || !py::isinstance<py::iterable>(items[0]);
+    if (oneTriple) return {listText(items, "counts")};
+    std::vector<std::string> texts;
+    for (py::handle triple : items) texts.push_back(listText(triple, "counts"));
+    return texts;
+}
+
+std::vector<std::string> pictureNames(py::handle pictures) {
+    if (isText(pictures) || py::hasattr(pictures, "__fspath__")) return {pathOf(pictures)};
+    if (!py::isinstance<py::iterable>(pictures)) {
+        throw py::type_error("pictures must be a file or folder name or a list of them, not " +
+                             std::string(py::str(pictures.get_type().attr("__name__"))));
+    }
+    std::vector<std::string> names;
+    for (py::handle picture : pictures) names.push_back(pathOf(picture));
+    return names;
+}
+
+// The column names, read from the header the twin writes, so the rows cannot drift from
+// its table.
+std::vector<std::string> columnNames() {
+    const std::string header = sweepCsv({});
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    const std::size_t end = header.find("\r\n");
+    while (start <= end) {
+        const std::size_t comma = std::min(header.find(',', start), end);
+        names.push_back(header.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns) {
+    std::vector<py::object> values = {textOf(row.picture)};
+    for (int t : row.setting.thresholds) values.push_back(py::int_(t));
+    for (int c : row.setting.counts) values.push_back(py::int_(c));
+    for (double figure : sweepFigures(row.measures)) values.push_back(py::float_(figure));
+    if (values.size() != columns.size()) {
+        throw std::logic_error("the sweep table has " + std::to_string(columns.size()) +
+                               " columns, a row " + std::to_string(values.size()));
+    }
+    py::dict dict;
+    for (std::size_t i = 0; i < values.size(); ++i) dict[columns[i].c_str()] = values[i];
+    return dict;
+}
+
+}  // namespace
+
+py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
+               py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
+               py::handle skippedWarning) {
+    std::vector<std::string> arguments;
+    const std::pair<const char*, py::handle> lists[] = {
+        {"--thresholds", thresholds},
+        {"--thresholds-cr", thresholdsCr},
+        {"--thresholds-y", thresholdsY},
+        {"--thresholds-cb", thresholdsCb},
+    };
+    for (const auto& [option, value] : lists) {
+        if (value.is_none()) continue;
+        arguments.push_back(option);
+        arguments.push_back(listText(value, std::string(option).substr(2)));
+    }
+    if (!counts.is_none()) {
+        for (const std::string& triple : countTexts(counts)) {
+            arguments.push_back("--counts");
+            arguments.push_back(triple);
+        }
+    }
+    if (!jobs.is_none()) {
+        arguments.push_back("--jobs");
+        arguments.push_back(bytesOf(py::str(jobs), "jobs"));
+    }
+    // The twin's parser asks for the folder it would write to; nothing is written here.
+    arguments.push_back("--out=-");
+    arguments.push_back("--");
+    for (const std::string& name : pictureNames(pictures)) arguments.push_back(name);
+
+    const SweepRequest request = parseSweepArguments(arguments);
+    const std::vector<SweepSetting> grid = sweepGrid(request);
+    const unsigned threads =
+        request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+    SweepOutcome outcome;
+    {
+        py::gil_scoped_release unlocked;
+        const std::vector<std::string> files = sweepPictures(request.inputs);
+        const QuietQt quiet;
+        outcome = runSweep(files, grid, threads);
+    }
+
+    const py::object warn = py::module_::import("warnings").attr("warn");
+    for (const std::string& message : outcome.skipped) {
+        warn(textOf("skipped: " + message), skippedWarning);
+    }
+    const std::vector<std::string> columns = columnNames();
+    py::list rows;
+    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns));
+    return rows;
+}
+
+}  // namespace wavebench::python

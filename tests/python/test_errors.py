@@ -1,0 +1,197 @@
+"""Refusals: the twin's messages as Python exceptions, and nothing changed by a refused call."""
+
+import os
+import pydoc
+import random
+
+import numpy as np
+import pytest
+import wavebench
+from conftest import PANES, SAMPLE_FILES, SAMPLES, same_bits, twin, twin_message
+
+
+def snapshot(wb):
+    return dict(wb.fields), {name: wb.panes[name] for name in PANES}, wb.planes["WaveY"]
+
+
+def assert_unchanged(wb, before):
+    fields, panes, plane = snapshot(wb)
+    assert fields == before[0]
+    assert all(same_bits(panes[name], before[1][name]) for name in PANES)
+    assert same_bits(plane, before[2])
+
+
+@pytest.fixture
+def worked():
+    """A workbench after a whole cycle, so a refused call has something to spoil."""
+    wb = wavebench.Workbench()
+    wb.run(picture=SAMPLES / "colours.jpg")
+    return wb
+
+
+def bad_files(folder):
+    cut_jpeg = (SAMPLES / "colours.jpg").read_bytes()
+    cut_png = (SAMPLES / "gradient.png").read_bytes()
+    files = {
+        "missing": (folder / "nothing-here.png", None),
+        "folder": (folder / "a-folder", None),
+        "not_readable": (folder / "empty.png", b""),
+        "not_a_picture": (folder / "notes.png", b"just some text, no picture\n"),
+        "damaged": (folder / "cut.jpg", cut_jpeg[: len(cut_jpeg) // 2]),
+    }
+    files["folder"][0].mkdir()
+    for path, data in files.values():
+        if data is not None:
+            path.write_bytes(data)
+    files["damaged_png"] = (folder / "cut.png", cut_png[: len(cut_png) // 2])
+    files["damaged_png"][0].write_bytes(files["damaged_png"][1])
+    return {kind: path for kind, (path, _) in files.items()}
+
+
+@pytest.mark.parametrize("kind", ["missing", "folder", "not_readable", "not_a_picture", "damaged",
+                                  "damaged_png"])
+def test_load_error_as_twin(worked, tmp_path, kind):
+    path = bad_files(tmp_path)[kind]
+    before = snapshot(worked)
+    with pytest.raises(wavebench.PictureLoadError) as raised:
+        worked.load(path)
+    assert isinstance(raised.value, OSError)
+    assert str(raised.value) == twin_message(twin(path, "--out", tmp_path / "out"))
+    assert raised.value.reason == kind.replace("_png", "")
+    assert raised.value.path == str(path)
+    assert_unchanged(worked, before)
+    with pytest.raises(wavebench.PictureLoadError):
+        worked.run("load split", picture=path)
+    assert_unchanged(worked, before)
+
+
+@pytest.mark.parametrize("steps", [["splt"], ["load", "Foo=1"], ["transform", "restor"],
+                                   ["pogry=3"], ["PogrY"]],
+                         ids=["unknown_step", "unknown_field", "late_typo", "field_case",
+                              "field_alone"])
+def test_bad_step_as_twin(worked, tmp_path, steps):
+    before = snapshot(worked)
+    with pytest.raises(ValueError) as raised:
+        worked.run(steps)
+    assert str(raised.value) == twin_message(twin(SAMPLE_FILES[0], *steps, "--out", tmp_path))
+    assert_unchanged(worked, before)
+
+
+def test_control_characters_escaped():
+    # The message shows the step as the twin's parser escapes it; the terminal escaping
+    # the twin adds on stderr is not the module's business.
+    with pytest.raises(ValueError) as raised:
+        wavebench.Workbench().run(["load\x1b[2J"])
+    assert str(raised.value).startswith('unknown step "load\\x1B[2J"')
+
+
+def test_null_byte_in_file_name(worked):
+    before = snapshot(worked)
+    for call in [lambda: worked.load("samples/colours.jpg\0x"),
+                 lambda: worked.run(picture=b"a\0"), lambda: wavebench.sweep(["a\0"])]:
+        with pytest.raises(ValueError, match="embedded null byte"):
+            call()
+    assert_unchanged(worked, before)
+
+
+def test_load_step_needs_a_picture():
+    wb = wavebench.Workbench()
+    with pytest.raises(ValueError, match="none was given"):
+        wb.run("load split")
+    assert wb.run("split clear") == ["split", "clear"]
+
+
+@pytest.mark.parametrize("steps, error", [(3, TypeError), ([b"split", 4], TypeError),
+                                          (["split", None], TypeError)])
+def test_steps_of_wrong_type(worked, steps, error):
+    before = snapshot(worked)
+    with pytest.raises(error):
+        worked.run(steps)
+    assert_unchanged(worked, before)
+
+
+def test_fields_mapping():
+    wb = wavebench.Workbench()
+    assert list(wb.fields) == ["PogrCr", "CountCr", "PogrY", "CountY", "PogrCb", "CountCb"]
+    assert dict(wb.fields) == {"PogrCr": "10", "CountCr": "4", "PogrY": "5", "CountY": "5",
+                               "PogrCb": "10", "CountCb": "4"}
+    assert "PogrY" in wb.fields and "Pogr" not in wb.fields and 3 not in wb.fields
+    for key in ["Pogr", "pogry", "PogrY=", 3, None]:
+        with pytest.raises(KeyError):
+            wb.fields[key]
+        with pytest.raises(KeyError):
+            wb.fields[key] = "1"
+    for value in [5, 2.5, None, ["1"]]:
+        with pytest.raises(TypeError):
+            wb.fields["PogrY"] = value
+    assert wb.fields["PogrY"] == "5"
+
+
+def test_count_corrected_in_field():
+    wb = wavebench.Workbench()
+    wb.fields["CountY"] = "12"
+    wb.fields["CountCr"] = "-3"
+    wb.fields["CountCb"] = "4,9"
+    wb.transform()
+    assert (wb.fields["CountCr"], wb.fields["CountY"], wb.fields["CountCb"]) == ("1", "7", "4,9")
+
+
+def test_views_outlive_workbench():
+    wb = wavebench.Workbench()
+    fields, panes = wb.fields, wb.panes
+    del wb
+    fields["PogrY"] = "1"
+    assert fields["PogrY"] == "1"
+    assert panes["Picture1"].shape == (128, 128)
+
+
+@pytest.mark.parametrize("key", ["Picture7", "WaveY", "", 0])
+def test_unknown_pane(key):
+    wb = wavebench.Workbench()
+    with pytest.raises(KeyError):
+        wb.panes[key]
+    with pytest.raises(KeyError):
+        wb.shown[key]
+    with pytest.raises(KeyError):
+        wb.planes["PictureF" if key == "WaveY" else key]
+
+
+def test_documented():
+    undocumented = [
+        name for name in ["Workbench", "Fields", "Panes", "ShownPanes", "Planes",
+                          "PictureLoadError", "SkippedPictureWarning", "sweep"]
+        if not getattr(wavebench, name).__doc__
+    ]
+    undocumented += [
+        f"Workbench.{name}" for name in ["load", "load_array", "split", "ycbcr", "transform",
+                                         "restore", "clear", "run", "fields", "panes", "shown",
+                                         "planes", "figures"]
+        if not getattr(wavebench.Workbench, name).__doc__
+    ]
+    assert undocumented == []
+    assert "wb.run(\"split ycbcr transform restore\")" in pydoc.render_doc(wavebench)
+
+
+def test_random_steps_never_crash():
+    # Random step lists over hostile field texts: each run returns the report or raises
+    # ValueError, and the interpreter survives. WAVEBENCH_SEED replays a failure.
+    seed = int(os.environ.get("WAVEBENCH_SEED", random.randrange(2**32)))
+    print(f"WAVEBENCH_SEED={seed}")
+    rng = random.Random(seed)
+    texts = ["", "0", "-0", "7", "8", "-1", "1e9", "99999999999999999999", "nan", "inf", "2,5",
+             " \t3", "3.5.5", "-32769", "32768", "\x00", "\udcff", "9" * 400, "Pogr"]
+    words = ["load", "split", "ycbcr", "transform", "restore", "clear", "splt", "PogrY", "=3"]
+    fields = ["PogrCr", "CountCr", "PogrY", "CountY", "PogrCb", "CountCb"]
+    wb = wavebench.Workbench()
+    wb.load_array(np.random.default_rng(seed).integers(0, 256, (128, 96, 4), np.uint8))
+    for _ in range(300):
+        steps = [rng.choice(words) if rng.random() < 0.6 else
+                 f"{rng.choice(fields)}={rng.choice(texts)}" for _ in range(rng.randint(0, 6))]
+        try:
+            # A line per step at least; transform and restore add the settings they used
+            # and the quality figures.
+            assert len(wb.run(steps)) >= len(steps)
+        except ValueError:
+            assert any(step in ("splt", "PogrY", "=3") for step in steps)
+        figures = wb.figures()
+        assert all(0 <= figures[f"zeroed_{c}"] <= 1 for c in ("cr", "y", "cb"))

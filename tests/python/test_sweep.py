@@ -1,0 +1,158 @@
+"""The module's sweep gives the rows of the twin's sweep.csv, with the twin's refusals."""
+
+import csv
+import shutil
+import subprocess
+import sys
+import threading
+import time
+import warnings
+
+import pytest
+import wavebench
+from conftest import SAMPLES, twin, twin_message
+
+# The twin's options, and the same as the module's keywords.
+GRID = ["--thresholds", "0,8", "--thresholds-y", "4,32", "--counts", "4,5,4", "--counts",
+        "2,3,2"]
+GRID_KEYWORDS = dict(thresholds=[0, 8], thresholds_y="4,32", counts=[(4, 5, 4), (2, 3, 2)])
+
+
+def twin_rows(out, *arguments):
+    process = twin("sweep", *arguments, "--out", out)
+    assert process.returncode in (0, 3), process.stderr
+    with open(out / "sweep.csv", newline="", encoding="utf-8") as table:
+        return list(csv.DictReader(table))
+
+
+def typed(row):
+    """A CSV row with its numbers read: whole numbers for the setting, floats for the figures
+    (the twin writes the shortest text that reads back exactly, "inf" for infinity)."""
+    return {key: text if key == "picture" else
+            int(text) if key.startswith(("threshold_", "count_")) else float(text)
+            for key, text in row.items()}
+
+
+def test_rows_same_as_twin(out):
+    expected = twin_rows(out, SAMPLES, *GRID)
+    rows = wavebench.sweep(SAMPLES, **GRID_KEYWORDS)
+    assert len(rows) == len(expected) == 7 * 2 * 2 * 2
+    assert list(rows[0]) == list(expected[0])  # the columns, in order
+    assert rows == [typed(row) for row in expected]
+    assert all(type(value) is type(typed(expected[0])[key]) for key, value in rows[0].items())
+
+
+def test_default_grid_and_threads(out):
+    picture = SAMPLES / "texture.bmp"
+    expected = twin_rows(out, picture)
+    one = wavebench.sweep(picture, jobs=1)
+    assert one == [typed(row) for row in expected]
+    assert wavebench.sweep([str(picture)], jobs=5) == one
+
+
+def test_figures_same_as_sweep_row():
+    picture = SAMPLES / "edges-text.png"
+    [row] = wavebench.sweep(picture, thresholds=[3], thresholds_cb=[40], counts=(2, 6, 3))
+    wb = wavebench.Workbench()
+    wb.run("PogrCr=3 PogrY=3 PogrCb=40 CountCr=2 CountY=6 CountCb=3", picture=picture)
+    wb.run()
+    figures = wb.figures()
+    assert figures == {key: row[key] for key in figures}
+    assert set(figures) == set(row) - {"picture", "threshold_cr", "threshold_y", "threshold_cb",
+                                       "count_cr", "count_y", "count_cb"}
+
+
+# The module's keywords, and the twin's options for the same refusal.
+BAD_OPTIONS = {
+    "not_a_number": (dict(thresholds="0,x"), ["--thresholds", "0,x"]),
+    "float": (dict(thresholds=[1, 2.5]), ["--thresholds", "1,2.5"]),
+    "too_large": (dict(thresholds_y=[99999]), ["--thresholds-y", "99999"]),
+    "huge_int": (dict(thresholds=[10**30]), ["--thresholds", str(10**30)]),
+    "empty_list": (dict(thresholds_cr=[]), ["--thresholds-cr", ""]),
+    "two_counts": (dict(counts=(4, 5)), ["--counts", "4,5"]),
+    "count_8": (dict(counts=[(4, 5, 4), (4, 8, 4)]), ["--counts", "4,5,4", "--counts", "4,8,4"]),
+    "jobs_0": (dict(jobs=0), ["--jobs", "0"]),
+}
+
+
+@pytest.mark.parametrize("name", BAD_OPTIONS)
+def test_bad_option_as_twin(tmp_path, name):
+    keywords, options = BAD_OPTIONS[name]
+    with pytest.raises(ValueError) as raised:
+        wavebench.sweep(SAMPLES, **keywords)
+    assert str(raised.value) == twin_message(twin("sweep", SAMPLES, *options, "--out", tmp_path))
+
+
+def test_bad_pictures_as_twin(tmp_path):
+    (tmp_path / "empty").mkdir()
+    for pictures in [tmp_path / "missing.png", tmp_path / "empty", []]:
+        with pytest.raises(ValueError) as raised:
+            wavebench.sweep(pictures)
+        names = [pictures] if pictures != [] else []
+        assert str(raised.value) == twin_message(twin("sweep", *names, "--out", tmp_path / "o"))
+
+
+@pytest.mark.parametrize("keywords", [dict(thresholds=4), dict(counts=4), dict(pictures=3)])
+def test_option_of_wrong_type(keywords):
+    with pytest.raises(TypeError):
+        wavebench.sweep(keywords.pop("pictures", SAMPLES), **keywords)
+
+
+def test_unreadable_picture_skipped(tmp_path):
+    folder = tmp_path / "pictures"
+    folder.mkdir()
+    shutil.copy(SAMPLES / "gradient.png", folder / "a.png")
+    (folder / "b.png").write_bytes(b"no picture")
+    process = twin("sweep", folder, "--thresholds", "5", "--out", tmp_path / "out")
+    assert process.returncode == 3
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        rows = wavebench.sweep(folder, thresholds=[5])
+    assert [row["picture"] for row in rows] == [str(folder / "a.png")]
+    assert [str(w.message) for w in caught] == [twin_message(process)]
+    assert caught[0].category is wavebench.SkippedPictureWarning
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(wavebench.SkippedPictureWarning):
+            wavebench.sweep(folder, thresholds=[5])
+
+
+def test_lock_released_while_running():
+    # A Python thread that wakes every millisecond gets to run in the middle of the sweep
+    # only if the sweep lets go of the interpreter's lock; held, it could run only before
+    # the sweep starts or after it ends.
+    stamps, stop = [], threading.Event()
+
+    def tick():
+        while not stop.is_set():
+            stamps.append(time.perf_counter())
+            time.sleep(0.001)
+
+    ticker = threading.Thread(target=tick)
+    ticker.start()
+    try:
+        start = time.perf_counter()
+        wavebench.sweep(SAMPLES, thresholds=list(range(100)), jobs=2)
+        end = time.perf_counter()
+    finally:
+        stop.set()
+        ticker.join()
+    assert end - start > 0.1, "too short a sweep to tell"
+    assert any(start + 0.03 < stamp < end - 0.03 for stamp in stamps)
+
+
+def test_interpreter_exits_cleanly():
+    # Decoding first on threads that end (the sweep's, a Python thread's) once left Qt's
+    # image plugins to be freed twice at exit, in most runs; a few runs catch it.
+    script = """if True:
+        import threading, wavebench
+        loader = threading.Thread(target=lambda: wavebench.Workbench().load(SAMPLES / "colours.jpg"))
+        loader.start(); loader.join()
+        for _ in range(5):
+            wavebench.sweep(SAMPLES, thresholds=[0, 8], jobs=3)
+    """
+    for _ in range(4):
+        process = subprocess.run(
+            [sys.executable, "-c", f"import pathlib\nSAMPLES = pathlib.Path({str(SAMPLES)!r})\n"
+             + script], capture_output=True, check=False)
+        assert process.returncode == 0, process.stderr
