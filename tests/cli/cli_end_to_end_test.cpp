@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "twin_process.h"
+#include "twin_test.h"
 #include "wavebench_version.h"
 
 #include <QColor>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using wavebench::test::expectRefusedWritingNothing;
-using wavebench::test::runTwin;
 using wavebench::test::slurp;
 using wavebench::test::TwinRun;
 
@@ -43,14 +41,8 @@ std::vector<T> readNpy(const fs::path& path, const std::string& descr, int rows,
     return values;
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public wavebench::test::TwinTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    fs::path path(const std::string& name) const {
-        return fs::path(dir_.path().toStdString()) / name;
-    }
-
     std::string writePicture(const std::string& name, int width, int height, QColor colour) {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(colour);
@@ -58,13 +50,6 @@ class CliTest : public ::testing::Test {
         EXPECT_TRUE(image.save(QString::fromStdString(file)));
         return file;
     }
-
-    TwinRun run(const std::vector<std::string>& arguments) const {
-        return runTwin(arguments, path(""), path(""));
-    }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 TEST_F(CliTest, GreyFullCycleIsExact) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "twin_process.h"
+#include "twin_test.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using wavebench::test::expectRefusedWritingNothing;
-using wavebench::test::runTwin;
 using wavebench::test::slurp;
 using wavebench::test::TwinRun;
 
@@ -45,14 +43,8 @@ std::vector<std::vector<std::string>> csvLines(const std::string& text) {
     return lines;
 }
 
-class SweepCliTest : public ::testing::Test {
+class SweepCliTest : public wavebench::test::TwinTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    fs::path path(const std::string& name) const {
-        return fs::path(dir_.path().toStdString()) / name;
-    }
-
     std::string writeGrey(const std::string& name, int level) {
         QImage image(128, 128, QImage::Format_RGB32);
         image.fill(QColor(level, level, level));
@@ -71,10 +63,6 @@ class SweepCliTest : public ::testing::Test {
         return path(name).string();
     }
 
-    TwinRun run(const std::vector<std::string>& arguments) const {
-        return runTwin(arguments, path(""), path(""));
-    }
-
     // The plot of a sweep of grey.png and then textured.png at these thresholds.
     QImage plotOfGreyAndTextured(const std::string& thresholds) const {
         const std::string out = path("plot-" + thresholds).string();
@@ -84,9 +72,6 @@ class SweepCliTest : public ::testing::Test {
         EXPECT_EQ(result.status, 0) << result.err;
         return QImage(QString::fromStdString((fs::path(out) / "sweep.png").string()));
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 TEST_F(SweepCliTest, FolderSkipsUnreadable) {
