@@ -98,14 +98,15 @@ void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
     appendBigEndian(png, crc32(body));
 }
 
-// A well-formed PNG whose header claims 100000 x 100000 RGB pixels (30 GB decoded); its
-// one IDAT holds a valid zlib stream of a single filter byte and one pixel.
+// A well-formed interlaced PNG whose header claims 100000 x 100000 RGB pixels (30 GB
+// decoded; interlaced rows cannot be read in part); its one IDAT holds a valid zlib stream
+// of a single filter byte and one pixel.
 QByteArray hugeHeaderPng() {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, 100000);
     appendBigEndian(header, 100000);
-    header += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
+    header += QByteArray("\x08\x02\x00\x00\x01", 5);  // 8 bits, RGB, deflate, Adam7
     appendChunk(png, "IHDR", header);
     const QByteArray raw("\x00\x10\x20\x30", 4);
     QByteArray zlib("\x78\x01\x01", 3);  // a stored block, the last one

@@ -51,7 +51,9 @@ void put32be(QByteArray& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.append(char((v >> shift) & 0xFF));
 }
 
-// The PNG chunk CRC (ISO 3309 polynomial, reflected), bit by bit: slow but short.
+}  // namespace
+
+// ISO 3309 polynomial, reflected, bit by bit: slow but short.
 std::uint32_t crc32(const QByteArray& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (char c : bytes) {
@@ -61,24 +63,23 @@ std::uint32_t crc32(const QByteArray& bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-void pngChunk(QByteArray& out, const char* type, const QByteArray& data) {
+void appendPngChunk(QByteArray& out, const char* type, const QByteArray& data) {
     put32be(out, static_cast<std::uint32_t>(data.size()));
     const QByteArray typed = QByteArray(type) + data;
     out.append(typed);
     put32be(out, crc32(typed));
 }
 
-}  // namespace
-
-QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced) {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     QByteArray ihdr;
     put32be(ihdr, width);
     put32be(ihdr, height);
-    ihdr.append("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
-    pngChunk(png, "IHDR", ihdr);
-    pngChunk(png, "IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
-    pngChunk(png, "IEND", {});
+    ihdr.append("\x08\x02\x00\x00", 4);  // 8 bits, RGB, deflate, no filter
+    ihdr.append(char(interlaced ? 1 : 0));
+    appendPngChunk(png, "IHDR", ihdr);
+    appendPngChunk(png, "IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
+    appendPngChunk(png, "IEND", {});
     return png;
 }
 

@@ -36,9 +36,15 @@ QByteArray encode(const QImage& image, const char* format, int quality = -1);
 QByteArray handMadeGif(int width, int height, const std::vector<std::uint32_t>& palette,
                        const std::vector<std::uint8_t>& indices, int transparentIndex = -1);
 
+// The CRC of PNG and MNG chunks and of gzip members.
+std::uint32_t crc32(const QByteArray& bytes);
+
+// Appends a PNG (or MNG) chunk: length, type, data and CRC.
+void appendPngChunk(QByteArray& out, const char* type, const QByteArray& data);
+
 // A PNG signature and a valid IHDR claiming width x height 8-bit RGB, then a token IDAT
 // and IEND: a header that any reader believes, with no real picture behind it.
-QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced = false);
 
 // Each pixel a different colour, so a shifted, mirrored or cut picture cannot pass.
 QImage patterned(int width, int height);
