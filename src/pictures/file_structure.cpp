@@ -69,6 +69,38 @@ bool pngIsComplete(QIODevice& file) {
     return false;
 }
 
+//   "GIF89a" | screen (7) | colour table | extensions: 21 label blocks ... 00 |
+//   2C descriptor (9) | colour table | code size | blocks: size (1) data ... 00 | ... 3B
+bool gifIsComplete(QByteArrayView file) {
+    const auto tableSize = [&](qsizetype flagsAt) {
+        const std::uint8_t flags = std::uint8_t(file[flagsAt]);
+        return flags & 0x80 ? qsizetype(3) << ((flags & 7) + 1) : 0;
+    };
+    // Past a chain of blocks, each led by its size, to just after the empty one.
+    const auto skipBlocks = [&](qsizetype at) {
+        while (at < file.size()) {
+            const std::uint8_t size = std::uint8_t(file[at++]);
+            if (size == 0) return at;
+            at += size;
+        }
+        return qsizetype(-1);
+    };
+    if (file.size() < 13) return false;
+    qsizetype at = 13 + tableSize(10);
+    while (at >= 0 && at < file.size()) {
+        const std::uint8_t block = std::uint8_t(file[at]);
+        if (block == 0x21) {
+            at = at + 1 < file.size() ? skipBlocks(at + 2) : -1;
+        } else if (block == 0x2C) {
+            if (at + 10 >= file.size()) return false;
+            return skipBlocks(at + 10 + tableSize(at + 9) + 1) >= 0;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 //   #define name_width 24
 //   #define name_height 20
 //   static char name_bits[] = { 0x00, 0x3c, ... };   one byte per 8 pixels, rows padded

@@ -17,6 +17,9 @@ bool jpegIsComplete(QByteArrayView file);
 // the next, so a PNG of a gigabyte is checked without bringing it into memory.
 bool pngIsComplete(QIODevice& file);
 
+// The first picture's data runs to its terminating empty block.
+bool gifIsComplete(QByteArrayView file);
+
 // The hexadecimal bytes after the opening brace cover every row of `size`.
 bool xbmIsComplete(QByteArrayView file, QSize size);
 

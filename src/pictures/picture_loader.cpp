@@ -137,6 +137,9 @@ void requireWhole(const QString& path, const QByteArray& format, QByteArrayView 
         if (!file.open(QIODevice::ReadOnly) || !pngIsComplete(file))
             failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
     }
+    // Qt's GIF reader shows the picture's own background colour where the data ran out.
+    if (format == "gif" && !gifIsComplete(bytes))
+        failCut(path, QStringLiteral("the GIF data ends inside the first picture"));
     // Qt's XBM reader fills the bytes after a cut with white.
     if (format == "xbm" && !xbmIsComplete(bytes, size))
         failCut(path, QStringLiteral("the XBM data has fewer bytes than its rows need"));
