@@ -27,8 +27,8 @@
 #include <ostream>
 
 #include "codec/commands.h"
-#include "twin_run.h"
 #include "pictures/picture_loader.h"
+#include "twin_run.h"
 
 namespace wavebench {
 namespace {
