@@ -91,19 +91,22 @@ std::string rowOf(const std::string& csv, const std::string& picture) {
     return csv.substr(at, csv.find('\n', at) - at);
 }
 
+// One job, and a good picture of the cut one's size, so the cut picture's decoder is the
+// most likely to be handed the very memory that held the good one's pixels.
 TEST_F(TwinFolder, SweepGivesACutPictureTheSameRowAfterAGoodOne) {
-    const QImage noise = test::patterned(128, 128);
+    QImage good = test::patterned(60, 50);
+    good.invertPixels();
     QByteArray bmp = test::encode(test::patterned(60, 50), "bmp");
     bmp.chop(bmp.size() / 3);
     const fs::path both = made("both");
     const fs::path alone = made("alone");
-    writeBytes(both / "a-good.bmp", test::encode(noise, "bmp"));
+    writeBytes(both / "a-good.bmp", test::encode(good, "bmp"));
     writeBytes(both / "b-cut.bmp", bmp);
     writeBytes(alone / "b-cut.bmp", bmp);
     const fs::path scratch = made("scratch");
     for (const fs::path& dir : {both, alone}) {
-        const TwinRun run =
-            runTwin({"sweep", ".", "--out", "out", "--thresholds", "0,8"}, dir, scratch);
+        const TwinRun run = runTwin(
+            {"sweep", ".", "--out", "out", "--thresholds", "0,8", "--jobs", "1"}, dir, scratch);
         ASSERT_EQ(run.status, 0) << run.err;
     }
     const std::string row = rowOf(slurp(alone / "out" / "sweep.csv"), "./b-cut.bmp");
