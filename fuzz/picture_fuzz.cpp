@@ -63,9 +63,10 @@ const char* scratchPath() {
 // memory holds that byte wherever the allocator hands the blocks out again.
 void leaveInFreedMemory(unsigned char byte) {
     std::vector<void*> blocks;
-    for (std::size_t size = 16; size <= (std::size_t(4) << 20); size *= 2) {
+    // Larger blocks are mapped fresh from the system, zeroed, every time.
+    for (std::size_t size = 16; size <= (std::size_t(256) << 10); size *= 2) {
         for (std::size_t extra : {std::size_t(0), size / 2}) {
-            for (int copy = 0; copy < 3; ++copy) {
+            for (int copy = 0; copy < 2; ++copy) {
                 void* block = std::malloc(size + extra);
                 if (block == nullptr) continue;
                 std::memset(block, byte, size + extra);
