@@ -177,8 +177,7 @@ const HostileCase kCases[] = {
      [](const fs::path& p) {
          return madeInChild([&] { writeBytes(p, encoded(cornerPicture(8000, 8000), "jpg", 90)); });
      }},
-    // PNG cannot cut out the corner, so it is decoded whole: 61 MiB of pixels, just within
-    // the decoding limit, from a file of some 50 KiB.
+    // 61 MiB of pixels from a file of some 50 KiB; only the corner's rows are decoded.
     {"LargePngWithinDecodingLimit", "large-4000x4000.png", Outcome::Loads, "",
      [](const fs::path& p) {
          return madeInChild([&] { writeBytes(p, encoded(cornerPicture(4000, 4000), "png")); });
