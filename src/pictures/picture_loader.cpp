@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -74,13 +75,20 @@ class FileBytes {
          QStringLiteral("the picture data is damaged or incomplete (%1)").arg(detail));
 }
 
+// Decodes the BMP into `image`; the reader makes an image of its own when the given one
+// does not fit.
 bool decodeInto(const QString& path, QImage& image) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     QImageReader reader(&file, "bmp");
     reader.setAllocationLimit(kAllocationLimitMiB);
-    const uchar* given = image.constBits();
-    return reader.read(&image) && image.constBits() == given;
+    return reader.read(&image);
+}
+
+QImage filledImage(QSize size, QImage::Format format, unsigned char byte) {
+    QImage image(size, format);
+    if (!image.isNull()) std::memset(image.bits(), byte, std::size_t(image.sizeInBytes()));
+    return image;
 }
 
 // The pixel as stored, whatever the format: an index for palette and one-bit images.
@@ -93,22 +101,34 @@ uint storedPixel(const QImage& image, int x, int y) {
 // the size and format it would make, it writes into that one, so the file is decoded twice,
 // into all zero bits and into all one bits: a pixel that differs between the two was never
 // written, and shows the pane background.
+//
+// The header's size and format are a first guess (the reader's own guess misses an alpha
+// mask); when the reader makes an image of its own instead, that image gives the right ones.
 QImage decodeBmp(const QString& path, QSize size, QImage::Format format) {
-    QImage zeros(size, format);
-    QImage ones(size, format);
-    if (zeros.isNull() || ones.isNull()) return {};
-    std::memset(zeros.bits(), 0x00, std::size_t(zeros.sizeInBytes()));
-    std::memset(ones.bits(), 0xFF, std::size_t(ones.sizeInBytes()));
-    if (!decodeInto(path, zeros) || !decodeInto(path, ones)) return {};
-
-    const QRect corner(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide));
-    QImage shown = zeros.copy(corner).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < corner.height(); ++y) {
-        for (int x = 0; x < corner.width(); ++x) {
-            if (storedPixel(zeros, x, y) != storedPixel(ones, x, y)) shown.setPixel(x, y, 0);
+    for (int guess = 0; guess < 2; ++guess) {
+        QImage zeros = filledImage(size, format, 0x00);
+        if (zeros.isNull()) return {};
+        const uchar* given = zeros.constBits();
+        if (!decodeInto(path, zeros)) return {};
+        if (zeros.constBits() != given) {
+            size = zeros.size();
+            format = zeros.format();
+            continue;
         }
+        QImage ones = filledImage(size, format, 0xFF);
+        given = ones.constBits();
+        if (ones.isNull() || !decodeInto(path, ones) || ones.constBits() != given) return {};
+
+        const QRect corner(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide));
+        QImage shown = zeros.copy(corner).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < corner.height(); ++y) {
+            for (int x = 0; x < corner.width(); ++x) {
+                if (storedPixel(zeros, x, y) != storedPixel(ones, x, y)) shown.setPixel(x, y, 0);
+            }
+        }
+        return shown;
     }
-    return shown;
+    return {};
 }
 
 bool tooLargeToDecode(QSize size) {
@@ -192,9 +212,13 @@ Picture loadPictureFile(const std::string& pathText) {
             return pictureFromImage(*corner);
         }
     }
-    if (format == "bmp" && fullSize.isValid()) {
-        if (tooLargeToDecode(fullSize)) failTooLarge(path, fullSize);
-        image = decodeBmp(path, fullSize, reader.imageFormat());
+    if (format == "bmp") {
+        // A BMP stored from the top gives its height as a negative number.
+        const qint64 height = qAbs(qint64(fullSize.height()));
+        const QSize size(fullSize.width(), int(qMin<qint64>(height, INT_MAX)));
+        if (size.isEmpty()) failCut(path, QStringLiteral("the BMP header gives no size"));
+        if (tooLargeToDecode(size)) failTooLarge(path, size);
+        image = decodeBmp(path, size, reader.imageFormat());
         error = QStringLiteral("Unable to read image data");
     } else {
         // Only the top-left corner is ever shown, so let the decoder stop there when it can.

@@ -83,6 +83,46 @@ QByteArray plainPnm(const QImage& image, char kind) {
     return out;
 }
 
+// A BMP written by hand: 24-bit rows stored from the top (a negative height), or 32-bit
+// with an alpha mask (BITFIELDS in a version 4 header), which Qt reads as ARGB32.
+QByteArray handMadeBmp(const QImage& image, bool withAlpha) {
+    const int width = image.width(), height = image.height();
+    const int bits = withAlpha ? 32 : 24;
+    const int rowBytes = (width * bits + 31) / 32 * 4;
+    const int headerBytes = withAlpha ? 108 : 40;
+    QByteArray out("BM");
+    put32le(out, 14 + headerBytes + rowBytes * height);
+    put32le(out, 0);
+    put32le(out, 14 + headerBytes);
+    put32le(out, headerBytes);
+    put32le(out, width);
+    put32le(out, withAlpha ? height : std::uint32_t(-height));
+    put16le(out, 1);
+    put16le(out, bits);
+    put32le(out, withAlpha ? 3 : 0);  // BITFIELDS, or none
+    put32le(out, rowBytes * height);
+    for (int i = 0; i < 4; ++i) put32le(out, 0);  // resolution, colours used and important
+    if (withAlpha) {
+        for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            put32le(out, mask);
+        put32le(out, 0x73524742);          // 'sRGB'
+        out.append(QByteArray(48, '\0'));  // end points and gamma, unused for sRGB
+    }
+    for (int row = 0; row < height; ++row) {
+        const int y = withAlpha ? height - 1 - row : row;
+        QByteArray bytes;
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            bytes.append(char(qBlue(p)));
+            bytes.append(char(qGreen(p)));
+            bytes.append(char(qRed(p)));
+            if (withAlpha) bytes.append(char(255 - x * 8));
+        }
+        out.append(bytes.leftJustified(rowBytes, '\0'));
+    }
+    return out;
+}
+
 // The simplest MNG: its header, one embedded PNG picture (the PNG's chunks without the
 // signature) and the end chunk.
 QByteArray mng(const QImage& image) {
@@ -140,6 +180,8 @@ std::vector<FormatSample> formatSamples() {
         {"bmp", written(picture, "bmp")},
         {"bmp_palette", written(picture.convertToFormat(QImage::Format_Indexed8), "bmp")},
         {"bmp_mono", written(mono, "bmp")},
+        {"bmp_top_down", handMadeBmp(picture, false)},
+        {"bmp_alpha", handMadeBmp(picture, true)},
         {"cur", written(picture, "cur")},
         {"gif", gif(kSampleWidth, kSampleHeight)},
         {"ico", written(picture, "ico")},
