@@ -27,11 +27,7 @@ namespace fs = std::filesystem;
 using test::runTwin;
 using test::slurp;
 using test::TwinRun;
-
-void writeBytes(const fs::path& path, const QByteArray& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.constData(), bytes.size());
-}
+using test::writeBytes;
 
 class TwinFolder : public testing::Test {
   protected:

@@ -27,6 +27,7 @@
 #include <ostream>
 
 #include "codec/commands.h"
+#include "fixture_files.h"
 #include "pictures/picture_loader.h"
 #include "twin_run.h"
 
@@ -37,11 +38,7 @@ namespace fs = std::filesystem;
 using test::listing;
 using test::runTwin;
 using test::TwinRun;
-
-void writeBytes(const fs::path& path, const QByteArray& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.constData(), bytes.size());
-}
+using test::writeBytes;
 
 QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace wavebench::test {
 
 FixtureDir::FixtureDir() {
@@ -24,6 +26,12 @@ QString FixtureDir::writeBytes(const QString& name, const QByteArray& bytes) con
     EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(file);
     EXPECT_EQ(out.write(bytes), bytes.size()) << qPrintable(file);
     return file;
+}
+
+void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.constData(), bytes.size());
+    EXPECT_TRUE(out.good()) << path;
 }
 
 std::string utf8(const QString& path) {

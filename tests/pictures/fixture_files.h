@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class FixtureDir {
   private:
     QTemporaryDir dir_;
 };
+
+// Writes the bytes as the whole of a file, outside any fixture folder.
+void writeBytes(const std::filesystem::path& path, const QByteArray& bytes);
 
 // The path as loadPictureFile takes it (UTF-8).
 std::string utf8(const QString& path);
