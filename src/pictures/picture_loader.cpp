@@ -115,15 +115,19 @@ QImage decodeBmp(const QString& path, QSize size, QImage::Format format) {
             format = zeros.format();
             continue;
         }
+        // One whole picture in memory at a time: of the first, only the corner is kept.
+        const QRect corner(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide));
+        const QImage zeroCorner = zeros.copy(corner);
+        zeros = QImage();
         QImage ones = filledImage(size, format, 0xFF);
         given = ones.constBits();
         if (ones.isNull() || !decodeInto(path, ones) || ones.constBits() != given) return {};
 
-        const QRect corner(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide));
-        QImage shown = zeros.copy(corner).convertToFormat(QImage::Format_ARGB32);
+        QImage shown = zeroCorner.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < corner.height(); ++y) {
             for (int x = 0; x < corner.width(); ++x) {
-                if (storedPixel(zeros, x, y) != storedPixel(ones, x, y)) shown.setPixel(x, y, 0);
+                if (storedPixel(zeroCorner, x, y) != storedPixel(ones, x, y))
+                    shown.setPixel(x, y, 0);
             }
         }
         return shown;
