@@ -2,6 +2,7 @@
 // that Qt can write here, plus a few made by hand. Run it by hand after changing it:
 //   make_picture_seeds fuzz/corpus/picture
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,20 @@ int main(int argc, char** argv) {
     progressive.setQuality(40);
     ok &= progressive.write(pattern(16, 16, QImage::Format_RGB32));
 
-    // GIF and SVG, which Qt reads but does not write.
+    // Cut short: a BMP (whose reader stops without a word) in mid-row, a palette BMP after
+    // two rows, a GIF inside its picture data.
+    const auto cutSeed = [&](const QString& name, const QImage& image, const char* format,
+                             qsizetype keep) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format)) return false;
+        return writeBytes(dir.filePath(name), bytes.left(keep < 0 ? bytes.size() + keep : keep));
+    };
+    ok &= cutSeed("cut-12x10-rgb.bmp", pattern(12, 10, QImage::Format_RGB32), "bmp", -50);
+    ok &= cutSeed("cut-12x10-palette.bmp", pattern(12, 10, QImage::Format_Indexed8), "bmp", -90);
+
+    // GIF, SVG and TGA, which Qt reads but does not write.
     ok &= writeBytes(dir.filePath("dot-1x1.gif"),
                      QByteArray::fromHex("47494638396101000100800000ffffff00000021f904010000000"
                                          "02c00000000010001000002024401003b"));
@@ -65,5 +79,14 @@ int main(int argc, char** argv) {
                      "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
                      "<rect width='20' height='10' fill='#3080c0'/>"
                      "<circle cx='5' cy='5' r='4' fill='red'/></svg>\n");
+    ok &= writeBytes(dir.filePath("cut-gif-in-data.gif"),
+                     QByteArray::fromHex("47494638396104000300f10000ff00000000ff00ff00002c0000"
+                                         "0000040003000002040c1a"));
+    // Uncompressed 24-bit, 2 x 1, rows from the top, with the 2.0 footer Qt requires.
+    ok &= writeBytes(dir.filePath("seed-2x1.tga"),
+                     QByteArray::fromHex("000002000000000000000000020001001820"
+                                         "0000ff00ff00"
+                                         "0000000000000000") +
+                         QByteArray("TRUEVISION-XFILE.\0", 18));
     return ok ? 0 : 1;
 }

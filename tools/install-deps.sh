@@ -8,7 +8,7 @@ set -euo pipefail
 # libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package).
 window_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core
+    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -27,6 +27,7 @@
 #include <ostream>
 
 #include "codec/commands.h"
+#include "fixture_files.h"
 #include "pictures/picture_loader.h"
 #include "twin_process.h"
 
@@ -37,11 +38,7 @@ namespace fs = std::filesystem;
 using test::listing;
 using test::runTwin;
 using test::TwinRun;
-
-void writeBytes(const fs::path& path, const QByteArray& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.constData(), bytes.size());
-}
+using test::writeBytes;
 
 QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
@@ -98,14 +95,15 @@ void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
     appendBigEndian(png, crc32(body));
 }
 
-// A well-formed PNG whose header claims 100000 x 100000 RGB pixels (30 GB decoded); its
-// one IDAT holds a valid zlib stream of a single filter byte and one pixel.
+// A well-formed interlaced PNG whose header claims 100000 x 100000 RGB pixels (30 GB
+// decoded; interlaced rows cannot be read in part); its one IDAT holds a valid zlib stream
+// of a single filter byte and one pixel.
 QByteArray hugeHeaderPng() {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, 100000);
     appendBigEndian(header, 100000);
-    header += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
+    header += QByteArray("\x08\x02\x00\x00\x01", 5);  // 8 bits, RGB, deflate, Adam7
     appendChunk(png, "IHDR", header);
     const QByteArray raw("\x00\x10\x20\x30", 4);
     QByteArray zlib("\x78\x01\x01", 3);  // a stored block, the last one
@@ -176,8 +174,7 @@ const HostileCase kCases[] = {
      [](const fs::path& p) {
          return madeInChild([&] { writeBytes(p, encoded(cornerPicture(8000, 8000), "jpg", 90)); });
      }},
-    // PNG cannot cut out the corner, so it is decoded whole: 61 MiB of pixels, just within
-    // the decoding limit, from a file of some 50 KiB.
+    // 61 MiB of pixels from a file of some 50 KiB; only the corner's rows are decoded.
     {"LargePngWithinDecodingLimit", "large-4000x4000.png", Outcome::Loads, "",
      [](const fs::path& p) {
          return madeInChild([&] { writeBytes(p, encoded(cornerPicture(4000, 4000), "png")); });

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace wavebench::test {
 
 FixtureDir::FixtureDir() {
@@ -24,6 +26,12 @@ QString FixtureDir::writeBytes(const QString& name, const QByteArray& bytes) con
     EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(file);
     EXPECT_EQ(out.write(bytes), bytes.size()) << qPrintable(file);
     return file;
+}
+
+void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.constData(), bytes.size());
+    EXPECT_TRUE(out.good()) << path;
 }
 
 std::string utf8(const QString& path) {
@@ -51,7 +59,9 @@ void put32be(QByteArray& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.append(char((v >> shift) & 0xFF));
 }
 
-// The PNG chunk CRC (ISO 3309 polynomial, reflected), bit by bit: slow but short.
+}  // namespace
+
+// ISO 3309 polynomial, reflected, bit by bit: slow but short.
 std::uint32_t crc32(const QByteArray& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (char c : bytes) {
@@ -61,24 +71,23 @@ std::uint32_t crc32(const QByteArray& bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-void pngChunk(QByteArray& out, const char* type, const QByteArray& data) {
+void appendPngChunk(QByteArray& out, const char* type, const QByteArray& data) {
     put32be(out, static_cast<std::uint32_t>(data.size()));
     const QByteArray typed = QByteArray(type) + data;
     out.append(typed);
     put32be(out, crc32(typed));
 }
 
-}  // namespace
-
-QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced) {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     QByteArray ihdr;
     put32be(ihdr, width);
     put32be(ihdr, height);
-    ihdr.append("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
-    pngChunk(png, "IHDR", ihdr);
-    pngChunk(png, "IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
-    pngChunk(png, "IEND", {});
+    ihdr.append("\x08\x02\x00\x00", 4);  // 8 bits, RGB, deflate, no filter
+    ihdr.append(char(interlaced ? 1 : 0));
+    appendPngChunk(png, "IHDR", ihdr);
+    appendPngChunk(png, "IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
+    appendPngChunk(png, "IEND", {});
     return png;
 }
 
@@ -172,10 +181,10 @@ QByteArray handMadeMng(const QImage& image) {
     put32be(mhdr, 1);  // frames
     put32be(mhdr, 1);  // play time
     put32be(mhdr, 1);  // simplicity: a valid profile and nothing more promised
-    pngChunk(mng, "MHDR", mhdr);
+    appendPngChunk(mng, "MHDR", mhdr);
     // The PNG's chunks as they are, past its own signature.
     mng.append(encode(image, "png").mid(8));
-    pngChunk(mng, "MEND", {});
+    appendPngChunk(mng, "MEND", {});
     return mng;
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class FixtureDir {
     QTemporaryDir dir_;
 };
 
+// Writes the bytes as the whole of a file, outside any fixture folder.
+void writeBytes(const std::filesystem::path& path, const QByteArray& bytes);
+
 // The path as loadPictureFile takes it (UTF-8).
 std::string utf8(const QString& path);
 
@@ -36,9 +40,15 @@ QByteArray encode(const QImage& image, const char* format, int quality = -1);
 QByteArray handMadeGif(int width, int height, const std::vector<std::uint32_t>& palette,
                        const std::vector<std::uint8_t>& indices, int transparentIndex = -1);
 
+// The CRC of PNG and MNG chunks and of gzip members.
+std::uint32_t crc32(const QByteArray& bytes);
+
+// Appends a PNG (or MNG) chunk: length, type, data and CRC.
+void appendPngChunk(QByteArray& out, const char* type, const QByteArray& data);
+
 // A PNG signature and a valid IHDR claiming width x height 8-bit RGB, then a token IDAT
 // and IEND: a header that any reader believes, with no real picture behind it.
-QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced = false);
 
 // Formats Qt reads but does not write, made by hand from an image (alpha ignored):
 // uncompressed 24-bit TGA 2.0 stored top row first; an MNG holding the image's PNG chunks as

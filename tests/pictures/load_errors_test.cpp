@@ -116,11 +116,17 @@ const ErrorCase kErrorCases[] = {
     {"JpegHeaderOnly", "header.jpg",
      [](const FixtureDir& d, const QString& f) { writeBytes(d, f, photoJpeg().left(300)); },
      "truncated", PictureLoadReason::Damaged},
-    {"PngClaiming100000Squared", "vast.png",
+    // Interlaced rows cannot be read in part, so the whole must fit the decoding limit.
+    {"InterlacedPngClaiming100000Squared", "vast.png",
+     [](const FixtureDir& d, const QString& f) {
+         writeBytes(d, f, test::pngHeaderOnly(100000, 100000, true));
+     },
+     "too large (100000 x 100000 pixels)", PictureLoadReason::TooLarge},
+    {"PngClaiming100000SquaredWithoutRows", "vast-empty.png",
      [](const FixtureDir& d, const QString& f) {
          writeBytes(d, f, test::pngHeaderOnly(100000, 100000));
      },
-     "too large (100000 x 100000 pixels)", PictureLoadReason::TooLarge},
+     "damaged or incomplete", PictureLoadReason::Damaged},
     {"Pipe", "pipe.png",
      [](const FixtureDir&, const QString& f) {
          ASSERT_EQ(mkfifo(QFile::encodeName(f).constData(), 0600), 0);

@@ -34,7 +34,7 @@ std::vector<std::string> listing(const fs::path& dir) {
 }
 
 TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
-                const fs::path& scratch) {
+                const fs::path& scratch, const std::vector<std::string>& environment) {
     // posix_spawn rather than a shell, so every byte of an argument (a leading dash,
     // control characters, invalid UTF-8) reaches the twin exactly as given.
     std::vector<std::string> words{WAVEBENCH_CLI};
@@ -54,8 +54,14 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
                                      0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + std::string(WAVEBENCH_CLI));
 

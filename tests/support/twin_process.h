@@ -17,9 +17,11 @@ struct TwinRun {
 };
 
 // Runs wavebench-cli with these raw arguments (bytes as given, nothing quoted) from the
-// folder `workingDir`; what it prints goes to two files in `scratch`, removed afterwards.
+// folder `workingDir`; its output goes to files beside it, in `scratch`. `environment`
+// ("NAME=VALUE") is added to this process's own.
 TwinRun runTwin(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
-                const std::filesystem::path& scratch);
+                const std::filesystem::path& scratch,
+                const std::vector<std::string>& environment = {});
 
 std::string slurp(const std::filesystem::path& path);
 

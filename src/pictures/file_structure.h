@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QSize>
+
+namespace wavebench {
+
+// Checks on the bytes of a picture file that the decoders do not make: whether the file
+// runs to the end its own structure promises. A decoder asked only for the corner never
+// reaches the end, and some decoders stop at a cut without a word.
+
+// The marker structure reaches the end-of-image marker of the main picture.
+bool jpegIsComplete(QByteArrayView file);
+
+// The chunk structure reaches IEND. Only the chunk lengths are read, by seeking from one to
+// the next, so a PNG of a gigabyte is checked without bringing it into memory.
+bool pngIsComplete(QIODevice& file);
+
+// The first picture's data runs to its terminating empty block.
+bool gifIsComplete(QByteArrayView file);
+
+// The hexadecimal bytes after the opening brace cover every row of `size`.
+bool xbmIsComplete(QByteArrayView file, QSize size);
+
+// The pixel data after the header and before the footer covers every pixel.
+bool tgaIsComplete(QByteArrayView file);
+
+// Files no decoder takes, but whose first bytes say which format they begin: an XBM
+// header without its data, a WBMP header with fewer bytes after it than it claims.
+// Returns the format's name, or nothing.
+const char* cutShortHeaderFormat(QByteArrayView file);
+
+}  // namespace wavebench

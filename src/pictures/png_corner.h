@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace wavebench {
+
+// The top-left corner (at most side x side pixels) of a non-interlaced PNG of 8 bits or
+// fewer per sample, read row by row through libpng, which stops after the last row
+// needed: a PNG of any size shows its corner in the memory of a few rows. As
+// non-premultiplied ARGB32, with the colours Qt's own PNG reader gives.
+//
+// Nothing when the file is a PNG this reader leaves to Qt (interlaced, 16 bits per
+// sample); a null image when libpng finds the rows needed damaged or cut short, with
+// libpng's word in `error`.
+std::optional<QImage> readPngCorner(const QString& path, int side, QString& error);
+
+}  // namespace wavebench
