@@ -61,23 +61,29 @@ class WebWorkbench {
         return this.core.UTF8ToString(this.core._wb_field_text(field));
     }
 
+    // Calls use(at) with the bytes copied into the module's memory at `at`.
+    withBytes(bytes, use) {
+        const at = this.core._malloc(bytes.length + 1);
+        try {
+            this.core.HEAPU8.set(bytes, at);
+            return use(at);
+        } finally {
+            this.core._free(at);
+        }
+    }
+
     setFieldText(field, text) {
         const bytes = this.encoder.encode(text);
-        const at = this.core._malloc(bytes.length + 1);
-        this.core.HEAPU8.set(bytes, at);
-        this.core._wb_set_field_text(field, at, bytes.length);
-        this.core._free(at);
+        this.withBytes(bytes, (at) => this.core._wb_set_field_text(field, at, bytes.length));
     }
 
     run(command) {
-        if (this.core._wb_run(command) !== 0) throw new Error(`unknown command ${command}`);
+        const ran = this.withBytes(this.encoder.encode(command + "\0"), (at) => this.core._wb_run(at));
+        if (ran !== 0) throw new Error(`unknown command ${command}`);
     }
 
     showRgba(picture) {
-        const at = this.core._malloc(picture.rgba.length);
-        this.core.HEAPU8.set(picture.rgba, at);
-        this.core._wb_show_rgba(at, picture.width, picture.height);
-        this.core._free(at);
+        this.withBytes(picture.rgba, (at) => this.core._wb_show_rgba(at, picture.width, picture.height));
     }
 
     lossFigures() {
