@@ -15,6 +15,7 @@ import sys
 from pathlib import Path
 
 STATIC_FILES = ["workbench.css", "workbench.js", "decode.js"]
+PICK_CAPTION = "Выбрать файл…"
 
 
 def string_constants(header):
@@ -70,9 +71,11 @@ def control_html(c, ints, tab_index):
     if kind == "Button":
         return f'<button id="{name}" class="button" type="button" style="{place}"{tab}>{text}</button>'
     if kind == "FileList":
-        # A file picker stands where the window lists the folder's files.
-        return (f'<input id="{name}" class="filelist" type="file" style="{place}"{tab} '
-                f'accept="image/*,.ppm,.pgm,.pnm">')
+        # A file picker stands where the window lists the folder's files: the browser's own
+        # button is hidden under a field that names the chosen file, in the page's language.
+        return (f'<label class="filelist" style="{place}">'
+                f'<input id="{name}" type="file" accept="image/*,.ppm,.pgm,.pnm"{tab}>'
+                f'<span id="{name}Name">{PICK_CAPTION}</span></label>')
     if kind == "Label":
         return f'<div id="{name}" class="label" style="{place}">{text}</div>'
     sys.exit(f"make_page.py: unknown control kind {kind}")

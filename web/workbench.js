@@ -86,6 +86,14 @@ class WebWorkbench {
         this.withBytes(picture.rgba, (at) => this.core._wb_show_rgba(at, picture.width, picture.height));
     }
 
+    keep() {
+        this.core._wb_keep();
+    }
+
+    backToKept() {
+        return this.core._wb_back_to_kept() === 0;
+    }
+
     lossFigures() {
         const at = this.core._wb_loss_figures() >> 3;
         const f = this.core.HEAPF64.slice(at, at + 10);
@@ -122,6 +130,7 @@ class Page {
             const file = event.target.files[0];
             if (!file) return;
             this.chosenFile = file;
+            document.getElementById("File1Name").textContent = file.name;
             this.command1.disabled = false;
             this.command1.textContent = kForm1.loadCaptionPrefix + file.name;
         });
@@ -129,12 +138,17 @@ class Page {
             if (this.chosenFile) this.loadFile(this.chosenFile);
         });
         for (const entry of kButtonCommands) {
-            document.getElementById(entry.button).addEventListener("click", () =>
-                entry.readsSettings ? this.runCodec([entry.command]) : this.runOnPanes(entry.command));
+            document.getElementById(entry.button).addEventListener("click", () => {
+                if (entry.command === "transform") this.bench.keep();
+                entry.readsSettings ? this.runCodec([entry.command]) : this.runOnPanes(entry.command);
+            });
         }
         for (const field of this.fields) {
             field.addEventListener("input", () => {
-                if (this.live.checked && this.transformed) this.runCodec(["transform", "restore"]);
+                // As if the fields had held these texts when the transform button was pressed.
+                if (this.live.checked && this.transformed && this.bench.backToKept()) {
+                    this.runCodec(["transform", "restore"]);
+                }
             });
         }
         const source = this.canvases[this.bench.paneIndex("Picture1")].parentElement;
@@ -187,7 +201,10 @@ class Page {
     runOnPanes(command) {
         this.bench.run(command);
         this.showPanes();
-        if (command === "clear") this.showFigures(null);
+        if (command === "clear") {
+            this.transformed = false;
+            this.showFigures(null);
+        }
     }
 
     // The fields are read only when a command needs them, and a corrected level count shows

@@ -196,6 +196,26 @@ EMSCRIPTEN_KEEPALIVE const double* wb_inspect(int pane, int x, int y) {
     return seen.data();
 }
 
+// Live mode re-runs transform and restore whenever a field changes. Restore repaints the
+// component panes that transform reads, so running the two again would compound the loss
+// of every earlier run; instead the page keeps the workbench as it was before the
+// transform button ran and starts each live run from that copy.
+std::unique_ptr<Workbench>& keptWorkbench() {
+    static std::unique_ptr<Workbench> kept;
+    return kept;
+}
+
+EMSCRIPTEN_KEEPALIVE void wb_keep() {
+    keptWorkbench() = std::make_unique<Workbench>(bench());
+}
+
+// Back to the kept workbench (which stays kept); 0 if there was one, -1 if not.
+EMSCRIPTEN_KEEPALIVE int wb_back_to_kept() {
+    if (!keptWorkbench()) return -1;
+    *instance() = *keptWorkbench();
+    return 0;
+}
+
 // Back to a fresh workbench: empty panes, zero planes, the default fields.
 EMSCRIPTEN_KEEPALIVE void wb_reset() {
     instance() = std::make_unique<Workbench>();

@@ -232,6 +232,25 @@ def check_sample(page, twin, sample, work, checks):
                   f"{sample}: a broken file leaves every pane as it was")
 
 
+def check_live(page, twin, sample, work, checks):
+    """With live mode on, typing a threshold or a count re-runs transform and restore at
+    once, from the panes the transform button found, as if the fields had held the new
+    texts then."""
+    out = work / f"{sample}-live"
+    steps = ["load", "split", "ycbcr", "PogrY=20", "CountCb=2", "transform", "restore"]
+    run_twin(twin, sample_path(sample), steps, out)
+    page.open()
+    page.load(sample_path(sample))
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    page.click("Live")
+    page.type_field("PogrY", "20")
+    page.type_field("CountCb", "2")
+    for pane in PANES:
+        _, _, expected = read_png_rgb(out / f"{pane}.png")
+        checks.expect(page.canvas_rgb(pane) == expected, f"{sample}, live: {pane} as the twin's")
+
+
 def sample_path(name):
     return (SAMPLES / name).resolve()
 
@@ -313,6 +332,8 @@ def main():
             for sample in LOSSLESS_SAMPLES:
                 check_sample(page, args.twin, sample, work, checks)
                 print(f"{sample}: checked")
+            check_live(page, args.twin, "texture.bmp", work, checks)
+            print("live mode: checked")
         finally:
             browser.quit()
             server.shutdown()
