@@ -268,38 +268,32 @@ def take_screenshot(page, path):
     print(f"wrote {path}")
 
 
-def measure_cycle(page, rounds):
-    """Median times of the full cycle in the page: the core alone (load of decoded pixels,
-    split, ycbcr, transform, restore), and with the eleven canvases repainted."""
+def measure_cycle(page, picture, batches=40, cycles=50):
+    """Median times of the full cycle in the page, per cycle: the core alone (the decoded
+    pixels shown, split, ycbcr, transform, restore) and with the eleven canvases repainted.
+    Timed in batches, since the browser rounds performance.now() to 0.1 ms."""
     page.open()
-    page.load(sample_path("texture.bmp"))
+    page.load(sample_path(picture))
     return page.browser.execute_script("""
-        const page = window.wavebenchPage, bench = page.bench, core = bench.core;
-        const side = 128, rgba = new Uint8Array(side * side * 4);
-        const pane = bench.paneRgba(0);
-        rgba.set(pane);
-        const at = core._malloc(rgba.length);
-        core.HEAPU8.set(rgba, at);
-        const names = ["split", "ycbcr", "transform", "restore"].map((n) => {
-            const bytes = new TextEncoder().encode(n + "\\0");
-            const p = core._malloc(bytes.length);
-            core.HEAPU8.set(bytes, p);
-            return p;
-        });
+        const [batches, cycles] = arguments;
+        const page = window.wavebenchPage, bench = page.bench;
+        const source = {width: 128, height: 128, rgba: bench.paneRgba(bench.paneIndex("Picture1"))};
         const median = (list) => list.sort((a, b) => a - b)[list.length >> 1];
         const time = (paint) => {
             const times = [];
-            for (let r = 0; r < arguments[0]; ++r) {
+            for (let b = 0; b < batches; ++b) {
                 const start = performance.now();
-                core._wb_show_rgba(at, side, side);
-                for (const n of names) core._wb_run(n);
-                if (paint) page.showPanes();
-                times.push(performance.now() - start);
+                for (let c = 0; c < cycles; ++c) {
+                    bench.showRgba(source);
+                    for (const command of ["split", "ycbcr", "transform", "restore"]) bench.run(command);
+                    if (paint) page.showPanes();
+                }
+                times.push((performance.now() - start) / cycles);
             }
             return median(times);
         };
         time(false);
-        return {core: time(false), painted: time(true)};""", rounds)
+        return {core: time(false), painted: time(true)};""", batches, cycles)
 
 
 def main():
@@ -324,8 +318,8 @@ def main():
                 take_screenshot(page, args.screenshot)
                 return 0
             if args.timing:
-                times = measure_cycle(page, 200)
-                print(f"full cycle in the browser (median of 200): core {times['core']:.3f} ms, "
+                times = measure_cycle(page, "texture.bmp")
+                print(f"full cycle in the browser on texture.bmp (median of 40 x 50): core {times['core']:.3f} ms, "
                       f"with the canvases repainted {times['painted']:.3f} ms")
                 return 0
             checks = Checks()
