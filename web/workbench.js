@@ -1,4 +1,4 @@
-"use strict";
+'use strict';
 
 // The page's front end: it decodes pictures, keeps the fields and canvases in step with the
 // core's workbench and runs the core's commands; every pixel and figure comes from the core.
@@ -6,17 +6,17 @@
 // The buttons other than loading, as in the window: the command each runs and whether it
 // reads the settings fields.
 const kButtonCommands = [
-    {button: "Command2", command: "split", readsSettings: false},
-    {button: "Command3", command: "ycbcr", readsSettings: false},
-    {button: "Command6", command: "transform", readsSettings: true},
-    {button: "Command5", command: "restore", readsSettings: true},
-    {button: "Command4", command: "clear", readsSettings: false},
+    {button: 'Command2', command: 'split', readsSettings: false},
+    {button: 'Command3', command: 'ycbcr', readsSettings: false},
+    {button: 'Command6', command: 'transform', readsSettings: true},
+    {button: 'Command5', command: 'restore', readsSettings: true},
+    {button: 'Command4', command: 'clear', readsSettings: false},
 ];
 
 const kMessages = {
     undecodable: (name) =>
         `Не удалось показать файл «${name}»: это не изображение, или файл повреждён. ` +
-        "Окна не изменились.",
+        'Окна не изменились.',
     unreadable: (name) => `Не удалось прочитать файл «${name}». Окна не изменились.`,
 };
 
@@ -24,15 +24,15 @@ class WebWorkbench {
     constructor(core) {
         this.core = core;
         this.paneIds = [];
-        for (let i = 0; i < core._wb_pane_count(); ++i) this.paneIds.push(core.UTF8ToString(core._wb_pane_name(i)));
+        for (let i = 0; i < core._wb_pane_count(); ++i)
+            this.paneIds.push(core.UTF8ToString(core._wb_pane_name(i)));
         this.fieldIds = [];
-        for (let i = 0; i < core._wb_field_count(); ++i) this.fieldIds.push(core.UTF8ToString(core._wb_field_name(i)));
+        for (let i = 0; i < core._wb_field_count(); ++i)
+            this.fieldIds.push(core.UTF8ToString(core._wb_field_name(i)));
         this.encoder = new TextEncoder();
     }
 
-    paneIndex(name) {
-        return this.paneIds.indexOf(name);
-    }
+    paneIndex(name) { return this.paneIds.indexOf(name); }
 
     paneSize(pane) {
         return {width: this.core._wb_pane_width(pane), height: this.core._wb_pane_height(pane)};
@@ -57,9 +57,7 @@ class WebWorkbench {
         return this.core.HEAPF32.slice(at, at + side * side);
     }
 
-    fieldText(field) {
-        return this.core.UTF8ToString(this.core._wb_field_text(field));
-    }
+    fieldText(field) { return this.core.UTF8ToString(this.core._wb_field_text(field)); }
 
     // Calls use(at) with the bytes copied into the module's memory at `at`.
     withBytes(bytes, use) {
@@ -78,21 +76,19 @@ class WebWorkbench {
     }
 
     run(command) {
-        const ran = this.withBytes(this.encoder.encode(command + "\0"), (at) => this.core._wb_run(at));
+        const ran =
+            this.withBytes(this.encoder.encode(command + '\0'), (at) => this.core._wb_run(at));
         if (ran !== 0) throw new Error(`unknown command ${command}`);
     }
 
     showRgba(picture) {
-        this.withBytes(picture.rgba, (at) => this.core._wb_show_rgba(at, picture.width, picture.height));
+        this.withBytes(
+            picture.rgba, (at) => this.core._wb_show_rgba(at, picture.width, picture.height));
     }
 
-    keep() {
-        this.core._wb_keep();
-    }
+    keep() { this.core._wb_keep(); }
 
-    backToKept() {
-        return this.core._wb_back_to_kept() === 0;
-    }
+    backToKept() { return this.core._wb_back_to_kept() === 0; }
 
     lossFigures() {
         const at = this.core._wb_loss_figures() >> 3;
@@ -102,7 +98,8 @@ class WebWorkbench {
 
     inspect(pane, x, y) {
         const at = this.core._wb_inspect(pane, x, y) >> 3;
-        const [word, red, green, blue, hasCoefficient, coefficient] = this.core.HEAPF64.slice(at, at + 6);
+        const [word, red, green, blue, hasCoefficient, coefficient] =
+            this.core.HEAPF64.slice(at, at + 6);
         return {word, red, green, blue, coefficient: hasCoefficient ? coefficient : null};
     }
 }
@@ -113,58 +110,59 @@ class Page {
         this.bench = bench;
         this.chosenFile = null;
         this.transformed = false;
-        this.command1 = document.getElementById("Command1");
-        this.message = document.getElementById("Message");
+        this.command1 = document.getElementById('Command1');
+        this.message = document.getElementById('Message');
         this.canvases = bench.paneIds.map((id) => document.getElementById(id));
         this.fields = bench.fieldIds.map((id) => document.getElementById(id));
-        this.live = document.getElementById("Live");
-        this.inspector = document.getElementById("Inspector");
+        this.live = document.getElementById('Live');
+        this.inspector = document.getElementById('Inspector');
         this.connect();
         this.command1.disabled = true;
         this.showPanes();
-        document.body.dataset.ready = "true";
+        document.body.dataset.ready = 'true';
     }
 
     connect() {
-        document.getElementById("File1").addEventListener("change", (event) => {
+        document.getElementById('File1').addEventListener('change', (event) => {
             const file = event.target.files[0];
             if (!file) return;
             this.chosenFile = file;
-            document.getElementById("File1Name").textContent = file.name;
+            document.getElementById('File1Name').textContent = file.name;
             this.command1.disabled = false;
             this.command1.textContent = kForm1.loadCaptionPrefix + file.name;
         });
-        this.command1.addEventListener("click", () => {
+        this.command1.addEventListener('click', () => {
             if (this.chosenFile) this.loadFile(this.chosenFile);
         });
         for (const entry of kButtonCommands) {
-            document.getElementById(entry.button).addEventListener("click", () => {
-                if (entry.command === "transform") this.bench.keep();
-                entry.readsSettings ? this.runCodec([entry.command]) : this.runOnPanes(entry.command);
+            document.getElementById(entry.button).addEventListener('click', () => {
+                if (entry.command === 'transform') this.bench.keep();
+                entry.readsSettings ? this.runCodec([entry.command]) :
+                                      this.runOnPanes(entry.command);
             });
         }
         for (const field of this.fields) {
-            field.addEventListener("input", () => {
+            field.addEventListener('input', () => {
                 // As if the fields had held these texts when the transform button was pressed.
                 if (this.live.checked && this.transformed && this.bench.backToKept()) {
-                    this.runCodec(["transform", "restore"]);
+                    this.runCodec(['transform', 'restore']);
                 }
             });
         }
-        const source = this.canvases[this.bench.paneIndex("Picture1")].parentElement;
-        source.addEventListener("dragover", (event) => {
+        const source = this.canvases[this.bench.paneIndex('Picture1')].parentElement;
+        source.addEventListener('dragover', (event) => {
             event.preventDefault();
-            source.classList.add("drop-target");
+            source.classList.add('drop-target');
         });
-        source.addEventListener("dragleave", () => source.classList.remove("drop-target"));
-        source.addEventListener("drop", (event) => {
+        source.addEventListener('dragleave', () => source.classList.remove('drop-target'));
+        source.addEventListener('drop', (event) => {
             event.preventDefault();
-            source.classList.remove("drop-target");
+            source.classList.remove('drop-target');
             const file = event.dataTransfer.files[0];
             if (file) this.loadFile(file);
         });
         this.canvases.forEach((canvas, pane) => {
-            canvas.addEventListener("mousemove", (event) => this.inspect(pane, event));
+            canvas.addEventListener('mousemove', (event) => this.inspect(pane, event));
         });
     }
 
@@ -201,7 +199,7 @@ class Page {
     runOnPanes(command) {
         this.bench.run(command);
         this.showPanes();
-        if (command === "clear") {
+        if (command === 'clear') {
             this.transformed = false;
             this.showFigures(null);
         }
@@ -216,7 +214,7 @@ class Page {
             const corrected = this.bench.fieldText(i);
             if (field.value !== corrected) field.value = corrected;
         });
-        if (commands.includes("transform")) this.transformed = true;
+        if (commands.includes('transform')) this.transformed = true;
         this.showPanes();
         this.showFigures(commands);
     }
@@ -224,27 +222,32 @@ class Page {
     showPanes() {
         this.canvases.forEach((canvas, pane) => {
             const {width, height} = this.bench.paneSize(pane);
-            const image = new ImageData(new Uint8ClampedArray(this.bench.paneRgba(pane).buffer), width, height);
-            canvas.getContext("2d").putImageData(image, 0, 0);
+            const image = new ImageData(
+                new Uint8ClampedArray(this.bench.paneRgba(pane).buffer), width, height);
+            canvas.getContext('2d').putImageData(image, 0, 0);
         });
     }
 
     // The figures of the latest transform and restore; a load or a clear empties them.
     showFigures(commands) {
         const set = (id, text) => (document.getElementById(id).textContent = text);
-        const decibels = (value) => (Number.isFinite(value) ? value.toFixed(2) : "∞");
-        const ids = {psnr: ["PsnrR", "PsnrG", "PsnrB", "PsnrAll"], zeroed: ["ZeroedCr", "ZeroedY", "ZeroedCb"],
-                     entropy: ["EntropyCr", "EntropyY", "EntropyCb"]};
+        const decibels = (value) => (Number.isFinite(value) ? value.toFixed(2) : '∞');
+        const ids = {
+            psnr: ['PsnrR', 'PsnrG', 'PsnrB', 'PsnrAll'],
+            zeroed: ['ZeroedCr', 'ZeroedY', 'ZeroedCb'],
+            entropy: ['EntropyCr', 'EntropyY', 'EntropyCb']
+        };
         if (commands === null) {
-            for (const id of Object.values(ids).flat()) set(id, "—");
+            for (const id of Object.values(ids).flat()) set(id, '—');
             return;
         }
         const figures = this.bench.lossFigures();
-        if (commands.includes("transform")) {
+        if (commands.includes('transform')) {
             ids.zeroed.forEach((id, c) => set(id, `${(100 * figures.zeroed[c]).toFixed(2)} %`));
             ids.entropy.forEach((id, c) => set(id, figures.entropy[c].toFixed(3)));
         }
-        if (commands.includes("restore")) ids.psnr.forEach((id, c) => set(id, decibels(figures.psnr[c])));
+        if (commands.includes('restore'))
+            ids.psnr.forEach((id, c) => set(id, decibels(figures.psnr[c])));
     }
 
     inspect(pane, event) {
@@ -255,9 +258,9 @@ class Page {
         const {width, height} = this.bench.paneSize(pane);
         if (x < 0 || y < 0 || x >= width || y >= height) return;
         const seen = this.bench.inspect(pane, x, y);
-        const hex = (seen.word >>> 0).toString(16).toUpperCase().padStart(8, "0");
+        const hex = (seen.word >>> 0).toString(16).toUpperCase().padStart(8, '0');
         let text = `${this.bench.paneIds[pane]} (${x}, ${y}): слово 0x${hex} (${seen.word}), ` +
-                   `уровни R ${seen.red}, G ${seen.green}, B ${seen.blue}`;
+            `уровни R ${seen.red}, G ${seen.green}, B ${seen.blue}`;
         if (seen.coefficient !== null) text += `; коэффициент ${seen.coefficient}`;
         this.inspector.textContent = text;
     }

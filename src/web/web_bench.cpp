@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "codec/commands.h"
 #include "codec/entropy.h"
@@ -25,6 +26,12 @@ std::unique_ptr<Workbench>& instance() {
 }
 Workbench& bench() {
     return *instance();
+}
+
+// The copy live mode starts from (see wb_keep).
+std::unique_ptr<Workbench>& keptWorkbench() {
+    static std::unique_ptr<Workbench> kept;
+    return kept;
 }
 
 bool validPane(int pane) {
@@ -92,11 +99,12 @@ EMSCRIPTEN_KEEPALIVE const ColourWord* wb_pane_words(int pane) {
 
 // What the pane shows, as the RGBA bytes of a canvas's ImageData, by the display rule.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* wb_pane_rgba(int pane) {
-    static std::array<std::uint8_t, 4 * Pane::kSide * Pane::kSide> rgba;
+    static std::vector<std::uint8_t> rgba;
     if (!validPane(pane)) return nullptr;
-    const Pane& p = paneAt(pane);
+    const std::vector<ColourWord>& words = paneAt(pane).words();
+    rgba.resize(4 * words.size());
     std::size_t i = 0;
-    for (const ColourWord word : p.words()) {
+    for (const ColourWord word : words) {
         const std::uint32_t rgb = displayRgb(word);
         rgba[i++] = static_cast<std::uint8_t>(rgb >> 16);
         rgba[i++] = static_cast<std::uint8_t>(rgb >> 8);
@@ -200,11 +208,6 @@ EMSCRIPTEN_KEEPALIVE const double* wb_inspect(int pane, int x, int y) {
 // component panes that transform reads, so running the two again would compound the loss
 // of every earlier run; instead the page keeps the workbench as it was before the
 // transform button ran and starts each live run from that copy.
-std::unique_ptr<Workbench>& keptWorkbench() {
-    static std::unique_ptr<Workbench> kept;
-    return kept;
-}
-
 EMSCRIPTEN_KEEPALIVE void wb_keep() {
     keptWorkbench() = std::make_unique<Workbench>(bench());
 }

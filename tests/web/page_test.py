@@ -251,6 +251,24 @@ def check_live(page, twin, sample, work, checks):
         checks.expect(page.canvas_rgb(pane) == expected, f"{sample}, live: {pane} as the twin's")
 
 
+def check_drop(page, sample, work, checks):
+    """A picture dropped onto the source pane is loaded at once (after check_sample ran on
+    it, whose Picture1.png it is compared with)."""
+    page.open()
+    loads = page.counter("loads")
+    page.browser.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], arguments[1]));
+        const target = document.getElementById("Picture1").parentElement;
+        target.dispatchEvent(new DragEvent("dragover", {dataTransfer: transfer, bubbles: true}));
+        target.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true}));""",
+        base64.b64encode(sample_path(sample).read_bytes()).decode(), sample)
+    page.wait(lambda b: page.counter("loads") > loads)
+    _, _, expected = read_png_rgb(work / sample / "Picture1.png")
+    checks.expect(page.canvas_rgb("Picture1") == expected, f"{sample}, dropped: Picture1 as the twin's")
+
+
 def sample_path(name):
     return (SAMPLES / name).resolve()
 
@@ -328,6 +346,8 @@ def main():
                 print(f"{sample}: checked")
             check_live(page, args.twin, "texture.bmp", work, checks)
             print("live mode: checked")
+            check_drop(page, "logo-alpha.png", work, checks)
+            print("dropping a picture: checked")
         finally:
             browser.quit()
             server.shutdown()
