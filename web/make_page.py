@@ -25,7 +25,8 @@ def string_constants(header):
 
 
 def int_constants(header):
-    return {m[1]: int(m[2]) for m in re.finditer(r'constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;', header)}
+    pattern = r'constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;'
+    return {m[1]: int(m[2]) for m in re.finditer(pattern, header)}
 
 
 def unescape(text):
@@ -69,7 +70,8 @@ def control_html(c, ints, tab_index):
         return (f'<input id="{name}" class="field" type="text" value="{text}" '
                 f'data-default="{text}" style="{place}"{tab}>')
     if kind == "Button":
-        return f'<button id="{name}" class="button" type="button" style="{place}"{tab}>{text}</button>'
+        return (f'<button id="{name}" class="button" type="button" style="{place}"{tab}>'
+                f'{text}</button>')
     if kind == "FileList":
         # A file picker stands where the window lists the folder's files: the browser's own
         # button is hidden under a field that names the chosen file, in the page's language.
@@ -92,7 +94,8 @@ def main():
     rows = controls(header, strings)
     lines = [control_html(c, ints, order.index(c["name"]) + 1 if c["name"] in order else 0)
              for c in rows]
-    form = {"loadCaption": strings["kLoadCaption"], "loadCaptionPrefix": strings["kLoadCaptionPrefix"]}
+    form = {"loadCaption": strings["kLoadCaption"],
+            "loadCaptionPrefix": strings["kLoadCaptionPrefix"]}
     page = (source / "index.html.in").read_text(encoding="utf-8")
     for key, value in {
         "@CAPTION@": html.escape(strings["kForm1Caption"]),

@@ -162,9 +162,9 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
     Picture picture;
     picture.width = width;
     picture.height = height;
-    picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const std::size_t bytes = 4 * picture.pixels.capacity();
-    for (std::size_t i = 0; i < bytes; i += 4) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    picture.pixels.reserve(count);
+    for (std::size_t i = 0; i < 4 * count; i += 4) {
         picture.pixels.push_back(
             overBackgroundWord(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]));
     }
@@ -222,6 +222,7 @@ EMSCRIPTEN_KEEPALIVE int wb_back_to_kept() {
 // Back to a fresh workbench: empty panes, zero planes, the default fields.
 EMSCRIPTEN_KEEPALIVE void wb_reset() {
     instance() = std::make_unique<Workbench>();
+    keptWorkbench().reset();
 }
 
 }  // extern "C"

@@ -62,7 +62,8 @@ def read_png_rgb(path):
     raw = zlib.decompress(idat)
     rows, previous = [], bytearray(stride)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
             left = line[i - channels] if i >= channels else 0
             up = previous[i]
@@ -76,7 +77,8 @@ def read_png_rgb(path):
             elif kind == 4:
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+                nearest = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + nearest) & 0xFF
         rows.append(bytes(line))
         previous = line
     pixels = b"".join(rows)
@@ -145,7 +147,8 @@ class PageDriver:
     def canvas_rgb(self, name):
         rgba = base64.b64decode(self.browser.execute_script("""
             const canvas = document.getElementById(arguments[0]);
-            const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+            const data = canvas.getContext("2d")
+                .getImageData(0, 0, canvas.width, canvas.height).data;
             let text = "";
             for (let i = 0; i < data.length; i += 8192) {
                 text += String.fromCharCode(...data.subarray(i, i + 8192));
@@ -170,7 +173,8 @@ def run_twin(twin, picture, steps, out):
 def twin_figures(report):
     """The figures of the twin's report as the page words them."""
     zeroed = re.search(r"transform: .*: Cr ([\d.]+ %), Y ([\d.]+ %), Cb ([\d.]+ %)", report)
-    psnr = re.search(r"restore: .*: R (\S+)(?: dB)?, G (\S+)(?: dB)?, B (\S+)(?: dB)?, overall (\S+)", report)
+    psnr = re.search(r"restore: .*: R (\S+)(?: dB)?, G (\S+)(?: dB)?, B (\S+)(?: dB)?, "
+                     r"overall (\S+)", report)
     figures = dict(zip(["ZeroedCr", "ZeroedY", "ZeroedCb"], zeroed.groups()))
     figures.update(zip(["PsnrR", "PsnrG", "PsnrB", "PsnrAll"],
                        ("∞" if value == "inf" else value for value in psnr.groups())))
@@ -200,25 +204,27 @@ def check_sample(page, twin, sample, work, checks):
         page.click(button)
     for pane in PANES:
         width, height, expected = read_png_rgb(out / f"{pane}.png")
-        checks.expect(page.canvas_rgb(pane) == expected, f"{sample}: {pane} as the twin's {pane}.png")
+        checks.expect(page.canvas_rgb(pane) == expected,
+                      f"{sample}: {pane} as the twin's {pane}.png")
     for name, _ in ODD_FIELDS:
         checks.expect(page.value(name) == settings[name], f"{sample}: field {name} as the twin's")
     for element, expected in twin_figures(report).items():
         shown = page.text(element)
-        checks.expect(shown == expected, f"{sample}: {element} shows {shown!r}, the twin {expected!r}")
+        checks.expect(shown == expected,
+                      f"{sample}: {element} shows {shown!r}, the twin {expected!r}")
 
     # The inspector reads the coefficient the pane's word was rounded from.
     page.browser.execute_script("""
         const canvas = document.getElementById("PictureWY");
         const box = canvas.getBoundingClientRect();
-        canvas.dispatchEvent(new MouseEvent("mousemove", {clientX: box.left + 5.5, clientY: box.top + 3.5}));""")
+        canvas.dispatchEvent(new MouseEvent("mousemove",
+            {clientX: box.left + 5.5, clientY: box.top + 3.5}));""")
     wave = (out / "WaveY.npy").read_bytes()
-    start = 10 + struct.unpack("<H", wave[8:10])[0]
-    coefficient = struct.unpack("<f", wave[start + 4 * (5 + 152 * 3):start + 4 * (5 + 152 * 3) + 4])[0]
+    at = 10 + struct.unpack("<H", wave[8:10])[0] + 4 * (5 + 152 * 3)  # float32 [3][5]
+    coefficient = struct.unpack("<f", wave[at:at + 4])[0]
     inspected = page.text("Inspector")
-    checks.expect(inspected.startswith("PictureWY (5, 3)") and
-                  re.search(r"коэффициент (\S+)$", inspected) and
-                  float(re.search(r"коэффициент (\S+)$", inspected)[1]) == coefficient,
+    shown = re.fullmatch(r"PictureWY \(5, 3\): .*; коэффициент (\S+)", inspected)
+    checks.expect(shown is not None and float(shown[1]) == coefficient,
                   f"{sample}: the inspector shows {inspected!r}, WaveY holds {coefficient}")
 
     before = [page.canvas_rgb(pane) for pane in PANES]
@@ -266,7 +272,8 @@ def check_drop(page, sample, work, checks):
         base64.b64encode(sample_path(sample).read_bytes()).decode(), sample)
     page.wait(lambda b: page.counter("loads") > loads)
     _, _, expected = read_png_rgb(work / sample / "Picture1.png")
-    checks.expect(page.canvas_rgb("Picture1") == expected, f"{sample}, dropped: Picture1 as the twin's")
+    checks.expect(page.canvas_rgb("Picture1") == expected,
+                  f"{sample}, dropped: Picture1 as the twin's")
 
 
 def sample_path(name):
@@ -303,7 +310,9 @@ def measure_cycle(page, picture, batches=40, cycles=50):
                 const start = performance.now();
                 for (let c = 0; c < cycles; ++c) {
                     bench.showRgba(source);
-                    for (const command of ["split", "ycbcr", "transform", "restore"]) bench.run(command);
+                    for (const command of ["split", "ycbcr", "transform", "restore"]) {
+                        bench.run(command);
+                    }
                     if (paint) page.showPanes();
                 }
                 times.push((performance.now() - start) / cycles);
@@ -316,10 +325,12 @@ def measure_cycle(page, picture, batches=40, cycles=50):
 
 def main():
     global SAMPLES
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--page", required=True, type=Path)
     parser.add_argument("--twin", required=True)
-    parser.add_argument("--samples", type=Path, default=Path(__file__).resolve().parents[2] / "samples")
+    parser.add_argument("--samples", type=Path,
+                        default=Path(__file__).resolve().parents[2] / "samples")
     parser.add_argument("--screenshot", type=Path)
     parser.add_argument("--timing", action="store_true")
     args = parser.parse_args()
@@ -337,7 +348,8 @@ def main():
                 return 0
             if args.timing:
                 times = measure_cycle(page, "texture.bmp")
-                print(f"full cycle in the browser on texture.bmp (median of 40 x 50): core {times['core']:.3f} ms, "
+                print("full cycle in the browser on texture.bmp (median of 40 x 50): "
+                      f"core {times['core']:.3f} ms, "
                       f"with the canvases repainted {times['painted']:.3f} ms")
                 return 0
             checks = Checks()
