@@ -94,8 +94,7 @@ def main():
     rows = controls(header, strings)
     lines = [control_html(c, ints, order.index(c["name"]) + 1 if c["name"] in order else 0)
              for c in rows]
-    form = {"loadCaption": strings["kLoadCaption"],
-            "loadCaptionPrefix": strings["kLoadCaptionPrefix"]}
+    form = {"loadCaptionPrefix": strings["kLoadCaptionPrefix"]}
     page = (source / "index.html.in").read_text(encoding="utf-8")
     for key, value in {
         "@CAPTION@": html.escape(strings["kForm1Caption"]),

@@ -124,12 +124,7 @@ class Page {
 
     connect() {
         document.getElementById('File1').addEventListener('change', (event) => {
-            const file = event.target.files[0];
-            if (!file) return;
-            this.chosenFile = file;
-            document.getElementById('File1Name').textContent = file.name;
-            this.command1.disabled = false;
-            this.command1.textContent = kForm1.loadCaptionPrefix + file.name;
+            if (event.target.files[0]) this.choose(event.target.files[0]);
         });
         this.command1.addEventListener('click', () => {
             if (this.chosenFile) this.loadFile(this.chosenFile);
@@ -137,8 +132,11 @@ class Page {
         for (const entry of kButtonCommands) {
             document.getElementById(entry.button).addEventListener('click', () => {
                 if (entry.command === 'transform') this.bench.keep();
-                entry.readsSettings ? this.runCodec([entry.command]) :
-                                      this.runOnPanes(entry.command);
+                if (entry.readsSettings) {
+                    this.runCodec([entry.command]);
+                } else {
+                    this.runOnPanes(entry.command);
+                }
             });
         }
         for (const field of this.fields) {
@@ -158,12 +156,23 @@ class Page {
         source.addEventListener('drop', (event) => {
             event.preventDefault();
             source.classList.remove('drop-target');
+            // Dropping a file picks it and presses the load button.
             const file = event.dataTransfer.files[0];
-            if (file) this.loadFile(file);
+            if (file) {
+                this.choose(file);
+                this.loadFile(file);
+            }
         });
         this.canvases.forEach((canvas, pane) => {
             canvas.addEventListener('mousemove', (event) => this.inspect(pane, event));
         });
+    }
+
+    choose(file) {
+        this.chosenFile = file;
+        document.getElementById('File1Name').textContent = file.name;
+        this.command1.disabled = false;
+        this.command1.textContent = kForm1.loadCaptionPrefix + file.name;
     }
 
     // Decodes and shows a picture; a file that cannot be shown leaves every pane as it was.
