@@ -2,7 +2,9 @@
 # Installs the Debian 12 packages the workbench needs, leaving those already present alone,
 # so this is quick on a prepared machine.
 #   install-deps.sh window [PACKAGE ...]  what building and running the window needs
-#   install-deps.sh [PACKAGE ...]         that, plus what the tests, benchmarks and fuzzers need
+#   install-deps.sh web [PACKAGE ...]     what building and serving the browser page needs
+#   install-deps.sh [PACKAGE ...]         the window's, plus what the tests, benchmarks,
+#                                         fuzzers and the browser page's tests need
 set -euo pipefail
 
 # libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package).
@@ -15,11 +17,16 @@ test_packages=(
     clang-14 libclang-rt-14-dev
     python3-skimage appstream desktop-file-utils man-db
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
+    emscripten nodejs chromium chromium-driver python3-selenium
 )
+web_packages=(cmake ninja-build python3 emscripten)
 
 if [ "${1:-}" = window ]; then
     shift
     packages=("${window_packages[@]}" "$@")
+elif [ "${1:-}" = web ]; then
+    shift
+    packages=("${web_packages[@]}" "$@")
 else
     packages=("${window_packages[@]}" "${test_packages[@]}" "$@")
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then the libFuzzer
-# programs (clang 14) once over their seed inputs.
+# programs (clang 14) once over their seed inputs, and last the browser page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,3 +31,11 @@ for corpus in fuzz/corpus/*/; do
     fi
     echo "fuzz_$target: $(find "$corpus" -type f | wc -l) seed inputs passed"
 done
+
+# The browser page: the core as WebAssembly (preset web) against the native twin built
+# above, first the module alone under node on random pictures, settings and command
+# sequences, then the page in headless Chromium on the lossless samples.
+bash tools/web.sh --build
+node tests/web/core_equality.js build-web/page/wavebench.js build/src/cli/wavebench-cli \
+    build-web/core-equality 40
+/usr/bin/python3 tests/web/page_test.py --page build-web/page --twin build/src/cli/wavebench-cli

@@ -1,8 +1,10 @@
 #include "codec/channel_settings.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <locale.h>
 
 #include "colour/rounding.h"
 
@@ -35,17 +37,15 @@ bool isDigit(char c) {
 }
 
 // Converts the digits and full stop that NumericValue took (at least one digit). The
-// conversion is locale-independent and correctly rounded; a number too large for a
-// double is infinite, one too small to tell from 0 is 0.
+// conversion is correctly rounded and reads the full stop under the "C" locale whatever
+// the program's locale (Qt sets the user's, where the decimal sign may be a comma); a
+// number too large for a double is infinite, one too small to tell from 0 is 0. strtod_l
+// rather than std::from_chars, whose floating-point form the WebAssembly build's C++
+// library lacks; both round the same way, subnormal results included.
 double digitsValue(std::string_view number) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        const bool hasWholePart = number.find_first_not_of('0') < number.find('.');
-        return hasWholePart ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    return value;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string terminated(number);
+    return strtod_l(terminated.c_str(), nullptr, cLocale);
 }
 
 }  // namespace

@@ -1,24 +1,12 @@
 #include "pictures/image_bridge.h"
 
+#include "colour/alpha_over.h"
 #include "colour/display.h"
 
 namespace wavebench {
 
-namespace {
-
-// Straight-alpha "over" onto the background level, rounded to the nearest level.
-int overBackground(int level, int alpha, int background) {
-    return (level * alpha + background * (255 - alpha) + 127) / 255;
-}
-
-}  // namespace
-
 Picture pictureFromImage(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const int backgroundRed = kBackgroundWord & 0xFF;
-    const int backgroundGreen = (kBackgroundWord >> 8) & 0xFF;
-    const int backgroundBlue = (kBackgroundWord >> 16) & 0xFF;
-
     Picture picture;
     picture.width = argb.width();
     picture.height = argb.height();
@@ -27,10 +15,7 @@ Picture pictureFromImage(const QImage& image) {
         const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < picture.width; ++x) {
             const QRgb p = row[x];
-            const int alpha = qAlpha(p);
-            picture.pixels.push_back(colourWord(overBackground(qRed(p), alpha, backgroundRed),
-                                                overBackground(qGreen(p), alpha, backgroundGreen),
-                                                overBackground(qBlue(p), alpha, backgroundBlue)));
+            picture.pixels.push_back(overBackgroundWord(qRed(p), qGreen(p), qBlue(p), qAlpha(p)));
         }
     }
     return picture;

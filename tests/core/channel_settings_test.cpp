@@ -14,6 +14,7 @@ namespace {
 
 const std::string kHugeDigits = "1" + std::string(400, '0');  // 10^400, beyond a double
 const std::string kTinyFraction = "0." + std::string(400, '0') + "1";
+const std::string kSubnormal = "0." + std::string(320, '0') + "1";  // 10^-321
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct NumericCase {
@@ -34,22 +35,22 @@ TEST_P(NumericValueTest, ReadsLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumericValueTest,
-    ::testing::Values(NumericCase{"whole", "4", 4}, NumericCase{"fraction", "2.5", 2.5},
-                      NumericCase{"comma_ends_the_number", "2,5", 2},
-                      NumericCase{"trailing_letters", "3abc", 3}, NumericCase{"minus", "-3", -3},
-                      NumericCase{"plus", "+7", 7}, NumericCase{"leading_spaces", "  6", 6},
-                      NumericCase{"leading_tab", "\t8", 8}, NumericCase{"empty", "", 0},
-                      NumericCase{"letters", "abc", 0}, NumericCase{"lone_minus", "-", 0},
-                      NumericCase{"lone_plus", "+", 0}, NumericCase{"lone_point", ".", 0},
-                      NumericCase{"point_first", ".5", 0.5}, NumericCase{"point_last", "5.", 5},
-                      NumericCase{"minus_point_first", "-.5", -0.5},
-                      NumericCase{"second_point_ends", "1.2.3", 1.2},
-                      NumericCase{"seven_point_zero", "7.0", 7},
-                      NumericCase{"seven_point_zero_one", "7.01", 7.01},
-                      NumericCase{"sign_after_digits_ends", "12-3", 12},
-                      NumericCase{"huge", kHugeDigits, kInfinity},
-                      NumericCase{"huge_negative", "-" + kHugeDigits, -kInfinity},
-                      NumericCase{"tiny", kTinyFraction, 0}),
+    ::testing::Values(
+        NumericCase{"whole", "4", 4}, NumericCase{"fraction", "2.5", 2.5},
+        NumericCase{"comma_ends_the_number", "2,5", 2}, NumericCase{"trailing_letters", "3abc", 3},
+        NumericCase{"minus", "-3", -3}, NumericCase{"plus", "+7", 7},
+        NumericCase{"leading_spaces", "  6", 6}, NumericCase{"leading_tab", "\t8", 8},
+        NumericCase{"empty", "", 0}, NumericCase{"letters", "abc", 0},
+        NumericCase{"lone_minus", "-", 0}, NumericCase{"lone_plus", "+", 0},
+        NumericCase{"lone_point", ".", 0}, NumericCase{"point_first", ".5", 0.5},
+        NumericCase{"point_last", "5.", 5}, NumericCase{"minus_point_first", "-.5", -0.5},
+        NumericCase{"second_point_ends", "1.2.3", 1.2}, NumericCase{"seven_point_zero", "7.0", 7},
+        NumericCase{"seven_point_zero_one", "7.01", 7.01},
+        NumericCase{"sign_after_digits_ends", "12-3", 12},
+        NumericCase{"huge", kHugeDigits, kInfinity},
+        NumericCase{"huge_negative", "-" + kHugeDigits, -kInfinity},
+        NumericCase{"tiny", kTinyFraction, 0}, NumericCase{"subnormal", kSubnormal, 1e-321},
+        NumericCase{"tie_to_even", "9007199254740993", 9007199254740992.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The full stop is the decimal point whatever the C locale says.

@@ -1,0 +1,280 @@
+'use strict';
+
+// The page's front end: it decodes pictures, keeps the fields and canvases in step with the
+// core's workbench and runs the core's commands; every pixel and figure comes from the core.
+
+// The buttons other than loading, as in the window: the command each runs and whether it
+// reads the settings fields.
+const kButtonCommands = [
+    {button: 'Command2', command: 'split', readsSettings: false},
+    {button: 'Command3', command: 'ycbcr', readsSettings: false},
+    {button: 'Command6', command: 'transform', readsSettings: true},
+    {button: 'Command5', command: 'restore', readsSettings: true},
+    {button: 'Command4', command: 'clear', readsSettings: false},
+];
+
+const kMessages = {
+    undecodable: (name) =>
+        `Не удалось показать файл «${name}»: это не изображение, или файл повреждён. ` +
+        'Окна не изменились.',
+    unreadable: (name) => `Не удалось прочитать файл «${name}». Окна не изменились.`,
+};
+
+class WebWorkbench {
+    constructor(core) {
+        this.core = core;
+        this.paneIds = [];
+        for (let i = 0; i < core._wb_pane_count(); ++i)
+            this.paneIds.push(core.UTF8ToString(core._wb_pane_name(i)));
+        this.fieldIds = [];
+        for (let i = 0; i < core._wb_field_count(); ++i)
+            this.fieldIds.push(core.UTF8ToString(core._wb_field_name(i)));
+        this.encoder = new TextEncoder();
+    }
+
+    paneIndex(name) { return this.paneIds.indexOf(name); }
+
+    paneSize(pane) {
+        return {width: this.core._wb_pane_width(pane), height: this.core._wb_pane_height(pane)};
+    }
+
+    // What the pane shows, RGBA bytes by the core's display rule (a copy).
+    paneRgba(pane) {
+        const {width, height} = this.paneSize(pane);
+        const at = this.core._wb_pane_rgba(pane);
+        return this.core.HEAPU8.slice(at, at + width * height * 4);
+    }
+
+    paneWords(pane) {
+        const {width, height} = this.paneSize(pane);
+        const at = this.core._wb_pane_words(pane) >> 2;
+        return this.core.HEAP32.slice(at, at + width * height);
+    }
+
+    wave(channel) {
+        const side = this.core._wb_wave_side();
+        const at = this.core._wb_wave(channel) >> 2;
+        return this.core.HEAPF32.slice(at, at + side * side);
+    }
+
+    fieldText(field) { return this.core.UTF8ToString(this.core._wb_field_text(field)); }
+
+    // Calls use(at) with the bytes copied into the module's memory at `at`.
+    withBytes(bytes, use) {
+        const at = this.core._malloc(bytes.length + 1);
+        try {
+            this.core.HEAPU8.set(bytes, at);
+            return use(at);
+        } finally {
+            this.core._free(at);
+        }
+    }
+
+    setFieldText(field, text) {
+        const bytes = this.encoder.encode(text);
+        this.withBytes(bytes, (at) => this.core._wb_set_field_text(field, at, bytes.length));
+    }
+
+    run(command) {
+        const ran =
+            this.withBytes(this.encoder.encode(command + '\0'), (at) => this.core._wb_run(at));
+        if (ran !== 0) throw new Error(`unknown command ${command}`);
+    }
+
+    showRgba(picture) {
+        this.withBytes(
+            picture.rgba, (at) => this.core._wb_show_rgba(at, picture.width, picture.height));
+    }
+
+    keep() { this.core._wb_keep(); }
+
+    backToKept() { return this.core._wb_back_to_kept() === 0; }
+
+    lossFigures() {
+        const at = this.core._wb_loss_figures() >> 3;
+        const f = this.core.HEAPF64.slice(at, at + 10);
+        return {psnr: f.slice(0, 4), zeroed: f.slice(4, 7), entropy: f.slice(7, 10)};
+    }
+
+    inspect(pane, x, y) {
+        const at = this.core._wb_inspect(pane, x, y) >> 3;
+        const [word, red, green, blue, hasCoefficient, coefficient] =
+            this.core.HEAPF64.slice(at, at + 6);
+        return {word, red, green, blue, coefficient: hasCoefficient ? coefficient : null};
+    }
+}
+
+// The page around one workbench.
+class Page {
+    constructor(bench) {
+        this.bench = bench;
+        this.chosenFile = null;
+        this.transformed = false;
+        this.command1 = document.getElementById('Command1');
+        this.message = document.getElementById('Message');
+        this.canvases = bench.paneIds.map((id) => document.getElementById(id));
+        this.fields = bench.fieldIds.map((id) => document.getElementById(id));
+        this.live = document.getElementById('Live');
+        this.inspector = document.getElementById('Inspector');
+        this.connect();
+        this.command1.disabled = true;
+        this.showPanes();
+        document.body.dataset.ready = 'true';
+    }
+
+    connect() {
+        document.getElementById('File1').addEventListener('change', (event) => {
+            if (event.target.files[0]) this.choose(event.target.files[0]);
+        });
+        this.command1.addEventListener('click', () => {
+            if (this.chosenFile) this.loadFile(this.chosenFile);
+        });
+        for (const entry of kButtonCommands) {
+            document.getElementById(entry.button).addEventListener('click', () => {
+                if (entry.command === 'transform') this.bench.keep();
+                if (entry.readsSettings) {
+                    this.runCodec([entry.command]);
+                } else {
+                    this.runOnPanes(entry.command);
+                }
+            });
+        }
+        for (const field of this.fields) {
+            field.addEventListener('input', () => {
+                // As if the fields had held these texts when the transform button was pressed.
+                if (this.live.checked && this.transformed && this.bench.backToKept()) {
+                    this.runCodec(['transform', 'restore']);
+                }
+            });
+        }
+        const source = this.canvases[this.bench.paneIndex('Picture1')].parentElement;
+        source.addEventListener('dragover', (event) => {
+            event.preventDefault();
+            source.classList.add('drop-target');
+        });
+        source.addEventListener('dragleave', () => source.classList.remove('drop-target'));
+        source.addEventListener('drop', (event) => {
+            event.preventDefault();
+            source.classList.remove('drop-target');
+            // Dropping a file picks it and presses the load button.
+            const file = event.dataTransfer.files[0];
+            if (file) {
+                this.choose(file);
+                this.loadFile(file);
+            }
+        });
+        this.canvases.forEach((canvas, pane) => {
+            canvas.addEventListener('mousemove', (event) => this.inspect(pane, event));
+        });
+    }
+
+    choose(file) {
+        this.chosenFile = file;
+        document.getElementById('File1Name').textContent = file.name;
+        this.command1.disabled = false;
+        this.command1.textContent = kForm1.loadCaptionPrefix + file.name;
+    }
+
+    // Decodes and shows a picture; a file that cannot be shown leaves every pane as it was.
+    async loadFile(file) {
+        this.message.hidden = true;
+        let bytes;
+        try {
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            this.tell(kMessages.unreadable(file.name));
+            return;
+        }
+        let picture;
+        try {
+            picture = await PictureDecoding.decodePicture(bytes);
+        } catch (error) {
+            this.tell(kMessages.undecodable(file.name));
+            return;
+        }
+        this.bench.showRgba(picture);
+        this.transformed = false;
+        this.showPanes();
+        this.showFigures(null);
+        document.body.dataset.loads = String(Number(document.body.dataset.loads || 0) + 1);
+    }
+
+    tell(text) {
+        this.message.textContent = text;
+        this.message.hidden = false;
+        document.body.dataset.failures = String(Number(document.body.dataset.failures || 0) + 1);
+    }
+
+    runOnPanes(command) {
+        this.bench.run(command);
+        this.showPanes();
+        if (command === 'clear') {
+            this.transformed = false;
+            this.showFigures(null);
+        }
+    }
+
+    // The fields are read only when a command needs them, and a corrected level count shows
+    // in its field at once; untouched fields keep their cursor.
+    runCodec(commands) {
+        this.fields.forEach((field, i) => this.bench.setFieldText(i, field.value));
+        for (const command of commands) this.bench.run(command);
+        this.fields.forEach((field, i) => {
+            const corrected = this.bench.fieldText(i);
+            if (field.value !== corrected) field.value = corrected;
+        });
+        if (commands.includes('transform')) this.transformed = true;
+        this.showPanes();
+        this.showFigures(commands);
+    }
+
+    showPanes() {
+        this.canvases.forEach((canvas, pane) => {
+            const {width, height} = this.bench.paneSize(pane);
+            const image = new ImageData(
+                new Uint8ClampedArray(this.bench.paneRgba(pane).buffer), width, height);
+            canvas.getContext('2d').putImageData(image, 0, 0);
+        });
+    }
+
+    // The figures of the latest transform and restore; a load or a clear empties them.
+    showFigures(commands) {
+        const set = (id, text) => (document.getElementById(id).textContent = text);
+        const decibels = (value) => (Number.isFinite(value) ? value.toFixed(2) : '∞');
+        const ids = {
+            psnr: ['PsnrR', 'PsnrG', 'PsnrB', 'PsnrAll'],
+            zeroed: ['ZeroedCr', 'ZeroedY', 'ZeroedCb'],
+            entropy: ['EntropyCr', 'EntropyY', 'EntropyCb']
+        };
+        if (commands === null) {
+            for (const id of Object.values(ids).flat()) set(id, '—');
+            return;
+        }
+        const figures = this.bench.lossFigures();
+        if (commands.includes('transform')) {
+            ids.zeroed.forEach((id, c) => set(id, `${(100 * figures.zeroed[c]).toFixed(2)} %`));
+            ids.entropy.forEach((id, c) => set(id, figures.entropy[c].toFixed(3)));
+        }
+        if (commands.includes('restore'))
+            ids.psnr.forEach((id, c) => set(id, decibels(figures.psnr[c])));
+    }
+
+    inspect(pane, event) {
+        const canvas = this.canvases[pane];
+        const box = canvas.getBoundingClientRect();
+        const x = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
+        const y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+        const {width, height} = this.bench.paneSize(pane);
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        const seen = this.bench.inspect(pane, x, y);
+        const hex = (seen.word >>> 0).toString(16).toUpperCase().padStart(8, '0');
+        let text = `${this.bench.paneIds[pane]} (${x}, ${y}): слово 0x${hex} (${seen.word}), ` +
+            `уровни R ${seen.red}, G ${seen.green}, B ${seen.blue}`;
+        if (seen.coefficient !== null) text += `; коэффициент ${seen.coefficient}`;
+        this.inspector.textContent = text;
+    }
+}
+
+createWavebench().then((core) => {
+    window.wavebenchPage = new Page(new WebWorkbench(core));
+});
