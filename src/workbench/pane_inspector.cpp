@@ -63,24 +63,25 @@ QString pixelLines(const Pane& pane, int x, int y) {
     const auto level = [word](int colour) {
         return QString::number((word >> (8 * colour)) & 0xFF);
     };
-    QString html = QStringLiteral("x %1, y %2<br>").arg(x).arg(y);
-    html += QStringLiteral("слово цвета 0x") + hexDigits(static_cast<quint32>(word), 8) +
-            QStringLiteral(" = ") + QString::number(word) + QStringLiteral("<br>");
-    html += QStringLiteral("красный ") + level(0) + QStringLiteral(", зелёный ") + level(1) +
-            QStringLiteral(", синий ") + level(2) + QStringLiteral("<br>");
-    html += QStringLiteral("на экране #") + hexDigits(displayRgb(word), 6);
-    return html;
+    return QStringLiteral("x %1, y %2<br>слово 0x").arg(x).arg(y) +
+           hexDigits(static_cast<quint32>(word), 8) + QStringLiteral(" = ") +
+           QString::number(word) + QStringLiteral("<br>R ") + level(0) + QStringLiteral(", G ") +
+           level(1) + QStringLiteral(", B ") + level(2) + QStringLiteral("; на экране #") +
+           hexDigits(displayRgb(word), 6);
 }
 
+// BMP, not PNG: it needs no compressor, which took more than half the time of the text.
 QString imageTag(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "BMP");
     const int side = image.width() * kMagnification;
-    return QStringLiteral("<img width=\"%1\" height=\"%1\" src=\"data:image/png;base64,")
+    return QStringLiteral(
+               "<img style=\"float: left\" width=\"%1\" height=\"%1\" "
+               "src=\"data:image/bmp;base64,")
                .arg(side) +
-           QString::fromLatin1(png.toBase64()) + QStringLiteral("\">");
+           QString::fromLatin1(bmp.toBase64()) + QStringLiteral("\">");
 }
 
 }  // namespace
@@ -94,13 +95,13 @@ QString shortestDecimal(float value) {
 QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
     constexpr int kSide = kNeighbourhood + 2;
     constexpr int kCentre = kSide / 2;
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(QToolTip::palette().color(QPalette::ToolTipBase));
     for (int row = 1; row < kSide - 1; ++row) {
         for (int column = 1; column < kSide - 1; ++column) {
             const int px = x + column - kCentre;
             const int py = y + row - kCentre;
-            if (shown.valid(px, py)) image.setPixel(column, row, shown.pixel(px, py) | 0xFF000000u);
+            if (shown.valid(px, py)) image.setPixel(column, row, shown.pixel(px, py));
         }
     }
     const QRgb mark = qRgb(0, 0, 0);
@@ -114,6 +115,8 @@ QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
 PaneInspector::PaneInspector(const Workbench& bench, const Settings& transformed,
                              const std::array<PaneView*, kPaneCount>& views, QObject* parent)
     : QObject(parent), bench_(bench), transformed_(transformed), views_(views) {
+    refresh_.setSingleShot(true);
+    connect(&refresh_, &QTimer::timeout, this, &PaneInspector::showPending);
     for (PaneView* view : views_) {
         // Moves are delivered without a button held only with tracking on; they cost
         // nothing unless a tooltip of ours is showing.
@@ -151,10 +154,12 @@ const QString& PaneInspector::figuresHtml() {
 
 QString PaneInspector::text(PaneId id, int x, int y) {
     const Pane& pane = bench_.panes[id];
-    QString lines = QStringLiteral("<b>") + latin(paneName(id)) + QStringLiteral("</b>, ") +
-                    pixelLines(pane, x, y);
+    QString html =
+        imageTag(magnifiedNeighbourhood(views_[static_cast<std::size_t>(id)]->image(), x, y)) +
+        QStringLiteral("<b>") + latin(paneName(id)) + QStringLiteral("</b>: ") +
+        pixelLines(pane, x, y);
     if (channelShownBy(id, componentPane)) {
-        lines +=
+        html +=
             QStringLiteral("<br>уровень серого ") + QString::number(greyLevelOf(pane.point(x, y)));
     }
     if (const auto channel = channelShownBy(id, coefficientPane)) {
@@ -167,24 +172,18 @@ QString PaneInspector::text(PaneId id, int x, int y) {
                 const int countw = ReadLevelCount(transformed_, *channel);
                 const int pogr = ReadThreshold(transformed_, *channel);
                 const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
-                lines += QStringLiteral("<br>в плоскости Wave") + latin(channelName(*channel)) +
-                         QStringLiteral(": <b>") + shortestDecimal(value) +
-                         QStringLiteral("</b><br>") + quadrantText(place);
+                html += QStringLiteral("<br>Wave") + latin(channelName(*channel)) +
+                        QStringLiteral(": <b>") + shortestDecimal(value) +
+                        QStringLiteral("</b><br>") + quadrantText(place);
                 if (droppedByThreshold(place, value, pogr)) {
-                    lines += QStringLiteral("<br>0: разность меньше порога ") +
-                             QString::number(pogr) + QStringLiteral(", отброшена");
+                    html += QStringLiteral("<br>отброшена: меньше порога ") + QString::number(pogr);
                 }
             }
         } catch (const CodecLimitError&) {
             // Panes larger than a plane hold no coefficients to describe.
         }
     }
-    QString html =
-        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td>") +
-        imageTag(magnifiedNeighbourhood(views_[static_cast<std::size_t>(id)]->image(), x, y)) +
-        QStringLiteral("</td><td valign=\"middle\">") + lines +
-        QStringLiteral("</td></tr></table>");
-    if (id == PaneId::PictureF && restored_) html += figuresHtml();
+    if (id == PaneId::PictureF && restored_) html += QStringLiteral("<br>") + figuresHtml();
     return html;
 }
 
@@ -209,8 +208,34 @@ std::optional<QPoint> PaneInspector::pixelAt(const PaneView* view, QPoint pos) c
 void PaneInspector::show(PaneId id, QPoint pixel, QPoint globalPos) {
     tipPane_ = id;
     tipPixel_ = pixel;
+    pendingPos_.reset();
+    sinceShown_.start();
     QToolTip::showText(globalPos, text(id, pixel.x(), pixel.y()),
                        views_[static_cast<std::size_t>(id)]);
+}
+
+void PaneInspector::hide() {
+    tipPane_.reset();
+    pendingPos_.reset();
+    refresh_.stop();
+    QToolTip::hideText();
+}
+
+void PaneInspector::moved(PaneId id, QPoint pixel, QPoint globalPos) {
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < kRefreshMs) {
+        // Shown less than a frame ago: the last move of the frame is shown when it ends.
+        tipPixel_ = pixel;
+        pendingPos_ = globalPos;
+        if (!refresh_.isActive()) {
+            refresh_.start(static_cast<int>(kRefreshMs - sinceShown_.elapsed()));
+        }
+        return;
+    }
+    show(id, pixel, globalPos);
+}
+
+void PaneInspector::showPending() {
+    if (tipPane_ && pendingPos_ && QToolTip::isVisible()) show(*tipPane_, tipPixel_, *pendingPos_);
 }
 
 bool PaneInspector::eventFilter(QObject* watched, QEvent* event) {
@@ -223,8 +248,7 @@ bool PaneInspector::eventFilter(QObject* watched, QEvent* event) {
         if (const auto pixel = pixelAt(view, help->pos())) {
             show(*id, *pixel, help->globalPos());
         } else {
-            tipPane_.reset();
-            QToolTip::hideText();
+            hide();
         }
         return true;
     }
@@ -233,10 +257,9 @@ bool PaneInspector::eventFilter(QObject* watched, QEvent* event) {
     const auto* move = static_cast<QMouseEvent*>(event);
     const auto pixel = pixelAt(view, move->position().toPoint());
     if (!pixel) {
-        tipPane_.reset();
-        QToolTip::hideText();
+        hide();
     } else if (*pixel != tipPixel_) {
-        show(*id, *pixel, move->globalPosition().toPoint());
+        moved(*id, *pixel, move->globalPosition().toPoint());
     }
     return false;
 }

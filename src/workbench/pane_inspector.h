@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <optional>
 
@@ -44,6 +46,9 @@ class PaneInspector : public QObject {
     // The pane pixel under a point of the view, or nothing outside the drawable area.
     std::optional<QPoint> pixelAt(const PaneView* view, QPoint pos) const;
     void show(PaneId id, QPoint pixel, QPoint globalPos);
+    void hide();
+    void moved(PaneId id, QPoint pixel, QPoint globalPos);
+    void showPending();
     const QString& figuresHtml();
 
     const Workbench& bench_;
@@ -51,16 +56,24 @@ class PaneInspector : public QObject {
     std::array<PaneView*, kPaneCount> views_;
     bool restored_ = false;
     std::optional<QString> figures_;
-    // The pixel the visible tooltip describes, so a move within it changes nothing.
+    // The pixel the tooltip describes, or is about to: a move within it changes nothing.
     std::optional<PaneId> tipPane_;
     QPoint tipPixel_;
+    // Laying out a new tooltip takes most of a millisecond, so it is renewed at most once
+    // a frame: a move sooner after the last one waits for the frame's end, and only the
+    // last such move is shown. The timer runs only then; a still pointer starts nothing.
+    static constexpr qint64 kRefreshMs = 16;
+    QElapsedTimer sinceShown_;
+    QTimer refresh_;
+    std::optional<QPoint> pendingPos_;
 };
 
 // The shortest decimal that reads back to the same float ("0.1", "-3.25", "1e-07").
 QString shortestDecimal(float value);
 
-// The 9 x 9 neighbourhood of (x, y) in a one-pixel margin whose four dark marks point at
-// the centre pixel; positions outside the image, and the rest of the margin, transparent.
+// The 9 x 9 neighbourhood of (x, y) in a one-pixel margin whose four black marks point at
+// the centre pixel; positions outside the image, and the rest of the margin, in the
+// tooltip's background colour.
 // The tooltip shows it kMagnification times enlarged, pixel for pixel.
 inline constexpr int kNeighbourhood = 9;
 inline constexpr int kMagnification = 8;

@@ -69,10 +69,11 @@ QString wordHex(ColourWord word) {
 
 // The image a tooltip carries as a data: address.
 QImage embeddedImage(const QString& html) {
-    const QRegularExpression source(QStringLiteral("data:image/png;base64,([A-Za-z0-9+/=]+)"));
+    const QRegularExpression source(QStringLiteral("data:image/bmp;base64,([A-Za-z0-9+/=]+)"));
     const QRegularExpressionMatch match = source.match(html);
     if (!match.hasMatch()) return {};
-    return QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "PNG");
+    return QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "BMP")
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ void InspectorTest::coefficientPixels() {
 
     loadFile("ramp.png");
     cycleTo({"Command2", "Command3"});
-    QVERIFY(!tooltipAt(id, x, y).contains(QStringLiteral("в плоскости")));  // nothing yet
+    QVERIFY(!tooltipAt(id, x, y).contains(QStringLiteral("Wave")));  // nothing yet
 
     cycleTo({"Command6"});
     const QString text = tooltipAt(id, x, y);
@@ -217,7 +218,7 @@ void InspectorTest::coefficientPixels() {
     const float value = bench().wave(channel).at(x, y);
     QVERIFY2(text.contains(QStringLiteral("x %1, y %2").arg(x).arg(y)), qPrintable(text));
     QVERIFY2(text.contains(wordHex(word) + " = " + QString::number(word)), qPrintable(text));
-    const QString valueLine = QStringLiteral("в плоскости Wave") +
+    const QString valueLine = QStringLiteral("Wave") +
                               QString::fromLatin1(channelName(channel).data()) +
                               QStringLiteral(": <b>") + shortestDecimal(value) + "</b>";
     QVERIFY2(text.contains(valueLine), qPrintable(text));
@@ -234,8 +235,8 @@ void InspectorTest::componentAndColourPixels() {
     // The finest Y differences of the ramp are fractions of a level: the threshold 5 drops
     // them, and the inspector says so.
     QVERIFY(bench().wave(Channel::Y).at(64, 0) == 0.0f);
-    QVERIFY(tooltipAt(PaneId::PictureWY, 64, 0)
-                .contains(QStringLiteral("0: разность меньше порога 5, отброшена")));
+    QVERIFY(
+        tooltipAt(PaneId::PictureWY, 64, 0).contains(QStringLiteral("отброшена: меньше порога 5")));
     int kept = 4;  // past the averages, along the top row of the coarser levels' details
     while (kept < 128 && bench().wave(Channel::Y).at(kept, 0) == 0.0f) ++kept;
     QVERIFY(kept < 128);
@@ -246,11 +247,10 @@ void InspectorTest::componentAndColourPixels() {
     QVERIFY2(y.contains(QStringLiteral("уровень серого %1").arg(greyLevelOf(grey))), qPrintable(y));
     const QString r = tooltipAt(PaneId::PictureR, 30, 50);
     const ColourWord red = bench().panes[PaneId::PictureR].point(30, 50);
-    QVERIFY2(r.contains(QStringLiteral("красный %1, зелёный 0, синий 0").arg(red)), qPrintable(r));
+    QVERIFY2(r.contains(QStringLiteral("R %1, G 0, B 0;").arg(red)), qPrintable(r));
     QVERIFY(!r.contains(QStringLiteral("уровень серого")));
     const QString source = tooltipAt(PaneId::Picture1, 3, 4);
-    QVERIFY2(source.contains(QStringLiteral("красный 6, зелёный 8, синий 252")),
-             qPrintable(source));
+    QVERIFY2(source.contains(QStringLiteral("R 6, G 8, B 252;")), qPrintable(source));
     // A negative coefficient: its 32-bit pattern, and the blue the display rule gives it.
     for (int i = 0; i < 3 * 128 * 128; ++i) {
         const PaneId id = coefficientPane(kChannels[i / (128 * 128)]);
@@ -279,10 +279,11 @@ void InspectorTest::magnifier() {
         }
     }
     // The margin marks the centre's row and column; beyond the pane nothing is drawn.
-    QCOMPARE(qAlpha(centre.pixel(5, 0)), 255);
-    QCOMPARE(qAlpha(centre.pixel(4, 0)), 0);
+    const QRgb background = QToolTip::palette().color(QPalette::ToolTipBase).rgb();
+    QCOMPARE(centre.pixel(5, 0), qRgb(0, 0, 0));
+    QCOMPARE(centre.pixel(4, 0), background);
     const QImage corner = embeddedImage(tooltipAt(PaneId::Picture1, 0, 0));
-    QCOMPARE(qAlpha(corner.pixel(4, 4)), 0);
+    QCOMPARE(corner.pixel(4, 4), background);
     QCOMPARE(corner.pixel(5, 5), shown.pixel(0, 0));
 }
 
@@ -295,9 +296,14 @@ void InspectorTest::followsThePointer() {
                           Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
+    // A move right after the tooltip showed is shown at the end of the frame.
     move(at(11, 12));
     QVERIFY(QToolTip::isVisible());
-    QVERIFY2(QToolTip::text().contains(QStringLiteral("x 11, y 12")), qPrintable(QToolTip::text()));
+    QTRY_VERIFY2(QToolTip::text().contains(QStringLiteral("x 11, y 12")),
+                 qPrintable(QToolTip::text()));
+    QTest::qWait(20);
+    move(at(40, 3));
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("x 40, y 3")), qPrintable(QToolTip::text()));
     // Onto the border: no pixel, no tooltip; and resting there shows none.
     move(QPoint(0, 0));
     QTRY_VERIFY(!QToolTip::isVisible());
@@ -373,7 +379,7 @@ void InspectorTest::viewsHoldAcrossTransformsAndNotAfterAClear() {
     click("Command4");
     QCOMPARE(painted(paneView(PaneId::PictureWCb)),
              imageFromPane(bench().panes[PaneId::PictureWCb]));
-    QVERIFY(!tooltipAt(PaneId::PictureWCb, 3, 3).contains(QStringLiteral("в плоскости")));
+    QVERIFY(!tooltipAt(PaneId::PictureWCb, 3, 3).contains(QStringLiteral("Wave")));
 
     // A restart starts from the colour words.
     window_ = std::make_unique<Form1>();
