@@ -66,7 +66,7 @@ QString pixelLines(const Pane& pane, int x, int y) {
     return QStringLiteral("x %1, y %2<br>слово 0x").arg(x).arg(y) +
            hexDigits(static_cast<quint32>(word), 8) + QStringLiteral(" = ") +
            QString::number(word) + QStringLiteral("<br>R ") + level(0) + QStringLiteral(", G ") +
-           level(1) + QStringLiteral(", B ") + level(2) + QStringLiteral("; на экране #") +
+           level(1) + QStringLiteral(", B ") + level(2) + QStringLiteral("; цвет #") +
            hexDigits(displayRgb(word), 6);
 }
 
@@ -154,7 +154,9 @@ const QString& PaneInspector::figuresHtml() {
 
 QString PaneInspector::text(PaneId id, int x, int y) {
     const Pane& pane = bench_.panes[id];
+    // Lines are never wrapped: the tooltip is as wide as its longest line.
     QString html =
+        QStringLiteral("<p style=\"white-space: pre\">") +
         imageTag(magnifiedNeighbourhood(views_[static_cast<std::size_t>(id)]->image(), x, y)) +
         QStringLiteral("<b>") + latin(paneName(id)) + QStringLiteral("</b>: ") +
         pixelLines(pane, x, y);
@@ -184,7 +186,7 @@ QString PaneInspector::text(PaneId id, int x, int y) {
         }
     }
     if (id == PaneId::PictureF && restored_) html += QStringLiteral("<br>") + figuresHtml();
-    return html;
+    return html + QStringLiteral("</p>");
 }
 
 std::optional<PaneId> PaneInspector::paneOf(const QObject* watched) const {

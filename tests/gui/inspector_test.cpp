@@ -260,7 +260,7 @@ void InspectorTest::componentAndColourPixels() {
         if (word >= 0) continue;
         const QString text = tooltipAt(id, x, y);
         QVERIFY2(text.contains(wordHex(word) + " = " + QString::number(word)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("на экране #0000") +
+        QVERIFY2(text.contains(QStringLiteral("цвет #0000") +
                                QString::number(-word, 16).toUpper().rightJustified(2, '0')),
                  qPrintable(text));
         return;
