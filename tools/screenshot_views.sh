@@ -16,35 +16,13 @@ samples=$repo/samples
 sample=${1:-edges-text.png}
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
 [ -f "$samples/$sample" ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
-# Where the sample stands in File1, which lists samples/ sorted by name.
+# Where the sample stands in File1 (from 0), which lists samples/ sorted by name.
 index=$(cd "$samples" && LC_ALL=C find . -maxdepth 1 -type f ! -name '.*' -printf '%f\n' |
         LC_ALL=C sort | grep -nxF "$sample" | cut -d: -f1)
-
-display=99
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1024x640x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-(cd "$samples" && QT_QPA_PLATFORM=xcb exec "$program") >/dev/null 2>&1 &
-program_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-xdotool windowmove "$window" 0 0
-sleep 0.5
-
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
-click 48 177                           # File1
-xdotool key Home
-for _ in $(seq $((index - 1))); do xdotool key Down; done
-sleep 0.3
-for y in 202 229 256 283 310; do click 80 "$y"; done   # load, RGB, YCbCr, transform, restore
+index=$((index - 1))
+scale=1
+screen=1024x640
+source "$repo/tools/xvfb_cycle.sh"
 
 # The second entry of each coefficient pane's menu: the magnitude view.
 for y in 100 260 420; do
