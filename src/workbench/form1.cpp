@@ -8,10 +8,12 @@
 #include <QStyleOptionButton>
 
 #include "pictures/picture_loader.h"
+#include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
 #include "workbench/form1_layout.h"
 #include "workbench/icons/window_icon_xpm.h"
 #include "workbench/load_failure.h"
+#include "workbench/pane_inspector.h"
 #include "workbench/pane_view.h"
 #include "workbench/shown_text.h"
 
@@ -61,6 +63,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
     buildControls();
     connectCommands();
+    inspector_ = new PaneInspector(bench_, transformed_, panes_, this);
+    views_ = new CoefficientViews(bench_, transformed_, panes_, this);
     showPanes();
 }
 
@@ -206,11 +210,13 @@ void Form1::loadPicture() {
         notifyLoadFailure_(loadFailureText(error.reason(), name, fallback));
         return;
     }
+    inspector_->pictureLoaded();
     panes_[static_cast<std::size_t>(PaneId::Picture1)]->showPane(bench_.panes[PaneId::Picture1]);
 }
 
 void Form1::runOnPanes(Command command) {
     runCommand(bench_, command);
+    inspector_->commandRan(command);
     showPanes();
 }
 
@@ -220,6 +226,8 @@ void Form1::runCodec(Command command) {
         fieldText(bench_.settings, kSettingsFields[i]) = fields_[i]->text().toStdString();
     }
     runCommand(bench_, command);
+    if (command == Command::Transform) transformed_ = bench_.settings;
+    inspector_->commandRan(command);
     // A corrected level count shows in its field at once; untouched texts are left alone
     // so the cursor and undo history of a field stay as they were.
     for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
@@ -230,7 +238,7 @@ void Form1::runCodec(Command command) {
 }
 
 void Form1::showPanes() {
-    for (PaneId id : kAllPanes) panes_[static_cast<std::size_t>(id)]->showPane(bench_.panes[id]);
+    for (PaneId id : kAllPanes) panes_[static_cast<std::size_t>(id)]->showPane(views_->shown(id));
 }
 
 }  // namespace wavebench

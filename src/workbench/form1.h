@@ -14,7 +14,9 @@
 
 namespace wavebench {
 
+class CoefficientViews;
 class FileList;
+class PaneInspector;
 class PaneView;
 
 // The workbench window. It computes nothing itself: it shows the panes of its Workbench
@@ -54,6 +56,11 @@ class Form1 : public QWidget {
     std::map<QString, QPushButton*> buttons_;
     FileList* file1_ = nullptr;
     LoadFailureNotifier notifyLoadFailure_;
+    // What the pointer and the right-click reach: the settings of the last transform lay
+    // out its planes for both.
+    Settings transformed_;
+    PaneInspector* inspector_ = nullptr;
+    CoefficientViews* views_ = nullptr;
 };
 
 }  // namespace wavebench

@@ -1,0 +1,28 @@
+#include "codec/coefficient_layout.h"
+
+#include "codec/level_sizes.h"
+
+namespace wavebench {
+
+CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {};
+    for (int level = countw; level >= 1; --level) {
+        const std::int16_t divisor = levelDivisor(level);
+        const int wb = levelBlocks(static_cast<std::int16_t>(w), divisor);
+        const int hb = levelBlocks(static_cast<std::int16_t>(h), divisor);
+        if (x >= 2 * wb || y >= 2 * hb) continue;
+        const bool right = x >= wb;
+        const bool low = y >= hb;
+        if (!right && !low) return {Quadrant::Averages, level};
+        if (right && !low) return {Quadrant::RightHand, level};
+        if (!right) return {Quadrant::Lower, level};
+        return {Quadrant::Diagonal, level};
+    }
+    return {};
+}
+
+bool droppedByThreshold(CoefficientPlace place, float value, int pogr) {
+    return place.isDetail() && pogr > 0 && value == 0.0f;
+}
+
+}  // namespace wavebench

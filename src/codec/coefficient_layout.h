@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "codec/plane.h"
+
+namespace wavebench {
+
+// Where a position of a coefficient plane sits in the layout a w x h transform of countw
+// levels leaves: which quadrant of which level last wrote it (multilevel.h draws the
+// layout, block_steps.h the quadrants of one level).
+//
+//   Averages   the block averages, left in the top-left corner
+//   RightHand  average - bottom-left, beside the averages
+//   Lower      average - top-right, below them
+//   Diagonal   average - bottom-right, diagonally across
+//
+// A coarser level overwrites the averages of the one before, so a position belongs to the
+// coarsest level whose four quadrants cover it. With sizes that are not multiples of
+// 2^level a finer level's averages can stay where the next level does not reach, and a
+// row or column of the region can lie beyond every level's reach: that is Outside, as is
+// any position outside the region and every position when countw is below 1.
+enum class Quadrant { Averages, RightHand, Lower, Diagonal, Outside };
+
+struct CoefficientPlace {
+    Quadrant quadrant = Quadrant::Outside;
+    int level = 0;  // 1 for the finest level; 0 Outside
+
+    bool isDetail() const {
+        return quadrant == Quadrant::RightHand || quadrant == Quadrant::Lower ||
+               quadrant == Quadrant::Diagonal;
+    }
+    bool operator==(const CoefficientPlace&) const = default;
+};
+
+CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y);
+
+// A detail coefficient of 0 transformed with a positive threshold: the analysis stores
+// every difference whose size is below pogr as 0, and with pogr above 0 a kept one never
+// is, so this 0 is the threshold's (a difference that was 0 itself is below it too).
+bool droppedByThreshold(CoefficientPlace place, float value, int pogr);
+
+}  // namespace wavebench

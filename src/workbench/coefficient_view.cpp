@@ -1,0 +1,95 @@
+#include "workbench/coefficient_view.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "codec/codec_limits.h"
+#include "codec/coefficient_views.h"
+#include "workbench/pane_view.h"
+
+namespace wavebench {
+
+namespace {
+
+struct ViewEntry {
+    CoefficientView view;
+    const char* caption;
+};
+constexpr std::array<ViewEntry, 3> kViewMenu = {{
+    {CoefficientView::Words, "Слова цвета"},
+    {CoefficientView::Magnitude, "Величина по квадрантам"},
+    {CoefficientView::KeptDropped, "Оставленные и отброшенные"},
+}};
+
+}  // namespace
+
+CoefficientViews::CoefficientViews(const Workbench& bench, const Settings& transformed,
+                                   const std::array<PaneView*, kPaneCount>& views, QObject* parent)
+    : QObject(parent), bench_(bench), transformed_(transformed), views_(views) {
+    for (Channel channel : kChannels) {
+        views_[static_cast<std::size_t>(coefficientPane(channel))]->installEventFilter(this);
+    }
+}
+
+void CoefficientViews::setView(Channel channel, CoefficientView view) {
+    chosen_[static_cast<std::size_t>(channel)] = view;
+    const PaneId id = coefficientPane(channel);
+    views_[static_cast<std::size_t>(id)]->showPane(shown(id));
+}
+
+const Pane& CoefficientViews::shown(PaneId id) {
+    const Pane& pane = bench_.panes[id];
+    for (Channel channel : kChannels) {
+        if (coefficientPane(channel) != id) continue;
+        const auto c = static_cast<std::size_t>(channel);
+        if (chosen_[c] == CoefficientView::Words) return pane;
+        const Plane& wave = bench_.wave(channel);
+        try {
+            const auto [w, h] = codecRegion(bench_.panes);
+            if (!showsCoefficients(pane, wave, w, h)) return pane;
+            const int countw = ReadLevelCount(transformed_, channel);
+            if (chosen_[c] == CoefficientView::Magnitude) {
+                drawn_[c].emplace(magnitudeView(wave, w, h, countw));
+            } else {
+                drawn_[c].emplace(
+                    keptDroppedView(wave, w, h, countw, ReadThreshold(transformed_, channel)));
+            }
+            return *drawn_[c];
+        } catch (const CodecLimitError&) {
+            return pane;
+        }
+    }
+    return pane;
+}
+
+QMenu* CoefficientViews::makeMenu(Channel channel, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("CoefficientViewMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* group = new QActionGroup(menu);
+    for (const ViewEntry& entry : kViewMenu) {
+        QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+        action->setCheckable(true);
+        action->setChecked(view(channel) == entry.view);
+        group->addAction(action);
+        const CoefficientView chosen = entry.view;
+        connect(action, &QAction::triggered, this,
+                [this, channel, chosen] { setView(channel, chosen); });
+    }
+    return menu;
+}
+
+bool CoefficientViews::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu) return false;
+    for (Channel channel : kChannels) {
+        PaneView* view = views_[static_cast<std::size_t>(coefficientPane(channel))];
+        if (view != watched) continue;
+        // popup, not exec: the event loop goes on, so nothing waits on the menu.
+        makeMenu(channel, view)->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace wavebench

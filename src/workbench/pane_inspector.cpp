@@ -1,0 +1,267 @@
+#include "workbench/pane_inspector.h"
+
+#include <QBuffer>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <charconv>
+
+#include "codec/codec_limits.h"
+#include "codec/coefficient_layout.h"
+#include "codec/coefficient_views.h"
+#include "codec/loss_figures.h"
+#include "codec/rebuild_quality.h"
+#include "colour/display.h"
+#include "colour/grey_level.h"
+#include "workbench/figures_text.h"
+#include "workbench/pane_view.h"
+
+namespace wavebench {
+
+namespace {
+
+QString latin(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<Channel> channelShownBy(PaneId id, PaneId (*paneOfChannel)(Channel)) {
+    for (Channel channel : kChannels) {
+        if (paneOfChannel(channel) == id) return channel;
+    }
+    return std::nullopt;
+}
+
+// The layout's words for a quadrant, with the difference each detail quadrant holds
+// (the crossed layout of block_steps.h).
+QString quadrantText(CoefficientPlace place) {
+    const QString level = QStringLiteral(", уровень ") + QString::number(place.level);
+    switch (place.quadrant) {
+        case Quadrant::Averages:
+            return QStringLiteral("средние") + level;
+        case Quadrant::RightHand:
+            return QStringLiteral("разности справа") + level +
+                   QStringLiteral(" (среднее − нижний левый)");
+        case Quadrant::Lower:
+            return QStringLiteral("разности снизу") + level +
+                   QStringLiteral(" (среднее − верхний правый)");
+        case Quadrant::Diagonal:
+            return QStringLiteral("разности по диагонали") + level +
+                   QStringLiteral(" (среднее − нижний правый)");
+        case Quadrant::Outside:
+            break;
+    }
+    return QStringLiteral("вне разложения");
+}
+
+// Upper-case hex digits, zero-padded: the 32-bit pattern of a word, 0x00BBGGRR.
+QString hexDigits(quint32 value, int digits) {
+    return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+QString pixelLines(const Pane& pane, int x, int y) {
+    const ColourWord word = pane.point(x, y);
+    const auto level = [word](int colour) {
+        return QString::number((word >> (8 * colour)) & 0xFF);
+    };
+    return QStringLiteral("x %1, y %2<br>слово 0x").arg(x).arg(y) +
+           hexDigits(static_cast<quint32>(word), 8) + QStringLiteral(" = ") +
+           QString::number(word) + QStringLiteral("<br>R ") + level(0) + QStringLiteral(", G ") +
+           level(1) + QStringLiteral(", B ") + level(2) + QStringLiteral("; цвет #") +
+           hexDigits(displayRgb(word), 6);
+}
+
+// BMP, not PNG: it needs no compressor, which took more than half the time of the text.
+QString imageTag(const QImage& image) {
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    const int side = image.width() * kMagnification;
+    return QStringLiteral(
+               "<img style=\"float: left\" width=\"%1\" height=\"%1\" "
+               "src=\"data:image/bmp;base64,")
+               .arg(side) +
+           QString::fromLatin1(bmp.toBase64()) + QStringLiteral("\">");
+}
+
+}  // namespace
+
+QString shortestDecimal(float value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return QString::fromLatin1(digits, static_cast<qsizetype>(result.ptr - digits));
+}
+
+QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
+    constexpr int kSide = kNeighbourhood + 2;
+    constexpr int kCentre = kSide / 2;
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(QToolTip::palette().color(QPalette::ToolTipBase));
+    for (int row = 1; row < kSide - 1; ++row) {
+        for (int column = 1; column < kSide - 1; ++column) {
+            const int px = x + column - kCentre;
+            const int py = y + row - kCentre;
+            if (shown.valid(px, py)) image.setPixel(column, row, shown.pixel(px, py));
+        }
+    }
+    const QRgb mark = qRgb(0, 0, 0);
+    image.setPixel(kCentre, 0, mark);
+    image.setPixel(kCentre, kSide - 1, mark);
+    image.setPixel(0, kCentre, mark);
+    image.setPixel(kSide - 1, kCentre, mark);
+    return image;
+}
+
+PaneInspector::PaneInspector(const Workbench& bench, const Settings& transformed,
+                             const std::array<PaneView*, kPaneCount>& views, QObject* parent)
+    : QObject(parent), bench_(bench), transformed_(transformed), views_(views) {
+    refresh_.setSingleShot(true);
+    connect(&refresh_, &QTimer::timeout, this, &PaneInspector::showPending);
+    for (PaneView* view : views_) {
+        // Moves are delivered without a button held only with tracking on; they cost
+        // nothing unless a tooltip of ours is showing.
+        view->setMouseTracking(true);
+        view->installEventFilter(this);
+    }
+}
+
+void PaneInspector::commandRan(Command command) {
+    figures_.reset();
+    if (command == Command::Restore) {
+        restored_ = true;
+    } else if (command == Command::Transform || command == Command::Clear) {
+        restored_ = false;
+    }
+}
+
+void PaneInspector::pictureLoaded() {
+    figures_.reset();
+    restored_ = false;
+}
+
+const QString& PaneInspector::figuresHtml() {
+    if (!figures_) {
+        try {
+            figures_ = lossFiguresHtml(lossFigures(bench_), rebuildQuality(bench_));
+        } catch (const CodecLimitError&) {
+            figures_ = QString();
+        }
+    }
+    return *figures_;
+}
+
+QString PaneInspector::text(PaneId id, int x, int y) {
+    const Pane& pane = bench_.panes[id];
+    // Lines are never wrapped: the tooltip is as wide as its longest line.
+    QString html =
+        QStringLiteral("<p style=\"white-space: pre\">") +
+        imageTag(magnifiedNeighbourhood(views_[static_cast<std::size_t>(id)]->image(), x, y)) +
+        QStringLiteral("<b>") + latin(paneName(id)) + QStringLiteral("</b>: ") +
+        pixelLines(pane, x, y);
+    if (channelShownBy(id, componentPane)) {
+        html +=
+            QStringLiteral("<br>уровень серого ") + QString::number(greyLevelOf(pane.point(x, y)));
+    }
+    if (const auto channel = channelShownBy(id, coefficientPane)) {
+        const Plane& wave = bench_.wave(*channel);
+        try {
+            const auto [w, h] = codecRegion(bench_.panes);
+            // Only while the pane shows this plane: not before a transform or after a clearing.
+            if (showsCoefficients(pane, wave, w, h)) {
+                const float value = wave.at(x, y);
+                const int countw = ReadLevelCount(transformed_, *channel);
+                const int pogr = ReadThreshold(transformed_, *channel);
+                const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
+                html += QStringLiteral("<br>Wave") + latin(channelName(*channel)) +
+                        QStringLiteral(": <b>") + shortestDecimal(value) +
+                        QStringLiteral("</b><br>") + quadrantText(place);
+                if (droppedByThreshold(place, value, pogr)) {
+                    html += QStringLiteral("<br>отброшена: меньше порога ") + QString::number(pogr);
+                }
+            }
+        } catch (const CodecLimitError&) {
+            // Panes larger than a plane hold no coefficients to describe.
+        }
+    }
+    if (id == PaneId::PictureF && restored_) html += QStringLiteral("<br>") + figuresHtml();
+    return html + QStringLiteral("</p>");
+}
+
+std::optional<PaneId> PaneInspector::paneOf(const QObject* watched) const {
+    for (PaneId id : kAllPanes) {
+        if (views_[static_cast<std::size_t>(id)] == watched) return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<QPoint> PaneInspector::pixelAt(const PaneView* view, QPoint pos) const {
+    const QRect area = view->contentsRect();
+    if (!area.contains(pos)) return std::nullopt;
+    const QImage& image = view->image();
+    // The image fills the drawable area, whatever its size on screen.
+    const QPoint pixel((pos.x() - area.left()) * image.width() / area.width(),
+                       (pos.y() - area.top()) * image.height() / area.height());
+    if (!image.valid(pixel)) return std::nullopt;
+    return pixel;
+}
+
+void PaneInspector::show(PaneId id, QPoint pixel, QPoint globalPos) {
+    tipPane_ = id;
+    tipPixel_ = pixel;
+    pendingPos_.reset();
+    sinceShown_.start();
+    QToolTip::showText(globalPos, text(id, pixel.x(), pixel.y()),
+                       views_[static_cast<std::size_t>(id)]);
+}
+
+void PaneInspector::hide() {
+    tipPane_.reset();
+    pendingPos_.reset();
+    refresh_.stop();
+    QToolTip::hideText();
+}
+
+void PaneInspector::moved(PaneId id, QPoint pixel, QPoint globalPos) {
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < kRefreshMs) {
+        // Shown less than a frame ago: the last move of the frame is shown when it ends.
+        tipPixel_ = pixel;
+        pendingPos_ = globalPos;
+        if (!refresh_.isActive()) {
+            refresh_.start(static_cast<int>(kRefreshMs - sinceShown_.elapsed()));
+        }
+        return;
+    }
+    show(id, pixel, globalPos);
+}
+
+void PaneInspector::showPending() {
+    if (tipPane_ && pendingPos_ && QToolTip::isVisible()) show(*tipPane_, tipPixel_, *pendingPos_);
+}
+
+bool PaneInspector::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip && event->type() != QEvent::MouseMove) return false;
+    const std::optional<PaneId> id = paneOf(watched);
+    if (!id) return false;
+    const PaneView* view = views_[static_cast<std::size_t>(*id)];
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto pixel = pixelAt(view, help->pos())) {
+            show(*id, *pixel, help->globalPos());
+        } else {
+            hide();
+        }
+        return true;
+    }
+    // A move only updates a tooltip of ours that is showing, and only for a new pixel.
+    if (!QToolTip::isVisible() || tipPane_ != id) return false;
+    const auto* move = static_cast<QMouseEvent*>(event);
+    const auto pixel = pixelAt(view, move->position().toPoint());
+    if (!pixel) {
+        hide();
+    } else if (*pixel != tipPixel_) {
+        moved(*id, *pixel, move->globalPosition().toPoint());
+    }
+    return false;
+}
+
+}  // namespace wavebench

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
+# clicking, and saves two pictures for the README:
+#   docs/magnitude-view.png  the window with the three coefficient panes in the magnitude
+#                            view, chosen from each pane's right-click menu;
+#   docs/inspector.png       the pane inspector's tooltip over a Y coefficient.
+#
+#   tools/screenshot_views.sh [SAMPLE]      (default edges-text.png)
+#
+# WAVEBENCH names the program (default build/src/workbench/wavebench). Needs Xvfb,
+# xdotool and ImageMagick's import and convert.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+program=${WAVEBENCH:-$repo/build/src/workbench/wavebench}
+samples=$repo/samples
+sample=${1:-edges-text.png}
+[ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
+[ -f "$samples/$sample" ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
+# Where the sample stands in File1 (from 0), which lists samples/ sorted by name.
+index=$(cd "$samples" && LC_ALL=C find . -maxdepth 1 -type f ! -name '.*' -printf '%f\n' |
+        LC_ALL=C sort | grep -nxF "$sample" | cut -d: -f1)
+index=$((index - 1))
+scale=1
+screen=1024x640
+source "$repo/tools/xvfb_cycle.sh"
+
+# The second entry of each coefficient pane's menu: the magnitude view.
+for y in 100 260 420; do
+    xdotool mousemove --window "$window" 560 "$y" click 3
+    sleep 0.4
+    xdotool key Down Down Return
+    sleep 0.4
+done
+xdotool mousemove --window "$window" 700 500
+sleep 0.5
+mkdir -p "$repo/docs"
+import -window "$window" "$repo/docs/magnitude-view.png"
+
+# Rest on a Y coefficient of level 2 (pixel 50, 10: a right-hand difference at an edge of
+# the default sample) until the tooltip shows; it is a window of its own,
+# so the screen is taken and cut to the window and the tooltip.
+xdotool mousemove --window "$window" $((496 + 2 + 50)) $((192 + 2 + 10))
+sleep 1.5
+import -window root -crop 1024x520+0+0 +repage "$repo/docs/inspector.png"
+echo "$sample: docs/magnitude-view.png docs/inspector.png"
