@@ -74,7 +74,8 @@ struct FieldsView {
     }
     void set(py::object key, py::object text) {
         const FieldRef ref = find(key);
-        fieldText(bench->settings, ref) = bytesOf(text, "the text of " + std::string(fieldName(ref)));
+        fieldText(bench->settings, ref) =
+            bytesOf(text, "the text of " + std::string(fieldName(ref)));
     }
 };
 

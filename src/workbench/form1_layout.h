@@ -34,8 +34,8 @@ inline constexpr int kPaneBorder = 2;
 // core's settings start from too.
 constexpr ControlSpec fieldControl(Channel channel, SettingsField field, int x, int y, int width,
                                    int height) {
-    return {ControlKind::Field, fieldName({channel, field}), x, y, width, height,
-            fieldDefault({channel, field})};
+    const FieldRef ref{channel, field};
+    return {ControlKind::Field, fieldName(ref), x, y, width, height, fieldDefault(ref)};
 }
 
 inline constexpr std::string_view kLoadCaption = "Загрузить файл";

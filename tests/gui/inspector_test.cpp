@@ -428,8 +428,9 @@ void InspectorTest::figuresMatchTheTwin() {
     }
     // Three shares, then R, G, B and overall against Picture1 and against the limited source.
     QCOMPARE(checked, 11);
-    const QRegularExpression ssim(QStringLiteral("SSIM of PictureF against Picture1: R "
-                                                 "(\\S+), G (\\S+), B (\\S+), mean (\\S+)"));
+    const QRegularExpression ssim(
+        QStringLiteral("SSIM of PictureF against Picture1: R "
+                       "(\\S+), G (\\S+), B (\\S+), mean (\\S+)"));
     const QRegularExpressionMatch s = ssim.match(report);
     QVERIFY2(s.hasMatch(), qPrintable(report));
     QVERIFY2(text.contains("SSIM: <b>" + s.captured(4) + "</b> (R " + s.captured(1) + ", G " +
