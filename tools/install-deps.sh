@@ -7,7 +7,7 @@ set -euo pipefail
 
 window_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins fonts-dejavu-core
+    qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins fonts-dejavu-core libhwy-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

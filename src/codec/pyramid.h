@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "codec/block_rows.h"
+#include "codec/plane.h"
+
+namespace wavebench {
+
+// The multi-level steps for regions whose sides are whole multiples of 2^countw (the
+// window's always are). Then every level's blocks are exactly the previous level's
+// averages, so each level reads those from a small buffer and writes its differences
+// straight into the coefficient plane, with no work plane and no copy-back; the
+// coefficients are those of the general procedures bit for bit.
+
+inline bool wholeLevels(int w, int h, int countw) {
+    if (countw < 1 || countw > 14 || w <= 0 || h <= 0) return false;
+    const int divisor = 1 << countw;
+    return w % divisor == 0 && h % divisor == 0;
+}
+
+// Averages of one level, at most 76 x 76, rows packed.
+class LevelBuffers {
+  public:
+    LevelBuffers() : first_(kSize), second_(kSize) {}
+    float* current() { return first_.data(); }
+    const float* previous() const { return second_.data(); }
+    void next() { first_.swap(second_); }
+
+  private:
+    static constexpr std::size_t kSize = (Plane::kSide / 2) * (Plane::kSide / 2);
+    std::vector<float> first_, second_;
+};
+
+// Forward: sourceRows(a) gives level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values).
+template <typename SourceRows>
+void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
+                    int countw) {
+    const float threshold = pogr;
+    LevelBuffers buffers;
+    for (int level = 1; level <= countw; ++level) {
+        const int wb = w >> level;
+        const int hb = h >> level;
+        for (int a = 0; a < hb; ++a) {
+            const auto [top, bottom] =
+                level == 1 ? sourceRows(a)
+                           : std::pair<const float*, const float*>{
+                                 buffers.previous() + 2 * a * 2 * wb,
+                                 buffers.previous() + (2 * a + 1) * 2 * wb};
+            float* average = level == countw ? nleted.row(a) : buffers.current() + a * wb;
+            analyseBlockRow({top, bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
+                             nleted.row(hb + a) + wb},
+                            threshold, static_cast<std::size_t>(wb));
+        }
+        buffers.next();
+    }
+}
+
+// Inverse: targetRows(a) gives the two rows that level 1 rebuilds from block row a, and
+// rebuilt(a) is called once they hold their values.
+template <typename TargetRows, typename Rebuilt>
+void synthesisePyramid(const Plane& nleted, int w, int h, int countw, TargetRows targetRows,
+                       Rebuilt rebuilt) {
+    LevelBuffers buffers;
+    for (int level = countw; level >= 1; --level) {
+        const int wb = w >> level;
+        const int hb = h >> level;
+        for (int a = 0; a < hb; ++a) {
+            const float* average =
+                level == countw ? nleted.row(a) : buffers.previous() + a * wb;
+            const auto [top, bottom] =
+                level == 1 ? targetRows(a)
+                           : std::pair<float*, float*>{buffers.current() + 2 * a * 2 * wb,
+                                                       buffers.current() + (2 * a + 1) * 2 * wb};
+            synthesiseBlockRow({average, nleted.row(a) + wb, nleted.row(hb + a),
+                                nleted.row(hb + a) + wb, top, bottom},
+                               static_cast<std::size_t>(wb));
+            if (level == 1) rebuilt(a);
+        }
+        buffers.next();
+    }
+}
+
+}  // namespace wavebench

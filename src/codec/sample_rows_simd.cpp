@@ -1,0 +1,75 @@
+// Row kernels between pane words and plane values: grey words to samples, coefficients
+// to words, rebuilt samples to levels and grey words.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "codec/sample_rows_simd.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+
+#include "codec/sample_rows.h"
+#include "hwy/highway.h"
+// Per target, after highway.h.
+#include "colour/lanes-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace wavebench::HWY_NAMESPACE {
+
+void GreySampleRowLanes(const ColourWord* words, float* samples, std::size_t count) {
+    const WordLanes di;
+    const FloatLanes df;
+    const std::size_t lanes = hn::Lanes(di);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        hn::StoreU(hn::DemoteTo(df, GreyQuotient(hn::LoadU(di, words + x))), df, samples + x);
+    }
+    scalar::greySamples(words, samples, x, count);
+}
+
+void CoefficientWordRowLanes(const float* values, ColourWord* words, std::size_t count) {
+    const DoubleLanes d;
+    const WordLanes di;
+    const FloatLanes df;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        hn::StoreU(Round32(hn::PromoteTo(d, hn::LoadU(df, values + x))), di, words + x);
+    }
+    scalar::coefficientWords(values, words, x, count);
+}
+
+void RestoredLevelRowLanes(const float* samples, std::int32_t* levels, ColourWord* words,
+                           std::size_t count) {
+    const DoubleLanes d;
+    const WordLanes di;
+    const FloatLanes df;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto low = hn::Set(di, kWorkingLow);
+    const auto unit = hn::Set(di, kGreyUnit);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        const auto level = hn::Max(Round32(hn::PromoteTo(d, hn::LoadU(df, samples + x))), low);
+        hn::StoreU(level, di, levels + x);
+        hn::StoreU(hn::Mul(level, unit), di, words + x);
+    }
+    scalar::restoredLevels(samples, levels, words, x, count);
+}
+
+}  // namespace wavebench::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace wavebench {
+HWY_EXPORT(GreySampleRowLanes);
+HWY_EXPORT(CoefficientWordRowLanes);
+HWY_EXPORT(RestoredLevelRowLanes);
+
+void greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(GreySampleRowLanes)(words, samples, count);
+}
+void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(CoefficientWordRowLanes)(values, words, count);
+}
+void restoredLevelRow(const float* samples, std::int32_t* levels, ColourWord* words,
+                      std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(RestoredLevelRowLanes)(samples, levels, words, count);
+}
+}  // namespace wavebench
+#endif

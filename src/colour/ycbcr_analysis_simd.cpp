@@ -1,0 +1,73 @@
+// The analysis's row kernel: the three channel sums in double precision in the written
+// order, on whole vectors of pixels whose green and blue words are the split's.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "colour/ycbcr_analysis_simd.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+
+#include "colour/ycbcr_analysis_row.h"
+#include "hwy/highway.h"
+// Per target, after highway.h.
+#include "colour/lanes-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace wavebench::HWY_NAMESPACE {
+
+// The level held within +-32640 and made a grey word, as fittingGreyWord.
+HWY_INLINE WordVec FittingGreyWords(DoubleVec sum) {
+    const WordLanes d;
+    const auto level = hn::Min(hn::Max(Round32(sum), hn::Set(d, -kGreyLevelLimit)),
+                               hn::Set(d, kGreyLevelLimit));
+    return hn::Mul(level, hn::Set(d, kGreyUnit));
+}
+
+HWY_INLINE DoubleVec Times(double factor, DoubleVec level) {
+    return hn::Mul(hn::Set(DoubleLanes(), factor), level);
+}
+
+void AnalyseRowLanes(const AnalysisRow& row, std::size_t count) {
+    const DoubleLanes d;
+    const WordLanes di;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto half = hn::Set(d, 128.0);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        const auto greenWord = hn::LoadU(di, row.green + x);
+        const auto blueWord = hn::LoadU(di, row.blue + x);
+        // Whole multiples of 256 and 65536 shift down exactly; anything else is rare and
+        // takes the division one pixel at a time.
+        const auto split = hn::And(hn::And(greenWord, hn::Set(di, 255)) == hn::Zero(di),
+                                   hn::And(blueWord, hn::Set(di, 65535)) == hn::Zero(di));
+        if (HWY_UNLIKELY(!hn::AllTrue(di, split))) {
+            scalar::analysePixels(row, x, x + lanes);
+            continue;
+        }
+        const auto r = hn::PromoteTo(d, hn::LoadU(di, row.red + x));
+        const auto g = hn::PromoteTo(d, hn::ShiftRight<8>(greenWord));
+        const auto b = hn::PromoteTo(d, hn::ShiftRight<16>(blueWord));
+        const auto cr = hn::Add(
+            hn::Sub(hn::Sub(Times(131.0 / 256, r), Times(110.0 / 256, g)), Times(21.0 / 256, b)),
+            half);
+        const auto y =
+            hn::Add(hn::Add(Times(150.0 / 256, g), Times(77.0 / 256, r)), Times(29.0 / 256, b));
+        const auto cb = hn::Add(
+            hn::Add(hn::Sub(Times(-44.0 / 256, r), Times(87.0 / 256, g)), Times(131.0 / 256, b)),
+            half);
+        hn::StoreU(FittingGreyWords(cr), di, row.cr + x);
+        hn::StoreU(FittingGreyWords(y), di, row.y + x);
+        hn::StoreU(FittingGreyWords(cb), di, row.cb + x);
+    }
+    scalar::analysePixels(row, x, count);
+}
+
+}  // namespace wavebench::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace wavebench {
+HWY_EXPORT(AnalyseRowLanes);
+
+void analyseRow(const AnalysisRow& row, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(AnalyseRowLanes)(row, count);
+}
+}  // namespace wavebench
+#endif

@@ -1,0 +1,82 @@
+// The colour rebuild's row kernels: the three sums in double precision in the written
+// order, the upper limits by compare-and-select before rounding, the lower one after.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "colour/ycbcr_synthesis_simd.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+
+#include "colour/ycbcr_synthesis_row.h"
+#include "hwy/highway.h"
+// Per target, after highway.h.
+#include "colour/lanes-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace wavebench::HWY_NAMESPACE {
+
+// limited > limit ? 234 : round32(rounded). Rounding 234.0 gives 234, so the selection
+// can come first, on the doubles.
+HWY_INLINE WordVec HeldLevel(DoubleVec limited, DoubleVec limit, DoubleVec rounded) {
+    const DoubleLanes d;
+    const WordLanes di;
+    const auto level =
+        Round32(hn::IfThenElse(limited > limit, hn::Set(d, kWorkingHigh), rounded));
+    return hn::Max(level, hn::Set(di, kWorkingLow));
+}
+
+void RebuildRowLanes(const RebuildRow& row, std::size_t count) {
+    const DoubleLanes d;
+    const WordLanes di;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto middle = hn::Set(di, 128);
+    const auto top = hn::Set(di, kWorkingHigh);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        const auto yLevel = hn::LoadU(di, row.y + x);
+        const auto y = hn::PromoteTo(d, yLevel);
+        const auto cr = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cr + x), middle));
+        const auto cb = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cb + x), middle));
+        const auto headroom = hn::PromoteTo(d, hn::Sub(top, yLevel));
+
+        const auto v = hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)),
+                               hn::Mul(hn::Set(d, 0.336), cb));
+        const auto g = HeldLevel(v, hn::Set(d, kWorkingHigh), v);
+        const auto tr = hn::Mul(hn::Set(d, 1.371), cr);
+        const auto r = HeldLevel(tr, headroom, hn::Add(tr, y));
+        const auto tb = hn::Mul(hn::Set(d, 1.732), cb);
+        const auto b = HeldLevel(tb, headroom, hn::Add(tb, y));
+
+        const auto green = hn::ShiftLeft<8>(g);
+        const auto blue = hn::ShiftLeft<16>(b);
+        hn::StoreU(r, di, row.red + x);
+        hn::StoreU(green, di, row.green + x);
+        hn::StoreU(blue, di, row.blue + x);
+        hn::StoreU(hn::Add(hn::Add(green, r), blue), di, row.composite + x);
+    }
+    scalar::rebuildPixels(row, x, count);
+}
+
+void GreyLevelRowLanes(const ColourWord* words, std::int32_t* levels, std::size_t count) {
+    const WordLanes di;
+    const std::size_t lanes = hn::Lanes(di);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        hn::StoreU(Round32(GreyQuotient(hn::LoadU(di, words + x))), di, levels + x);
+    }
+    scalar::greyLevels(words, levels, x, count);
+}
+
+}  // namespace wavebench::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace wavebench {
+HWY_EXPORT(RebuildRowLanes);
+HWY_EXPORT(GreyLevelRowLanes);
+
+void rebuildRow(const RebuildRow& row, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(RebuildRowLanes)(row, count);
+}
+void greyLevelRow(const ColourWord* words, std::int32_t* levels, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(GreyLevelRowLanes)(words, levels, count);
+}
+}  // namespace wavebench
+#endif
