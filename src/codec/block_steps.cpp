@@ -47,8 +47,7 @@ void unlet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h) {
     unletWith(m1, m2, w, h, synthesiseBlockRow);
 }
 
-void scalar::tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h,
-                   std::int16_t pogr) {
+void scalar::tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int16_t pogr) {
     toletWith(m1, m2, w, h, pogr,
               [](const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
                   scalar::analyseBlocks(row, threshold, 0, blocks);

@@ -17,10 +17,10 @@ namespace wavebench::HWY_NAMESPACE {
 
 #if HWY_TARGET == HWY_SCALAR
 // One lane has no halves: the blocks go one at a time.
-void AnalyseBlockRowLanes(const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
+void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
     scalar::analyseBlocks(row, threshold, 0, blocks);
 }
-void SynthesiseBlockRowLanes(const SynthesisBlockRow& row, std::size_t blocks) {
+void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
     scalar::synthesiseBlocks(row, 0, blocks);
 }
 #else
@@ -57,7 +57,7 @@ HWY_INLINE hn::Vec<Floats> Difference(DoubleVec averageLow, DoubleVec averageHig
     return Stored(hn::Sub(averageHigh, High(value)), hn::Sub(averageLow, Low(value)));
 }
 
-void AnalyseBlockRowLanes(const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
+void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
     const Floats d;
     const std::size_t lanes = hn::Lanes(d);
     const auto limit = hn::Set(d, threshold);
@@ -87,7 +87,7 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow& row, float threshold, std::siz
     scalar::analyseBlocks(row, threshold, i, blocks);
 }
 
-void SynthesiseBlockRowLanes(const SynthesisBlockRow& row, std::size_t blocks) {
+void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
     const Floats d;
     const std::size_t lanes = hn::Lanes(d);
     std::size_t i = 0;
@@ -101,9 +101,8 @@ void SynthesiseBlockRowLanes(const SynthesisBlockRow& row, std::size_t blocks) {
         const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g) {
             return hn::Add(hn::Add(hn::Add(r, a), l), g);
         };
-        const auto topLeft =
-            Stored(sum(High(rightHand), averageHigh, High(lower), High(diagonal)),
-                   sum(Low(rightHand), averageLow, Low(lower), Low(diagonal)));
+        const auto topLeft = Stored(sum(High(rightHand), averageHigh, High(lower), High(diagonal)),
+                                    sum(Low(rightHand), averageLow, Low(lower), Low(diagonal)));
         const auto topRight = Difference(averageLow, averageHigh, lower);
         const auto bottomLeft = Difference(averageLow, averageHigh, rightHand);
         const auto bottomRight = Difference(averageLow, averageHigh, diagonal);

@@ -25,11 +25,21 @@ constexpr std::array<CommandEntry, 5> kCommandTable = {{
 
 void runCommand(Workbench& bench, Command command) {
     switch (command) {
-        case Command::Split: splitRgb(bench.panes); return;
-        case Command::YCbCr: analyseYCbCr(bench.panes); return;
-        case Command::Transform: transformCommand(bench); return;
-        case Command::Restore: restoreCommand(bench); return;
-        case Command::Clear: clearPanes(bench.panes); return;
+        case Command::Split:
+            splitRgb(bench.panes);
+            return;
+        case Command::YCbCr:
+            analyseYCbCr(bench.panes);
+            return;
+        case Command::Transform:
+            transformCommand(bench);
+            return;
+        case Command::Restore:
+            restoreCommand(bench);
+            return;
+        case Command::Clear:
+            clearPanes(bench.panes);
+            return;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "codec/block_rows.h"
 #include "codec/plane.h"
@@ -24,14 +24,17 @@ inline bool wholeLevels(int w, int h, int countw) {
 // Averages of one level, at most 76 x 76, rows packed.
 class LevelBuffers {
   public:
-    LevelBuffers() : first_(kSize), second_(kSize) {}
-    float* current() { return first_.data(); }
-    const float* previous() const { return second_.data(); }
+    // Every element is written before it is read, so none is cleared first.
+    LevelBuffers()
+        : first_(std::make_unique_for_overwrite<float[]>(kSize)),
+          second_(std::make_unique_for_overwrite<float[]>(kSize)) {}
+    float* current() { return first_.get(); }
+    const float* previous() const { return second_.get(); }
     void next() { first_.swap(second_); }
 
   private:
     static constexpr std::size_t kSize = (Plane::kSide / 2) * (Plane::kSide / 2);
-    std::vector<float> first_, second_;
+    std::unique_ptr<float[]> first_, second_;
 };
 
 // Forward: sourceRows(a) gives level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values).
@@ -44,11 +47,10 @@ void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int
         const int wb = w >> level;
         const int hb = h >> level;
         for (int a = 0; a < hb; ++a) {
-            const auto [top, bottom] =
-                level == 1 ? sourceRows(a)
-                           : std::pair<const float*, const float*>{
-                                 buffers.previous() + 2 * a * 2 * wb,
-                                 buffers.previous() + (2 * a + 1) * 2 * wb};
+            const auto [top, bottom] = level == 1 ? sourceRows(a)
+                                                  : std::pair<const float*, const float*>{
+                                                        buffers.previous() + 2 * a * 2 * wb,
+                                                        buffers.previous() + (2 * a + 1) * 2 * wb};
             float* average = level == countw ? nleted.row(a) : buffers.current() + a * wb;
             analyseBlockRow({top, bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
                              nleted.row(hb + a) + wb},
@@ -68,8 +70,7 @@ void synthesisePyramid(const Plane& nleted, int w, int h, int countw, TargetRows
         const int wb = w >> level;
         const int hb = h >> level;
         for (int a = 0; a < hb; ++a) {
-            const float* average =
-                level == countw ? nleted.row(a) : buffers.previous() + a * wb;
+            const float* average = level == countw ? nleted.row(a) : buffers.previous() + a * wb;
             const auto [top, bottom] =
                 level == 1 ? targetRows(a)
                            : std::pair<float*, float*>{buffers.current() + 2 * a * 2 * wb,

@@ -31,15 +31,16 @@ void restoreCommand(Workbench& bench) {
     const auto [w, h] = beginCodecCommand(bench);
     const auto width = static_cast<std::size_t>(w);
 
-    std::array<std::vector<std::int32_t>, 3> levels;
+    // Every level is written before the rebuild reads it, so none is cleared first.
+    std::array<std::unique_ptr<std::int32_t[]>, 3> levels;
     std::unique_ptr<Plane> work;
     for (Channel channel : kChannels) {
-        std::vector<std::int32_t>& rebuilt = levels[static_cast<std::size_t>(channel)];
-        rebuilt.resize(width * static_cast<std::size_t>(h));
+        auto& rebuilt = levels[static_cast<std::size_t>(channel)];
+        rebuilt = std::make_unique_for_overwrite<std::int32_t[]>(width * h);
         const std::int16_t countw = ReadLevelCount(bench.settings, channel);
         Pane& component = bench.panes[componentPane(channel)];
         const auto paint = [&](const float* samples, int y) {
-            restoredLevelRow(samples, rebuilt.data() + y * width, component.row(y).data(), width);
+            restoredLevelRow(samples, rebuilt.get() + y * width, component.row(y).data(), width);
         };
         if (wholeLevels(w, h, countw)) {
             std::array<float, 2 * Plane::kSide> rows;
@@ -63,10 +64,11 @@ void restoreCommand(Workbench& bench) {
     Panes& panes = bench.panes;
     for (int row = 0; row < h; ++row) {
         const std::size_t start = row * width;
-        rebuildRow({y.data() + start, cb.data() + start, cr.data() + start,
-                    panes[PaneId::PictureR].row(row).data(), panes[PaneId::PictureG].row(row).data(),
-                    panes[PaneId::PictureB].row(row).data(), panes[PaneId::PictureF].row(row).data()},
-                   width);
+        rebuildRow(
+            {y.get() + start, cb.get() + start, cr.get() + start,
+             panes[PaneId::PictureR].row(row).data(), panes[PaneId::PictureG].row(row).data(),
+             panes[PaneId::PictureB].row(row).data(), panes[PaneId::PictureF].row(row).data()},
+            width);
     }
 }
 

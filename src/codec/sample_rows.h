@@ -17,8 +17,7 @@ namespace scalar {
 // the kernels' tails.
 
 // A grey word gives its level exactly; any other colour a fraction.
-inline void greySamples(const ColourWord* words, float* samples, std::size_t from,
-                        std::size_t to) {
+inline void greySamples(const ColourWord* words, float* samples, std::size_t from, std::size_t to) {
     for (std::size_t x = from; x < to; ++x) samples[x] = greySampleOf(words[x]);
 }
 

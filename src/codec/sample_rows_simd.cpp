@@ -23,29 +23,31 @@ void GreySampleRowLanes(const ColourWord* words, float* samples, std::size_t cou
     scalar::greySamples(words, samples, x, count);
 }
 
+// The float kernels work on whole vectors of floats.
+using Floats = hn::ScalableTag<float>;
+using Words = hn::RebindToSigned<Floats>;
+
 void CoefficientWordRowLanes(const float* values, ColourWord* words, std::size_t count) {
-    const DoubleLanes d;
-    const WordLanes di;
-    const FloatLanes df;
-    const std::size_t lanes = hn::Lanes(d);
+    const Floats df;
+    const Words di;
+    const std::size_t lanes = hn::Lanes(df);
     std::size_t x = 0;
     for (; x + lanes <= count; x += lanes) {
-        hn::StoreU(Round32(hn::PromoteTo(d, hn::LoadU(df, values + x))), di, words + x);
+        hn::StoreU(Round32OfFloats(df, hn::LoadU(df, values + x)), di, words + x);
     }
     scalar::coefficientWords(values, words, x, count);
 }
 
 void RestoredLevelRowLanes(const float* samples, std::int32_t* levels, ColourWord* words,
                            std::size_t count) {
-    const DoubleLanes d;
-    const WordLanes di;
-    const FloatLanes df;
-    const std::size_t lanes = hn::Lanes(d);
+    const Floats df;
+    const Words di;
+    const std::size_t lanes = hn::Lanes(df);
     const auto low = hn::Set(di, kWorkingLow);
     const auto unit = hn::Set(di, kGreyUnit);
     std::size_t x = 0;
     for (; x + lanes <= count; x += lanes) {
-        const auto level = hn::Max(Round32(hn::PromoteTo(d, hn::LoadU(df, samples + x))), low);
+        const auto level = hn::Max(Round32OfFloats(df, hn::LoadU(df, samples + x)), low);
         hn::StoreU(level, di, levels + x);
         hn::StoreU(hn::Mul(level, unit), di, words + x);
     }

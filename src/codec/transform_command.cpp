@@ -17,8 +17,7 @@ void transformThroughPlane(const Pane& component, Plane& work, Plane& wave, int 
                            std::int16_t pogr, std::int16_t countw, SampleRow samples,
                            Transform transform) {
     for (int y = 0; y < h; ++y) samples(component.row(y).data(), work.row(y), w);
-    transform(work, wave, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), pogr,
-              countw);
+    transform(work, wave, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), pogr, countw);
 }
 
 }  // namespace
@@ -40,8 +39,7 @@ void transformCommand(Workbench& bench) {
             analysePyramid(
                 [&](int a) {
                     greySampleRow(component.row(2 * a).data(), rows.data(), w);
-                    greySampleRow(component.row(2 * a + 1).data(), rows.data() + Plane::kSide,
-                                  w);
+                    greySampleRow(component.row(2 * a + 1).data(), rows.data() + Plane::kSide, w);
                     return std::pair<const float*, const float*>{rows.data(),
                                                                  rows.data() + Plane::kSide};
                 },

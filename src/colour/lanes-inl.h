@@ -28,21 +28,53 @@ using DoubleVec = hn::Vec<DoubleLanes>;
 using WordVec = hn::Vec<WordLanes>;
 using FloatVec = hn::Vec<FloatLanes>;
 
-// round32 on every lane. When the whole vector lies strictly inside the 32-bit range the
-// units shift rounds ties to even and the truncating conversion takes the whole number
-// as it is; otherwise (values at or beyond the ends, NaN) every lane goes through round32.
-HWY_INLINE WordVec Round32(DoubleVec value) {
+// Lanes the units shift rounds as round32 does: strictly inside the 32-bit range and not
+// NaN. The test is a little narrower than round32's (it leaves out -2^31 + 1 and below),
+// which only sends those values the scalar way as well.
+HWY_INLINE hn::Mask<DoubleLanes> Roundable(DoubleVec value) {
+    return hn::Abs(value) < hn::Set(DoubleLanes(), 2147483647.0);
+}
+
+// round32 on lanes already known to be Roundable: the units shift rounds ties to even and
+// the truncating conversion takes the whole number as it is.
+HWY_INLINE WordVec Round32Inside(DoubleVec value) {
+    const DoubleLanes d;
+    const auto shift = hn::Set(d, 6755399441055744.0);
+    return hn::DemoteTo(WordLanes(), hn::Sub(hn::Add(value, shift), shift));
+}
+
+// round32 on every lane, the scalar way for each one.
+HWY_INLINE WordVec Round32Lanes(DoubleVec value) {
     const DoubleLanes d;
     const WordLanes di;
-    const auto inside = hn::And(value > hn::Set(d, -2147483648.0), value < hn::Set(d, 2147483647.0));
-    if (HWY_LIKELY(hn::AllTrue(d, inside))) {
-        const auto shift = hn::Set(d, 6755399441055744.0);
-        return hn::DemoteTo(di, hn::Sub(hn::Add(value, shift), shift));
-    }
     HWY_ALIGN double lanes[HWY_MAX_BYTES / sizeof(double)];
     HWY_ALIGN std::int32_t rounded[HWY_MAX_BYTES / sizeof(double)];
     hn::Store(value, d, lanes);
     for (std::size_t i = 0; i < hn::Lanes(d); ++i) rounded[i] = round32(lanes[i]);
+    return hn::Load(di, rounded);
+}
+
+// round32 on every lane, with one test for the whole vector.
+HWY_INLINE WordVec Round32(DoubleVec value) {
+    if (HWY_LIKELY(hn::AllTrue(DoubleLanes(), Roundable(value)))) return Round32Inside(value);
+    return Round32Lanes(value);
+}
+
+// round32 of single-precision values on a whole vector of floats. Below 2^22 in size the
+// units shift of single precision (1.5 * 2^23, an even number) rounds a float to the
+// same nearest-even whole number as the double's does; larger values and NaN go the
+// double way, lane by lane.
+template <class DF>
+HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> value) {
+    const hn::RebindToSigned<DF> di;
+    if (HWY_LIKELY(hn::AllTrue(df, hn::Abs(value) < hn::Set(df, 4194304.0f)))) {
+        const auto shift = hn::Set(df, 12582912.0f);
+        return hn::ConvertTo(di, hn::Sub(hn::Add(value, shift), shift));
+    }
+    HWY_ALIGN float lanes[HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN std::int32_t rounded[HWY_MAX_BYTES / sizeof(float)];
+    hn::Store(value, df, lanes);
+    for (std::size_t i = 0; i < hn::Lanes(df); ++i) rounded[i] = round32(lanes[i]);
     return hn::Load(di, rounded);
 }
 
@@ -55,8 +87,7 @@ HWY_INLINE DoubleVec GreyQuotient(WordVec words) {
     const auto word = hn::PromoteTo(d, words);
     const auto unit = hn::Set(d, static_cast<double>(kGreyUnit));
     const auto shift = hn::Set(d, 6755399441055744.0);
-    const auto guess =
-        hn::Sub(hn::Add(hn::Mul(word, hn::Set(d, 1.0 / kGreyUnit)), shift), shift);
+    const auto guess = hn::Sub(hn::Add(hn::Mul(word, hn::Set(d, 1.0 / kGreyUnit)), shift), shift);
     if (HWY_LIKELY(hn::AllTrue(d, hn::Mul(guess, unit) == word))) return guess;
     return hn::Div(word, unit);
 }

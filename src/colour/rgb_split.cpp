@@ -30,9 +30,8 @@ void splitRgb(Panes& panes) {
 }
 
 void scalar::splitRgb(Panes& panes) {
-    splitWith(panes, [](const SplitRow& row, std::size_t count) {
-        scalar::splitPixels(row, 0, count);
-    });
+    splitWith(panes,
+              [](const SplitRow& row, std::size_t count) { scalar::splitPixels(row, 0, count); });
 }
 
 }  // namespace wavebench

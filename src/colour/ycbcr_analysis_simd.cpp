@@ -12,11 +12,11 @@
 HWY_BEFORE_NAMESPACE();
 namespace wavebench::HWY_NAMESPACE {
 
-// The level held within +-32640 and made a grey word, as fittingGreyWord.
-HWY_INLINE WordVec FittingGreyWords(DoubleVec sum) {
+// The rounded level held within +-32640 and made a grey word, as fittingGreyWord.
+HWY_INLINE WordVec FittingGreyWords(WordVec rounded) {
     const WordLanes d;
-    const auto level = hn::Min(hn::Max(Round32(sum), hn::Set(d, -kGreyLevelLimit)),
-                               hn::Set(d, kGreyLevelLimit));
+    const auto level =
+        hn::Min(hn::Max(rounded, hn::Set(d, -kGreyLevelLimit)), hn::Set(d, kGreyLevelLimit));
     return hn::Mul(level, hn::Set(d, kGreyUnit));
 }
 
@@ -24,7 +24,7 @@ HWY_INLINE DoubleVec Times(double factor, DoubleVec level) {
     return hn::Mul(hn::Set(DoubleLanes(), factor), level);
 }
 
-void AnalyseRowLanes(const AnalysisRow& row, std::size_t count) {
+void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
     const DoubleLanes d;
     const WordLanes di;
     const std::size_t lanes = hn::Lanes(d);
@@ -52,9 +52,18 @@ void AnalyseRowLanes(const AnalysisRow& row, std::size_t count) {
         const auto cb = hn::Add(
             hn::Add(hn::Sub(Times(-44.0 / 256, r), Times(87.0 / 256, g)), Times(131.0 / 256, b)),
             half);
-        hn::StoreU(FittingGreyWords(cr), di, row.cr + x);
-        hn::StoreU(FittingGreyWords(y), di, row.y + x);
-        hn::StoreU(FittingGreyWords(cb), di, row.cb + x);
+        // One test for all three sums; the rare vector with a sum beyond 32 bits rounds
+        // lane by lane.
+        if (HWY_LIKELY(
+                hn::AllTrue(d, hn::And(hn::And(Roundable(cr), Roundable(y)), Roundable(cb))))) {
+            hn::StoreU(FittingGreyWords(Round32Inside(cr)), di, row.cr + x);
+            hn::StoreU(FittingGreyWords(Round32Inside(y)), di, row.y + x);
+            hn::StoreU(FittingGreyWords(Round32Inside(cb)), di, row.cb + x);
+        } else {
+            hn::StoreU(FittingGreyWords(Round32Lanes(cr)), di, row.cr + x);
+            hn::StoreU(FittingGreyWords(Round32Lanes(y)), di, row.y + x);
+            hn::StoreU(FittingGreyWords(Round32Lanes(cb)), di, row.cb + x);
+        }
     }
     scalar::analysePixels(row, x, count);
 }

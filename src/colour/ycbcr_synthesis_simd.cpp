@@ -12,17 +12,28 @@
 HWY_BEFORE_NAMESPACE();
 namespace wavebench::HWY_NAMESPACE {
 
-// limited > limit ? 234 : round32(rounded). Rounding 234.0 gives 234, so the selection
-// can come first, on the doubles.
-HWY_INLINE WordVec HeldLevel(DoubleVec limited, DoubleVec limit, DoubleVec rounded) {
-    const DoubleLanes d;
-    const WordLanes di;
-    const auto level =
-        Round32(hn::IfThenElse(limited > limit, hn::Set(d, kWorkingHigh), rounded));
-    return hn::Max(level, hn::Set(di, kWorkingLow));
+// limited > limit ? 234 : rounded, before rounding32. Rounding 234.0 gives 234, so the
+// selection can come first, on the doubles.
+HWY_INLINE DoubleVec Held(DoubleVec limited, DoubleVec limit, DoubleVec rounded) {
+    return hn::IfThenElse(limited > limit, hn::Set(DoubleLanes(), kWorkingHigh), rounded);
 }
 
-void RebuildRowLanes(const RebuildRow& row, std::size_t count) {
+// The three levels rounded and raised to the lower limit; one test for all three.
+struct RebuiltLevels {
+    WordVec r, g, b;
+};
+HWY_INLINE RebuiltLevels Rounded(DoubleVec r, DoubleVec g, DoubleVec b) {
+    const DoubleLanes d;
+    const auto low = hn::Set(WordLanes(), kWorkingLow);
+    if (HWY_LIKELY(hn::AllTrue(d, hn::And(hn::And(Roundable(r), Roundable(g)), Roundable(b))))) {
+        return {hn::Max(Round32Inside(r), low), hn::Max(Round32Inside(g), low),
+                hn::Max(Round32Inside(b), low)};
+    }
+    return {hn::Max(Round32Lanes(r), low), hn::Max(Round32Lanes(g), low),
+            hn::Max(Round32Lanes(b), low)};
+}
+
+void RebuildRowLanes(const RebuildRow row, std::size_t count) {
     const DoubleLanes d;
     const WordLanes di;
     const std::size_t lanes = hn::Lanes(d);
@@ -36,16 +47,17 @@ void RebuildRowLanes(const RebuildRow& row, std::size_t count) {
         const auto cb = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cb + x), middle));
         const auto headroom = hn::PromoteTo(d, hn::Sub(top, yLevel));
 
-        const auto v = hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)),
-                               hn::Mul(hn::Set(d, 0.336), cb));
-        const auto g = HeldLevel(v, hn::Set(d, kWorkingHigh), v);
+        const auto v =
+            hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)), hn::Mul(hn::Set(d, 0.336), cb));
         const auto tr = hn::Mul(hn::Set(d, 1.371), cr);
-        const auto r = HeldLevel(tr, headroom, hn::Add(tr, y));
         const auto tb = hn::Mul(hn::Set(d, 1.732), cb);
-        const auto b = HeldLevel(tb, headroom, hn::Add(tb, y));
+        const RebuiltLevels level =
+            Rounded(Held(tr, headroom, hn::Add(tr, y)), Held(v, hn::Set(d, kWorkingHigh), v),
+                    Held(tb, headroom, hn::Add(tb, y)));
 
-        const auto green = hn::ShiftLeft<8>(g);
-        const auto blue = hn::ShiftLeft<16>(b);
+        const auto r = level.r;
+        const auto green = hn::ShiftLeft<8>(level.g);
+        const auto blue = hn::ShiftLeft<16>(level.b);
         hn::StoreU(r, di, row.red + x);
         hn::StoreU(green, di, row.green + x);
         hn::StoreU(blue, di, row.blue + x);
