@@ -12,20 +12,28 @@
 HWY_BEFORE_NAMESPACE();
 namespace wavebench::HWY_NAMESPACE {
 
-void GreySampleRowLanes(const ColourWord* words, float* samples, std::size_t count) {
-    const WordLanes di;
-    const FloatLanes df;
-    const std::size_t lanes = hn::Lanes(di);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        hn::StoreU(hn::DemoteTo(df, GreyQuotient(hn::LoadU(di, words + x))), df, samples + x);
-    }
-    scalar::greySamples(words, samples, x, count);
-}
-
 // The float kernels work on whole vectors of floats.
 using Floats = hn::ScalableTag<float>;
 using Words = hn::RebindToSigned<Floats>;
+
+// A vector of grey words gives its levels exactly, which as floats are the samples;
+// any other vector is divided in double precision.
+void GreySampleRowLanes(const ColourWord* words, float* samples, std::size_t count) {
+    const Floats df;
+    const Words di;
+    const std::size_t lanes = hn::Lanes(di);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) {
+        const auto word = hn::LoadU(di, words + x);
+        hn::Vec<Words> levels;
+        if (HWY_LIKELY(GreyLevelsOfGreyWords(di, word, levels))) {
+            hn::StoreU(hn::ConvertTo(df, levels), df, samples + x);
+        } else {
+            scalar::greySamples(words, samples, x, x + lanes);
+        }
+    }
+    scalar::greySamples(words, samples, x, count);
+}
 
 void CoefficientWordRowLanes(const float* values, ColourWord* words, std::size_t count) {
     const Floats df;

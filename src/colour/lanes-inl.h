@@ -78,18 +78,17 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> va
     return hn::Load(di, rounded);
 }
 
-// word / 65793.0 on every lane. A vector of grey words (whole multiples of 65793) gives
-// its levels by a multiply, a rounding and a check that the level times 65793 is the word
-// again, all exact; that whole number is then the quotient the division gives. Any other
-// vector is divided.
-HWY_INLINE DoubleVec GreyQuotient(WordVec words) {
-    const DoubleLanes d;
-    const auto word = hn::PromoteTo(d, words);
-    const auto unit = hn::Set(d, static_cast<double>(kGreyUnit));
-    const auto shift = hn::Set(d, 6755399441055744.0);
-    const auto guess = hn::Sub(hn::Add(hn::Mul(word, hn::Set(d, 1.0 / kGreyUnit)), shift), shift);
-    if (HWY_LIKELY(hn::AllTrue(d, hn::Mul(guess, unit) == word))) return guess;
-    return hn::Div(word, unit);
+// Grey levels of a whole vector of words, as greyLevelOf gives them, if every word is a
+// grey word; false otherwise. A level is guessed in single precision, held within
+// +-32640 and taken as the word's level only if it times 65793 is the word again, the
+// test greyLevelOf makes by its remainder; the guess itself needs no exactness.
+template <class DW>
+HWY_INLINE bool GreyLevelsOfGreyWords(DW di, hn::Vec<DW> words, hn::Vec<DW>& levels) {
+    const hn::RebindToFloat<DW> df;
+    const auto guess = hn::ConvertTo(
+        di, hn::Round(hn::Mul(hn::ConvertTo(df, words), hn::Set(df, 1.0f / kGreyUnit))));
+    levels = hn::Min(hn::Max(guess, hn::Set(di, -kGreyLevelLimit)), hn::Set(di, kGreyLevelLimit));
+    return hn::AllTrue(di, hn::Mul(levels, hn::Set(di, kGreyUnit)) == words);
 }
 
 }  // namespace wavebench::HWY_NAMESPACE

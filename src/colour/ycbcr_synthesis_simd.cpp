@@ -67,11 +67,16 @@ void RebuildRowLanes(const RebuildRow row, std::size_t count) {
 }
 
 void GreyLevelRowLanes(const ColourWord* words, std::int32_t* levels, std::size_t count) {
-    const WordLanes di;
+    const hn::ScalableTag<std::int32_t> di;
     const std::size_t lanes = hn::Lanes(di);
     std::size_t x = 0;
     for (; x + lanes <= count; x += lanes) {
-        hn::StoreU(Round32(GreyQuotient(hn::LoadU(di, words + x))), di, levels + x);
+        hn::Vec<decltype(di)> level;
+        if (HWY_LIKELY(GreyLevelsOfGreyWords(di, hn::LoadU(di, words + x), level))) {
+            hn::StoreU(level, di, levels + x);
+        } else {
+            scalar::greyLevels(words, levels, x, x + lanes);
+        }
     }
     scalar::greyLevels(words, levels, x, count);
 }
