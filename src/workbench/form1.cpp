@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "pictures/picture_loader.h"
 #include "workbench/file_list.h"
 #include "workbench/form1_layout.h"
 #include "workbench/icons/window_icon_xpm.h"
 #include "workbench/pane_view.h"
-#include "pictures/picture_loader.h"
 
 namespace wavebench {
 
@@ -167,7 +167,7 @@ void Form1::loadPicture() {
 
 void Form1::runOnPanes(Command command) {
     runCommand(bench_, command);
-    showPanes();
+    showPanes(panesChangedBy(command));
 }
 
 void Form1::runCodec(Command command) {
@@ -182,11 +182,11 @@ void Form1::runCodec(Command command) {
         const QString corrected = text(fieldText(bench_.settings, kSettingsFields[i]));
         if (fields_[i]->text() != corrected) fields_[i]->setText(corrected);
     }
-    showPanes();
+    showPanes(panesChangedBy(command));
 }
 
-void Form1::showPanes() {
-    for (PaneId id : kAllPanes) panes_[static_cast<std::size_t>(id)]->showPane(bench_.panes[id]);
+void Form1::showPanes(std::span<const PaneId> ids) {
+    for (PaneId id : ids) panes_[static_cast<std::size_t>(id)]->showPane(bench_.panes[id]);
 }
 
 }  // namespace wavebench

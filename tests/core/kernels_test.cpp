@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "codec/block_rows.h"
 #include "codec/block_steps.h"
 #include "codec/multilevel.h"
 #include "codec/restore_command.h"
 #include "codec/sample_rows.h"
 #include "codec/transform_command.h"
+#include "colour/display_row.h"
 #include "colour/rgb_split.h"
 #include "colour/simd_target.h"
 #include "colour/ycbcr_analysis.h"
@@ -302,11 +304,33 @@ TEST_P(KernelTest, SampleRows) {
         scalar::coefficientWords(values.data(), shownWant.data(), 0, length);
         ASSERT_EQ(shown, shownWant);
 
+        // What the synthesis leaves: values held within 16..234, NaN, and 0 where it
+        // does not write.
+        std::vector<float> rebuilt(length);
+        for (std::size_t x = 0; x < length; ++x) {
+            rebuilt[x] = x % 5 == 0 ? 0.0f : scalar::heldInWorkingRange(values[x]);
+        }
         std::vector<std::int32_t> levels(length), levelsWant(length);
-        restoredLevelRow(values.data(), levels.data(), shown.data(), length);
-        scalar::restoredLevels(values.data(), levelsWant.data(), shownWant.data(), 0, length);
+        restoredLevelRow(rebuilt.data(), levels.data(), shown.data(), length);
+        scalar::restoredLevels(rebuilt.data(), levelsWant.data(), shownWant.data(), 0, length);
         ASSERT_EQ(levels, levelsWant);
         ASSERT_EQ(shown, shownWant);
+    }
+}
+
+TEST_P(KernelTest, DisplayRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(156);
+    for (std::size_t length = 0; length <= 70; ++length) {
+        std::vector<ColourWord> words(length);
+        for (ColourWord& word : words) word = anyWord(random);
+        // The turning points of the rule among them: -256, -255, -1, 0, 2^24 - 1, 2^24.
+        constexpr std::array<ColourWord, 6> kTurns = {-256, -255, -1, 0, 0xFFFFFF, 0x1000000};
+        for (std::size_t x = 0; x < length && x < kTurns.size(); ++x) words[x] = kTurns[x];
+        std::vector<std::uint32_t> pixels(length), want(length);
+        displayRow(words.data(), pixels.data(), length);
+        scalar::displayPixels(words.data(), want.data(), 0, length);
+        ASSERT_EQ(pixels, want) << "length " << length;
     }
 }
 
