@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "codec/block_rows.h"
+#include "colour/row_kernel.h"
 #include "hwy/highway.h"
 // Per target, after highway.h.
 #include "colour/lanes-inl.h"
@@ -59,59 +60,59 @@ HWY_INLINE hn::Vec<Floats> Difference(DoubleVec averageLow, DoubleVec averageHig
 
 void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
     const Floats d;
-    const std::size_t lanes = hn::Lanes(d);
     const auto limit = hn::Set(d, threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
     const auto quarter = hn::Set(DoubleLanes(), 0.25);
-    std::size_t i = 0;
-    for (; i + lanes <= blocks; i += lanes) {
-        hn::Vec<Floats> topLeft, topRight, bottomLeft, bottomRight;
-        hn::LoadInterleaved2(d, row.top + 2 * i, topLeft, topRight);
-        hn::LoadInterleaved2(d, row.bottom + 2 * i, bottomLeft, bottomRight);
-        const auto sum = [&](DoubleVec tl, DoubleVec tr, DoubleVec bl, DoubleVec br) {
-            return hn::Mul(hn::Add(hn::Add(hn::Add(tr, tl), bl), br), quarter);
-        };
-        const auto average =
-            Stored(sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
-                   sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
-        const DoubleVec averageLow = Low(average);
-        const DoubleVec averageHigh = High(average);
-        hn::StoreU(average, d, row.average + i);
-        hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomLeft), limit), d,
-                   row.right + i);
-        hn::StoreU(Thresholded(Difference(averageLow, averageHigh, topRight), limit), d,
-                   row.lower + i);
-        hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomRight), limit), d,
-                   row.diagonal + i);
-    }
-    scalar::analyseBlocks(row, threshold, i, blocks);
+    ForEachVector(
+        d, blocks,
+        [&](std::size_t i) HWY_ATTR {
+            hn::Vec<Floats> topLeft, topRight, bottomLeft, bottomRight;
+            hn::LoadInterleaved2(d, row.top + 2 * i, topLeft, topRight);
+            hn::LoadInterleaved2(d, row.bottom + 2 * i, bottomLeft, bottomRight);
+            const auto sum = [&](DoubleVec tl, DoubleVec tr, DoubleVec bl, DoubleVec br) HWY_ATTR {
+                return hn::Mul(hn::Add(hn::Add(hn::Add(tr, tl), bl), br), quarter);
+            };
+            const auto average =
+                Stored(sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
+                       sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
+            const DoubleVec averageLow = Low(average);
+            const DoubleVec averageHigh = High(average);
+            hn::StoreU(average, d, row.average + i);
+            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomLeft), limit), d,
+                       row.right + i);
+            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, topRight), limit), d,
+                       row.lower + i);
+            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomRight), limit), d,
+                       row.diagonal + i);
+        },
+        [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }
 
 void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
     const Floats d;
-    const std::size_t lanes = hn::Lanes(d);
-    std::size_t i = 0;
-    for (; i + lanes <= blocks; i += lanes) {
-        const auto average = hn::LoadU(d, row.average + i);
-        const auto rightHand = hn::LoadU(d, row.right + i);
-        const auto lower = hn::LoadU(d, row.lower + i);
-        const auto diagonal = hn::LoadU(d, row.diagonal + i);
-        const DoubleVec averageLow = Low(average);
-        const DoubleVec averageHigh = High(average);
-        const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g) {
-            return hn::Add(hn::Add(hn::Add(r, a), l), g);
-        };
-        const auto topLeft = Stored(sum(High(rightHand), averageHigh, High(lower), High(diagonal)),
-                                    sum(Low(rightHand), averageLow, Low(lower), Low(diagonal)));
-        const auto topRight = Difference(averageLow, averageHigh, lower);
-        const auto bottomLeft = Difference(averageLow, averageHigh, rightHand);
-        const auto bottomRight = Difference(averageLow, averageHigh, diagonal);
-        hn::StoreInterleaved2(HeldInWorkingRange(topLeft), HeldInWorkingRange(topRight), d,
-                              row.top + 2 * i);
-        hn::StoreInterleaved2(HeldInWorkingRange(bottomLeft), HeldInWorkingRange(bottomRight), d,
-                              row.bottom + 2 * i);
-    }
-    scalar::synthesiseBlocks(row, i, blocks);
+    ForEachVector(
+        d, blocks,
+        [&](std::size_t i) HWY_ATTR {
+            const auto average = hn::LoadU(d, row.average + i);
+            const auto rightHand = hn::LoadU(d, row.right + i);
+            const auto lower = hn::LoadU(d, row.lower + i);
+            const auto diagonal = hn::LoadU(d, row.diagonal + i);
+            const DoubleVec averageLow = Low(average);
+            const DoubleVec averageHigh = High(average);
+            const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g)
+                                 HWY_ATTR { return hn::Add(hn::Add(hn::Add(r, a), l), g); };
+            const auto topLeft =
+                Stored(sum(High(rightHand), averageHigh, High(lower), High(diagonal)),
+                       sum(Low(rightHand), averageLow, Low(lower), Low(diagonal)));
+            const auto topRight = Difference(averageLow, averageHigh, lower);
+            const auto bottomLeft = Difference(averageLow, averageHigh, rightHand);
+            const auto bottomRight = Difference(averageLow, averageHigh, diagonal);
+            hn::StoreInterleaved2(HeldInWorkingRange(topLeft), HeldInWorkingRange(topRight), d,
+                                  row.top + 2 * i);
+            hn::StoreInterleaved2(HeldInWorkingRange(bottomLeft), HeldInWorkingRange(bottomRight),
+                                  d, row.bottom + 2 * i);
+        },
+        [&](std::size_t i) { scalar::synthesiseBlocks(row, i, blocks); });
 }
 #endif
 
@@ -119,15 +120,9 @@ void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace wavebench {
-HWY_EXPORT(AnalyseBlockRowLanes);
-HWY_EXPORT(SynthesiseBlockRowLanes);
-
-void analyseBlockRow(const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
-    HWY_DYNAMIC_DISPATCH(AnalyseBlockRowLanes)(row, threshold, blocks);
-}
-void synthesiseBlockRow(const SynthesisBlockRow& row, std::size_t blocks) {
-    HWY_DYNAMIC_DISPATCH(SynthesiseBlockRowLanes)(row, blocks);
-}
-}  // namespace wavebench
+WAVEBENCH_ROW_KERNEL(AnalyseBlockRowLanes, analyseBlockRow,
+                     (const AnalysisBlockRow& row, float threshold, std::size_t blocks),
+                     (row, threshold, blocks))
+WAVEBENCH_ROW_KERNEL(SynthesiseBlockRowLanes, synthesiseBlockRow,
+                     (const SynthesisBlockRow& row, std::size_t blocks), (row, blocks))
 #endif

@@ -28,7 +28,10 @@ void restoreThroughPlane(const Plane& wave, Plane& work, int w, int h, std::int1
 // Each channel's rebuilt levels are kept as well as painted, and go straight to the
 // colour rebuild, which so never reads them back from the panes' grey words.
 void restoreCommand(Workbench& bench) {
-    const auto [w, h] = beginCodecCommand(bench);
+    // Plain names, not a structured binding, since the lambdas below capture them.
+    const CodecRegion region = beginCodecCommand(bench);
+    const int w = region.w;
+    const int h = region.h;
     const auto width = static_cast<std::size_t>(w);
 
     // Every level is written before the rebuild reads it, so none is cleared first.

@@ -5,6 +5,7 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
 #include "codec/sample_rows.h"
+#include "colour/row_kernel.h"
 #include "hwy/highway.h"
 // Per target, after highway.h.
 #include "colour/lanes-inl.h"
@@ -21,65 +22,58 @@ using Words = hn::RebindToSigned<Floats>;
 void GreySampleRowLanes(const ColourWord* words, float* samples, std::size_t count) {
     const Floats df;
     const Words di;
-    const std::size_t lanes = hn::Lanes(di);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        const auto word = hn::LoadU(di, words + x);
-        hn::Vec<Words> levels;
-        if (HWY_LIKELY(GreyLevelsOfGreyWords(di, word, levels))) {
-            hn::StoreU(hn::ConvertTo(df, levels), df, samples + x);
-        } else {
-            scalar::greySamples(words, samples, x, x + lanes);
-        }
-    }
-    scalar::greySamples(words, samples, x, count);
+    ForEachVector(
+        di, count,
+        [&](std::size_t x) HWY_ATTR {
+            const auto word = hn::LoadU(di, words + x);
+            hn::Vec<Words> levels;
+            if (HWY_LIKELY(GreyLevelsOfGreyWords(di, word, levels))) {
+                hn::StoreU(hn::ConvertTo(df, levels), df, samples + x);
+            } else {
+                scalar::greySamples(words, samples, x, x + hn::Lanes(di));
+            }
+        },
+        [&](std::size_t x) { scalar::greySamples(words, samples, x, count); });
 }
 
 void CoefficientWordRowLanes(const float* values, ColourWord* words, std::size_t count) {
     const Floats df;
     const Words di;
-    const std::size_t lanes = hn::Lanes(df);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        hn::StoreU(Round32OfFloats(df, hn::LoadU(df, values + x)), di, words + x);
-    }
-    scalar::coefficientWords(values, words, x, count);
+    ForEachVector(
+        df, count,
+        [&](std::size_t x)
+            HWY_ATTR { hn::StoreU(Round32OfFloats(df, hn::LoadU(df, values + x)), di, words + x); },
+        [&](std::size_t x) { scalar::coefficientWords(values, words, x, count); });
 }
 
 void RestoredLevelRowLanes(const float* samples, std::int32_t* levels, ColourWord* words,
                            std::size_t count) {
     const Floats df;
     const Words di;
-    const std::size_t lanes = hn::Lanes(df);
     const auto low = hn::Set(di, kWorkingLow);
     const auto unit = hn::Set(di, kGreyUnit);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        const auto level = hn::Max(Round32OfFloats(df, hn::LoadU(df, samples + x)), low);
-        hn::StoreU(level, di, levels + x);
-        hn::StoreU(hn::Mul(level, unit), di, words + x);
-    }
-    scalar::restoredLevels(samples, levels, words, x, count);
+    ForEachVector(
+        df, count,
+        [&](std::size_t x) HWY_ATTR {
+            const auto level = hn::Max(Round32OfFloats(df, hn::LoadU(df, samples + x)), low);
+            hn::StoreU(level, di, levels + x);
+            hn::StoreU(hn::Mul(level, unit), di, words + x);
+        },
+        [&](std::size_t x) { scalar::restoredLevels(samples, levels, words, x, count); });
 }
 
 }  // namespace wavebench::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace wavebench {
-HWY_EXPORT(GreySampleRowLanes);
-HWY_EXPORT(CoefficientWordRowLanes);
-HWY_EXPORT(RestoredLevelRowLanes);
-
-void greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(GreySampleRowLanes)(words, samples, count);
-}
-void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(CoefficientWordRowLanes)(values, words, count);
-}
-void restoredLevelRow(const float* samples, std::int32_t* levels, ColourWord* words,
-                      std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(RestoredLevelRowLanes)(samples, levels, words, count);
-}
-}  // namespace wavebench
+WAVEBENCH_ROW_KERNEL(GreySampleRowLanes, greySampleRow,
+                     (const ColourWord* words, float* samples, std::size_t count),
+                     (words, samples, count))
+WAVEBENCH_ROW_KERNEL(CoefficientWordRowLanes, coefficientWordRow,
+                     (const float* values, ColourWord* words, std::size_t count),
+                     (values, words, count))
+WAVEBENCH_ROW_KERNEL(RestoredLevelRowLanes, restoredLevelRow,
+                     (const float* samples, std::int32_t* levels, ColourWord* words,
+                      std::size_t count),
+                     (samples, levels, words, count))
 #endif

@@ -23,7 +23,10 @@ void transformThroughPlane(const Pane& component, Plane& work, Plane& wave, int 
 }  // namespace
 
 void transformCommand(Workbench& bench) {
-    const auto [w, h] = beginCodecCommand(bench);
+    // Plain names, not a structured binding, since the lambdas below capture them.
+    const CodecRegion region = beginCodecCommand(bench);
+    const int w = region.w;
+    const int h = region.h;
 
     // One work plane for all three channels, made only if a channel needs it.
     std::unique_ptr<Plane> work;

@@ -28,6 +28,17 @@ using DoubleVec = hn::Vec<DoubleLanes>;
 using WordVec = hn::Vec<WordLanes>;
 using FloatVec = hn::Vec<FloatLanes>;
 
+// Calls vector(x) for x = 0, n, 2n, ... while a whole vector of d's n lanes fits in the
+// first count elements of a row, then tail(x) with the first element left over, which
+// the scalar code takes.
+template <class D, class Vector, class Tail>
+HWY_INLINE void ForEachVector(D d, std::size_t count, Vector vector, Tail tail) {
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t x = 0;
+    for (; x + lanes <= count; x += lanes) vector(x);
+    tail(x);
+}
+
 // Lanes the units shift rounds as round32 does: strictly inside the 32-bit range and not
 // NaN. The test is a little narrower than round32's (it leaves out -2^31 + 1 and below),
 // which only sends those values the scalar way as well.

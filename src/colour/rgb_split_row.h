@@ -7,14 +7,6 @@
 
 namespace wavebench {
 
-// One row of the split: the source words and the three component rows it paints.
-struct SplitRow {
-    const ColourWord* source;
-    ColourWord* red;
-    ColourWord* green;
-    ColourWord* blue;
-};
-
 namespace scalar {
 
 // C++ '%' truncates like the classic mod operator: -1 % 256 == -1. The green and blue
@@ -35,6 +27,18 @@ inline std::int32_t toWorkingRange(std::int32_t level) {
     if (level > kWorkingHigh) level = kWorkingHigh;
     return level;
 }
+
+}  // namespace scalar
+
+// One row of the split: the source words and the three component rows it paints.
+struct SplitRow {
+    const ColourWord* source;
+    ColourWord* red;
+    ColourWord* green;
+    ColourWord* blue;
+};
+
+namespace scalar {
 
 // Pixels from..to-1 of a row, one at a time: the reference the kernel is tested against,
 // and the kernel's own tail.

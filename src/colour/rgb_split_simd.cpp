@@ -5,7 +5,10 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
 #include "colour/rgb_split_row.h"
+#include "colour/row_kernel.h"
 #include "hwy/highway.h"
+// Per target, after highway.h.
+#include "colour/lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace wavebench::HWY_NAMESPACE {
@@ -22,34 +25,29 @@ HWY_INLINE V TruncatedRemainder(V word, V sign) {
 
 void SplitRowLanes(const SplitRow row, std::size_t count) {
     const hn::ScalableTag<std::int32_t> d;
-    const std::size_t lanes = hn::Lanes(d);
     const auto low = hn::Set(d, kWorkingLow);
     const auto high = hn::Set(d, kWorkingHigh);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        const auto word = hn::LoadU(d, row.source + x);
-        const auto sign = hn::BroadcastSignBit(word);
-        const auto mod256 = TruncatedRemainder<8>(word, sign);
-        const auto mod65536 = TruncatedRemainder<16>(word, sign);
-        // Both differences are whole multiples of the divisor, so the shift divides exactly.
-        const auto green = hn::ShiftRight<8>(hn::Sub(mod65536, mod256));
-        const auto blue = hn::ShiftRight<16>(hn::Sub(word, mod65536));
-        hn::StoreU(hn::Min(hn::Max(mod256, low), high), d, row.red + x);
-        hn::StoreU(hn::ShiftLeft<8>(hn::Min(hn::Max(green, low), high)), d, row.green + x);
-        hn::StoreU(hn::ShiftLeft<16>(hn::Min(hn::Max(blue, low), high)), d, row.blue + x);
-    }
-    scalar::splitPixels(row, x, count);
+    ForEachVector(
+        d, count,
+        [&](std::size_t x) HWY_ATTR {
+            const auto word = hn::LoadU(d, row.source + x);
+            const auto sign = hn::BroadcastSignBit(word);
+            const auto mod256 = TruncatedRemainder<8>(word, sign);
+            const auto mod65536 = TruncatedRemainder<16>(word, sign);
+            // Both differences are whole multiples of the divisor, so the shift divides exactly.
+            const auto green = hn::ShiftRight<8>(hn::Sub(mod65536, mod256));
+            const auto blue = hn::ShiftRight<16>(hn::Sub(word, mod65536));
+            hn::StoreU(hn::Min(hn::Max(mod256, low), high), d, row.red + x);
+            hn::StoreU(hn::ShiftLeft<8>(hn::Min(hn::Max(green, low), high)), d, row.green + x);
+            hn::StoreU(hn::ShiftLeft<16>(hn::Min(hn::Max(blue, low), high)), d, row.blue + x);
+        },
+        [&](std::size_t x) { scalar::splitPixels(row, x, count); });
 }
 
 }  // namespace wavebench::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace wavebench {
-HWY_EXPORT(SplitRowLanes);
-
-void splitRow(const SplitRow& row, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(SplitRowLanes)(row, count);
-}
-}  // namespace wavebench
+WAVEBENCH_ROW_KERNEL(SplitRowLanes, splitRow, (const SplitRow& row, std::size_t count),
+                     (row, count))
 #endif

@@ -4,6 +4,7 @@
 #define HWY_TARGET_INCLUDE "colour/ycbcr_synthesis_simd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
+#include "colour/row_kernel.h"
 #include "colour/ycbcr_synthesis_row.h"
 #include "hwy/highway.h"
 // Per target, after highway.h.
@@ -36,64 +37,58 @@ HWY_INLINE RebuiltLevels Rounded(DoubleVec r, DoubleVec g, DoubleVec b) {
 void RebuildRowLanes(const RebuildRow row, std::size_t count) {
     const DoubleLanes d;
     const WordLanes di;
-    const std::size_t lanes = hn::Lanes(d);
     const auto middle = hn::Set(di, 128);
     const auto top = hn::Set(di, kWorkingHigh);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        const auto yLevel = hn::LoadU(di, row.y + x);
-        const auto y = hn::PromoteTo(d, yLevel);
-        const auto cr = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cr + x), middle));
-        const auto cb = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cb + x), middle));
-        const auto headroom = hn::PromoteTo(d, hn::Sub(top, yLevel));
+    ForEachVector(
+        d, count,
+        [&](std::size_t x) HWY_ATTR {
+            const auto yLevel = hn::LoadU(di, row.y + x);
+            const auto y = hn::PromoteTo(d, yLevel);
+            const auto cr = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cr + x), middle));
+            const auto cb = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cb + x), middle));
+            const auto headroom = hn::PromoteTo(d, hn::Sub(top, yLevel));
 
-        const auto v =
-            hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)), hn::Mul(hn::Set(d, 0.336), cb));
-        const auto tr = hn::Mul(hn::Set(d, 1.371), cr);
-        const auto tb = hn::Mul(hn::Set(d, 1.732), cb);
-        const RebuiltLevels level =
-            Rounded(Held(tr, headroom, hn::Add(tr, y)), Held(v, hn::Set(d, kWorkingHigh), v),
-                    Held(tb, headroom, hn::Add(tb, y)));
+            const auto v =
+                hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)), hn::Mul(hn::Set(d, 0.336), cb));
+            const auto tr = hn::Mul(hn::Set(d, 1.371), cr);
+            const auto tb = hn::Mul(hn::Set(d, 1.732), cb);
+            const RebuiltLevels level =
+                Rounded(Held(tr, headroom, hn::Add(tr, y)), Held(v, hn::Set(d, kWorkingHigh), v),
+                        Held(tb, headroom, hn::Add(tb, y)));
 
-        const auto r = level.r;
-        const auto green = hn::ShiftLeft<8>(level.g);
-        const auto blue = hn::ShiftLeft<16>(level.b);
-        hn::StoreU(r, di, row.red + x);
-        hn::StoreU(green, di, row.green + x);
-        hn::StoreU(blue, di, row.blue + x);
-        hn::StoreU(hn::Add(hn::Add(green, r), blue), di, row.composite + x);
-    }
-    scalar::rebuildPixels(row, x, count);
+            const auto r = level.r;
+            const auto green = hn::ShiftLeft<8>(level.g);
+            const auto blue = hn::ShiftLeft<16>(level.b);
+            hn::StoreU(r, di, row.red + x);
+            hn::StoreU(green, di, row.green + x);
+            hn::StoreU(blue, di, row.blue + x);
+            hn::StoreU(hn::Add(hn::Add(green, r), blue), di, row.composite + x);
+        },
+        [&](std::size_t x) { scalar::rebuildPixels(row, x, count); });
 }
 
 void GreyLevelRowLanes(const ColourWord* words, std::int32_t* levels, std::size_t count) {
     const hn::ScalableTag<std::int32_t> di;
-    const std::size_t lanes = hn::Lanes(di);
-    std::size_t x = 0;
-    for (; x + lanes <= count; x += lanes) {
-        hn::Vec<decltype(di)> level;
-        if (HWY_LIKELY(GreyLevelsOfGreyWords(di, hn::LoadU(di, words + x), level))) {
-            hn::StoreU(level, di, levels + x);
-        } else {
-            scalar::greyLevels(words, levels, x, x + lanes);
-        }
-    }
-    scalar::greyLevels(words, levels, x, count);
+    ForEachVector(
+        di, count,
+        [&](std::size_t x) HWY_ATTR {
+            hn::Vec<decltype(di)> level;
+            if (HWY_LIKELY(GreyLevelsOfGreyWords(di, hn::LoadU(di, words + x), level))) {
+                hn::StoreU(level, di, levels + x);
+            } else {
+                scalar::greyLevels(words, levels, x, x + hn::Lanes(di));
+            }
+        },
+        [&](std::size_t x) { scalar::greyLevels(words, levels, x, count); });
 }
 
 }  // namespace wavebench::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace wavebench {
-HWY_EXPORT(RebuildRowLanes);
-HWY_EXPORT(GreyLevelRowLanes);
-
-void rebuildRow(const RebuildRow& row, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(RebuildRowLanes)(row, count);
-}
-void greyLevelRow(const ColourWord* words, std::int32_t* levels, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(GreyLevelRowLanes)(words, levels, count);
-}
-}  // namespace wavebench
+WAVEBENCH_ROW_KERNEL(RebuildRowLanes, rebuildRow, (const RebuildRow& row, std::size_t count),
+                     (row, count))
+WAVEBENCH_ROW_KERNEL(GreyLevelRowLanes, greyLevelRow,
+                     (const ColourWord* words, std::int32_t* levels, std::size_t count),
+                     (words, levels, count))
 #endif
