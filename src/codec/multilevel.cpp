@@ -99,12 +99,9 @@ void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t
                 std::int16_t countw) {
     requireLimits(w, h, countw);
     if (&origin != &nleted && wholeLevels(w, h, countw)) {
-        synthesisePyramid(
-            nleted, w, h, countw,
-            [&origin](int a) {
-                return std::pair<float*, float*>{origin.row(2 * a), origin.row(2 * a + 1)};
-            },
-            [](int) {});
+        const SynthesisPyramid pyramid(nleted, w, h, countw);
+        for (int a = 0; a < h / 2; ++a)
+            pyramid.firstLevel(a, origin.row(2 * a), origin.row(2 * a + 1));
         return;
     }
     unManyWaveWith(nleted, origin, w, h, countw, unlet);

@@ -60,28 +60,37 @@ void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int
     }
 }
 
-// Inverse: targetRows(a) gives the two rows that level 1 rebuilds from block row a, and
-// rebuilt(a) is called once they hold their values.
-template <typename TargetRows, typename Rebuilt>
-void synthesisePyramid(const Plane& nleted, int w, int h, int countw, TargetRows targetRows,
-                       Rebuilt rebuilt) {
-    LevelBuffers buffers;
-    for (int level = countw; level >= 1; --level) {
-        const int wb = w >> level;
-        const int hb = h >> level;
-        for (int a = 0; a < hb; ++a) {
-            const float* average = level == countw ? nleted.row(a) : buffers.previous() + a * wb;
-            const auto [top, bottom] =
-                level == 1 ? targetRows(a)
-                           : std::pair<float*, float*>{buffers.current() + 2 * a * 2 * wb,
-                                                       buffers.current() + (2 * a + 1) * 2 * wb};
-            synthesiseBlockRow({average, nleted.row(a) + wb, nleted.row(hb + a),
-                                nleted.row(hb + a) + wb, top, bottom},
-                               static_cast<std::size_t>(wb));
-            if (level == 1) rebuilt(a);
+// Inverse: levels countw down to 2 are rebuilt when it is made, level 1 a block row at a
+// time, so its rows can go on at once to what needs them.
+class SynthesisPyramid {
+  public:
+    SynthesisPyramid(const Plane& nleted, int w, int h, int countw)
+        : nleted_(nleted), w_(w), h_(h), countw_(countw) {
+        for (int level = countw; level >= 2; --level) {
+            for (int a = 0; a < (h >> level); ++a) {
+                float* top = buffers_.current() + 2 * a * 2 * (w >> level);
+                rebuildBlockRow(level, a, top, top + 2 * (w >> level));
+            }
+            buffers_.next();
         }
-        buffers.next();
     }
-}
+
+    // Level 1's rows 2a and 2a + 1, each w values.
+    void firstLevel(int a, float* top, float* bottom) const { rebuildBlockRow(1, a, top, bottom); }
+
+  private:
+    void rebuildBlockRow(int level, int a, float* top, float* bottom) const {
+        const int wb = w_ >> level;
+        const int hb = h_ >> level;
+        const float* average = level == countw_ ? nleted_.row(a) : buffers_.previous() + a * wb;
+        synthesiseBlockRow({average, nleted_.row(a) + wb, nleted_.row(hb + a),
+                            nleted_.row(hb + a) + wb, top, bottom},
+                           static_cast<std::size_t>(wb));
+    }
+
+    const Plane& nleted_;
+    int w_, h_, countw_;
+    LevelBuffers buffers_;
+};
 
 }  // namespace wavebench

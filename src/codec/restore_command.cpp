@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "codec/multilevel.h"
@@ -23,54 +24,60 @@ void restoreThroughPlane(const Plane& wave, Plane& work, int w, int h, std::int1
     restore(wave, work, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), countw);
 }
 
-}  // namespace
-
-// Each channel's rebuilt levels are kept as well as painted, and go straight to the
-// colour rebuild, which so never reads them back from the panes' grey words.
-void restoreCommand(Workbench& bench) {
-    // Plain names, not a structured binding, since the lambdas below capture them.
-    const CodecRegion region = beginCodecCommand(bench);
-    const int w = region.w;
-    const int h = region.h;
-    const auto width = static_cast<std::size_t>(w);
-
-    // Every level is written before the rebuild reads it, so none is cleared first.
-    std::array<std::unique_ptr<std::int32_t[]>, 3> levels;
-    std::unique_ptr<Plane> work;
-    for (Channel channel : kChannels) {
-        auto& rebuilt = levels[static_cast<std::size_t>(channel)];
-        rebuilt = std::make_unique_for_overwrite<std::int32_t[]>(width * h);
-        const std::int16_t countw = ReadLevelCount(bench.settings, channel);
-        Pane& component = bench.panes[componentPane(channel)];
-        const auto paint = [&](const float* samples, int y) {
-            restoredLevelRow(samples, rebuilt.get() + y * width, component.row(y).data(), width);
-        };
+// One channel's rebuilt samples, row by row from the top: from its pyramid, a row pair
+// at a time, where the sides allow, otherwise from a work plane the general procedure
+// filled.
+class RestoredRows {
+  public:
+    RestoredRows(const Plane& wave, int w, int h, std::int16_t countw) {
         if (wholeLevels(w, h, countw)) {
-            std::array<float, 2 * Plane::kSide> rows;
-            synthesisePyramid(
-                bench.wave(channel), w, h, countw,
-                [&](int) {
-                    return std::pair<float*, float*>{rows.data(), rows.data() + Plane::kSide};
-                },
-                [&](int a) {
-                    paint(rows.data(), 2 * a);
-                    paint(rows.data() + Plane::kSide, 2 * a + 1);
-                });
+            pyramid_.emplace(wave, w, h, countw);
         } else {
-            if (!work) work = std::make_unique<Plane>();
-            restoreThroughPlane(bench.wave(channel), *work, w, h, countw, UnManyWave);
-            for (int y = 0; y < h; ++y) paint(work->row(y), y);
+            work_ = std::make_unique<Plane>();
+            restoreThroughPlane(wave, *work_, w, h, countw, UnManyWave);
         }
     }
 
-    const auto& [cr, y, cb] = levels;
+    // Rows must be asked for in order, each once.
+    const float* row(int y) {
+        if (work_) return work_->row(y);
+        float* top = pair_.data();
+        float* bottom = pair_.data() + Plane::kSide;
+        if (y % 2 == 0) pyramid_->firstLevel(y / 2, top, bottom);
+        return y % 2 == 0 ? top : bottom;
+    }
+
+  private:
+    std::optional<SynthesisPyramid> pyramid_;
+    std::unique_ptr<Plane> work_;
+    std::array<float, 2 * Plane::kSide> pair_;
+};
+
+}  // namespace
+
+// Each row of the three channels is rebuilt, painted and handed as levels straight to
+// the colour rebuild, which so never reads them back from the panes' grey words; what a
+// row touches stays in the nearest cache.
+void restoreCommand(Workbench& bench) {
+    const auto [w, h] = beginCodecCommand(bench);
+    const auto width = static_cast<std::size_t>(w);
+    std::vector<RestoredRows> samples;
+    samples.reserve(kChannels.size());
+    for (Channel channel : kChannels) {
+        samples.emplace_back(bench.wave(channel), w, h, ReadLevelCount(bench.settings, channel));
+    }
+    std::array<std::array<std::int32_t, Plane::kSide>, 3> levels;
     Panes& panes = bench.panes;
     for (int row = 0; row < h; ++row) {
-        const std::size_t start = row * width;
+        for (std::size_t k = 0; k < kChannels.size(); ++k) {
+            restoredLevelRow(samples[k].row(row), levels[k].data(),
+                             panes[componentPane(kChannels[k])].row(row).data(), width);
+        }
+        const auto& [cr, y, cb] = levels;
         rebuildRow(
-            {y.get() + start, cb.get() + start, cr.get() + start,
-             panes[PaneId::PictureR].row(row).data(), panes[PaneId::PictureG].row(row).data(),
-             panes[PaneId::PictureB].row(row).data(), panes[PaneId::PictureF].row(row).data()},
+            {y.data(), cb.data(), cr.data(), panes[PaneId::PictureR].row(row).data(),
+             panes[PaneId::PictureG].row(row).data(), panes[PaneId::PictureB].row(row).data(),
+             panes[PaneId::PictureF].row(row).data()},
             width);
     }
 }

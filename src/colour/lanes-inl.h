@@ -46,12 +46,10 @@ HWY_INLINE hn::Mask<DoubleLanes> Roundable(DoubleVec value) {
     return hn::Abs(value) < hn::Set(DoubleLanes(), 2147483647.0);
 }
 
-// round32 on lanes already known to be Roundable: the units shift rounds ties to even and
-// the truncating conversion takes the whole number as it is.
+// round32 on lanes already known to be Roundable: Round goes to the nearest whole number,
+// ties to even, as the units shift does, and the truncating conversion takes it as it is.
 HWY_INLINE WordVec Round32Inside(DoubleVec value) {
-    const DoubleLanes d;
-    const auto shift = hn::Set(d, 6755399441055744.0);
-    return hn::DemoteTo(WordLanes(), hn::Sub(hn::Add(value, shift), shift));
+    return hn::DemoteTo(WordLanes(), hn::Round(value));
 }
 
 // round32 on every lane, the scalar way for each one.
