@@ -89,7 +89,7 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
                 return std::pair<const float*, const float*>{origin.row(2 * a),
                                                              origin.row(2 * a + 1)};
             },
-            nleted, w, h, pogr, countw);
+            nleted, w, h, pogr, countw, [](int, int, int) {});
         return;
     }
     toManyWaveWith(origin, nleted, w, h, pogr, countw, tolet);

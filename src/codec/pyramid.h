@@ -38,9 +38,11 @@ class LevelBuffers {
 };
 
 // Forward: sourceRows(a) gives level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values).
-template <typename SourceRows>
+// Every coefficient is written once, as it is final; final(y, x, n) is told of each run of
+// n of them from (x, y) just after it is written.
+template <typename SourceRows, typename Final>
 void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
-                    int countw) {
+                    int countw, Final final) {
     const float threshold = pogr;
     LevelBuffers buffers;
     for (int level = 1; level <= countw; ++level) {
@@ -55,6 +57,11 @@ void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int
             analyseBlockRow({top, bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
                              nleted.row(hb + a) + wb},
                             threshold, static_cast<std::size_t>(wb));
+            // The right-hand differences, with the averages before them at the last level,
+            // and the lower and diagonal ones side by side.
+            const int from = level == countw ? 0 : wb;
+            final(a, from, 2 * wb - from);
+            final(hb + a, 0, 2 * wb);
         }
         buffers.next();
     }

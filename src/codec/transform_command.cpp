@@ -35,6 +35,7 @@ void transformCommand(Workbench& bench) {
         const std::int16_t pogr = ReadThreshold(bench.settings, channel);
         const std::int16_t countw = ReadLevelCount(bench.settings, channel);
         Plane& wave = bench.wave(channel);
+        Pane& shown = bench.panes[coefficientPane(channel)];
         if (wholeLevels(w, h, countw)) {
             // The grey words are read as samples two rows at a time, as the first level
             // takes them.
@@ -46,14 +47,17 @@ void transformCommand(Workbench& bench) {
                     return std::pair<const float*, const float*>{rows.data(),
                                                                  rows.data() + Plane::kSide};
                 },
-                wave, w, h, pogr, countw);
+                wave, w, h, pogr, countw,
+                // Each coefficient is painted as soon as it is final, while it is at hand.
+                [&](int y, int x, int n) {
+                    coefficientWordRow(wave.row(y) + x, shown.row(y).data() + x, n);
+                });
         } else {
             if (!work) work = std::make_unique<Plane>();
             transformThroughPlane(component, *work, wave, w, h, pogr, countw, greySampleRow,
                                   ToManyWave);
+            for (int y = 0; y < h; ++y) coefficientWordRow(wave.row(y), shown.row(y).data(), w);
         }
-        Pane& shown = bench.panes[coefficientPane(channel)];
-        for (int y = 0; y < h; ++y) coefficientWordRow(wave.row(y), shown.row(y).data(), w);
     }
 }
 
