@@ -93,6 +93,14 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> va
 // test greyLevelOf makes by its remainder; the guess itself needs no exactness.
 template <class DW>
 HWY_INLINE bool GreyLevelsOfGreyWords(DW di, hn::Vec<DW> words, hn::Vec<DW>& levels) {
+    // The channel panes of a picture hold levels 0..255, whose words are the low byte
+    // repeated in the next two and nothing above: that is tested by shifts alone.
+    const auto low = hn::And(words, hn::Set(di, 0xFF));
+    if (HWY_LIKELY(hn::AllTrue(
+            di, hn::Or(hn::Or(low, hn::ShiftLeft<8>(low)), hn::ShiftLeft<16>(low)) == words))) {
+        levels = low;
+        return true;
+    }
     const hn::RebindToFloat<DW> df;
     const auto guess = hn::ConvertTo(
         di, hn::Round(hn::Mul(hn::ConvertTo(df, words), hn::Set(df, 1.0f / kGreyUnit))));
