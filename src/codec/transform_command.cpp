@@ -38,14 +38,12 @@ void transformCommand(Workbench& bench) {
         Pane& shown = bench.panes[coefficientPane(channel)];
         if (wholeLevels(w, h, countw)) {
             // The grey words are read as samples two rows at a time, as the first level
-            // takes them.
+            // takes them; the pane's rows follow each other, so both go in one run.
             std::array<float, 2 * Plane::kSide> rows;
             analysePyramid(
                 [&](int a) {
-                    greySampleRow(component.row(2 * a).data(), rows.data(), w);
-                    greySampleRow(component.row(2 * a + 1).data(), rows.data() + Plane::kSide, w);
-                    return std::pair<const float*, const float*>{rows.data(),
-                                                                 rows.data() + Plane::kSide};
+                    greySampleRow(component.row(2 * a).data(), rows.data(), 2 * w);
+                    return std::pair<const float*, const float*>{rows.data(), rows.data() + w};
                 },
                 wave, w, h, pogr, countw,
                 // Each coefficient is painted as soon as it is final, while it is at hand.

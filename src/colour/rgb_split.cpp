@@ -16,10 +16,10 @@ void splitWith(Panes& panes, RowStep step) {
     Pane& red = panes[PaneId::PictureR];
     Pane& green = panes[PaneId::PictureG];
     Pane& blue = panes[PaneId::PictureB];
-    forEachRow(panes, [&](int y, int columns) {
+    forWholeArea(panes, [&](int y, std::size_t count) {
         step(SplitRow{source.row(y).data(), red.row(y).data(), green.row(y).data(),
                       blue.row(y).data()},
-             static_cast<std::size_t>(columns));
+             count);
     });
 }
 

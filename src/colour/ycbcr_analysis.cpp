@@ -18,10 +18,10 @@ void analyseWith(Panes& panes, RowStep step) {
     Pane& cr = panes[PaneId::PictureCr];
     Pane& y = panes[PaneId::PictureY];
     Pane& cb = panes[PaneId::PictureCb];
-    forEachRow(panes, [&](int row, int columns) {
+    forWholeArea(panes, [&](int row, std::size_t count) {
         step(AnalysisRow{red.row(row).data(), green.row(row).data(), blue.row(row).data(),
                          cr.row(row).data(), y.row(row).data(), cb.row(row).data()},
-             static_cast<std::size_t>(columns));
+             count);
     });
 }
 
