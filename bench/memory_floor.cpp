@@ -18,6 +18,19 @@ constexpr std::array<PaneId, 3> kComponents = {PaneId::PictureCr, PaneId::Pictur
 constexpr std::array<PaneId, 3> kCoefficients = {PaneId::PictureWCr, PaneId::PictureWY,
                                                  PaneId::PictureWCb};
 
+// One pass over whole panes: every word of the panes read is read once (joined by a
+// bitwise or, so that each is used) and every word of the panes written is written once.
+template <std::size_t kRead, std::size_t kWritten>
+std::size_t panePass(const std::array<const ColourWord*, kRead>& read,
+                     const std::array<ColourWord*, kWritten>& written) {
+    for (std::size_t i = 0; i < kPaneWords; ++i) {
+        ColourWord word = 0;
+        for (const ColourWord* from : read) word |= from[i];
+        for (ColourWord* to : written) to[i] = word;
+    }
+    return (kRead + kWritten) * kPaneWords * kWord;
+}
+
 }  // namespace
 
 FloorRasters::FloorRasters() {
@@ -41,36 +54,12 @@ std::size_t memoryFloorCycle(FloorRasters& r, const Picture& picture) {
         bytes += (static_cast<std::size_t>(copied) + kPaneSide) * kWord;
     }
 
-    // Split: one pane read, three written.
-    {
-        ColourWord* red = pane(PaneId::PictureR);
-        ColourWord* green = pane(PaneId::PictureG);
-        ColourWord* blue = pane(PaneId::PictureB);
-        for (std::size_t i = 0; i < kPaneWords; ++i) {
-            const ColourWord word = source[i];
-            red[i] = word;
-            green[i] = word;
-            blue[i] = word;
-        }
-        bytes += 4 * kPaneWords * kWord;
-    }
-
-    // YCbCr analysis: three panes read, three written.
-    {
-        const ColourWord* red = pane(PaneId::PictureR);
-        const ColourWord* green = pane(PaneId::PictureG);
-        const ColourWord* blue = pane(PaneId::PictureB);
-        ColourWord* cr = pane(PaneId::PictureCr);
-        ColourWord* y = pane(PaneId::PictureY);
-        ColourWord* cb = pane(PaneId::PictureCb);
-        for (std::size_t i = 0; i < kPaneWords; ++i) {
-            const ColourWord word = red[i] | green[i] | blue[i];
-            cr[i] = word;
-            y[i] = word;
-            cb[i] = word;
-        }
-        bytes += 6 * kPaneWords * kWord;
-    }
+    // Split: one pane read, three written; YCbCr analysis: three read, three written.
+    bytes += panePass<1, 3>(
+        {source}, {pane(PaneId::PictureR), pane(PaneId::PictureG), pane(PaneId::PictureB)});
+    bytes +=
+        panePass<3, 3>({pane(PaneId::PictureR), pane(PaneId::PictureG), pane(PaneId::PictureB)},
+                       {pane(PaneId::PictureCr), pane(PaneId::PictureY), pane(PaneId::PictureCb)});
 
     // Transform: per channel its pane read, its plane's region and its coefficient pane
     // written.
@@ -91,7 +80,9 @@ std::size_t memoryFloorCycle(FloorRasters& r, const Picture& picture) {
     }
 
     // Restore: per channel its plane's region read and its pane written, then the three
-    // channel panes read and the four colour panes written.
+    // channel panes read once more and the four colour panes written. One pass over all
+    // ten buffers moves less but runs slower here (too many streams at once), so the
+    // floor takes this shape, the faster of the two.
     for (std::size_t c = 0; c < 3; ++c) {
         ColourWord* component = pane(kComponents[c]);
         const float* wave = r.waves[c].data();
@@ -102,23 +93,10 @@ std::size_t memoryFloorCycle(FloorRasters& r, const Picture& picture) {
         }
         bytes += 2 * kPaneWords * kWord;
     }
-    {
-        const ColourWord* cr = pane(PaneId::PictureCr);
-        const ColourWord* y = pane(PaneId::PictureY);
-        const ColourWord* cb = pane(PaneId::PictureCb);
-        ColourWord* red = pane(PaneId::PictureR);
-        ColourWord* green = pane(PaneId::PictureG);
-        ColourWord* blue = pane(PaneId::PictureB);
-        ColourWord* composite = pane(PaneId::PictureF);
-        for (std::size_t i = 0; i < kPaneWords; ++i) {
-            const ColourWord word = cr[i] | y[i] | cb[i];
-            red[i] = word;
-            green[i] = word;
-            blue[i] = word;
-            composite[i] = word;
-        }
-        bytes += 7 * kPaneWords * kWord;
-    }
+    bytes +=
+        panePass<3, 4>({pane(PaneId::PictureCr), pane(PaneId::PictureY), pane(PaneId::PictureCb)},
+                       {pane(PaneId::PictureR), pane(PaneId::PictureG), pane(PaneId::PictureB),
+                        pane(PaneId::PictureF)});
     return bytes;
 }
 

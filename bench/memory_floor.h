@@ -22,12 +22,11 @@ struct FloorRasters {
     std::array<PlaneValues, 3> waves{};
 };
 
-// The full cycle (show, split, YCbCr, transform, restore) reduced to the least memory
-// traffic any implementation of it has: each stage reads every buffer it reads once and
-// writes every buffer it writes once, in one pass over the pixels, with no arithmetic
-// (the words read are only joined by a bitwise or, so that every one is used). Level
-// buffers of the multi-level steps are left out: they are small enough to stay in the
-// nearest cache. Gives the bytes read plus written.
+// The full cycle (show, split, YCbCr, transform, restore) reduced to its least memory
+// traffic: each stage reads every buffer it reads once and writes every buffer it writes
+// once, with no arithmetic (the words read are only joined by a bitwise or, so that every
+// one is used). Level buffers of the multi-level steps are left out: they are small
+// enough to stay in the nearest cache. Gives the bytes read plus written.
 std::size_t memoryFloorCycle(FloorRasters& rasters, const Picture& picture);
 
 }  // namespace wavebench::bench
