@@ -26,7 +26,6 @@ using WordLanes = hn::Rebind<std::int32_t, DoubleLanes>;
 using FloatLanes = hn::Rebind<float, DoubleLanes>;
 using DoubleVec = hn::Vec<DoubleLanes>;
 using WordVec = hn::Vec<WordLanes>;
-using FloatVec = hn::Vec<FloatLanes>;
 
 // Calls vector(x) for x = 0, n, 2n, ... while a whole vector of d's n lanes fits in the
 // first count elements of a row, then tail(x) with the first element left over, which
@@ -39,9 +38,10 @@ HWY_INLINE void ForEachVector(D d, std::size_t count, Vector vector, Tail tail) 
     tail(x);
 }
 
-// Lanes the units shift rounds as round32 does: strictly inside the 32-bit range and not
-// NaN. The test is a little narrower than round32's (it leaves out -2^31 + 1 and below),
-// which only sends those values the scalar way as well.
+// Lanes that Round32Inside rounds as round32 does: strictly inside the 32-bit range and
+// not NaN. The test is a little narrower than round32's (it leaves out the values from
+// -2^31 + 1 down to -2^31), which only sends those the scalar way as well. A kernel
+// tests all its sums at once and takes Round32Lanes for the rare vector that fails.
 HWY_INLINE hn::Mask<DoubleLanes> Roundable(DoubleVec value) {
     return hn::Abs(value) < hn::Set(DoubleLanes(), 2147483647.0);
 }
@@ -61,12 +61,6 @@ HWY_INLINE WordVec Round32Lanes(DoubleVec value) {
     hn::Store(value, d, lanes);
     for (std::size_t i = 0; i < hn::Lanes(d); ++i) rounded[i] = round32(lanes[i]);
     return hn::Load(di, rounded);
-}
-
-// round32 on every lane, with one test for the whole vector.
-HWY_INLINE WordVec Round32(DoubleVec value) {
-    if (HWY_LIKELY(hn::AllTrue(DoubleLanes(), Roundable(value)))) return Round32Inside(value);
-    return Round32Lanes(value);
 }
 
 // round32 of single-precision values on a whole vector of floats. Below 2^22 in size the
