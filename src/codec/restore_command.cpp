@@ -85,13 +85,15 @@ void restoreCommand(Workbench& bench) {
 void scalar::restoreCommand(Workbench& bench) {
     const auto [w, h] = beginCodecCommand(bench);
     auto work = std::make_unique<Plane>();
-    std::vector<std::int32_t> unused(static_cast<std::size_t>(w));
+    // The reference rebuilds the colours from the panes' grey words, so a row's levels
+    // are not kept.
+    std::vector<std::int32_t> rowLevels(static_cast<std::size_t>(w));
     for (Channel channel : kChannels) {
         restoreThroughPlane(bench.wave(channel), *work, w, h,
                             ReadLevelCount(bench.settings, channel), scalar::UnManyWave);
         Pane& component = bench.panes[componentPane(channel)];
         for (int y = 0; y < h; ++y) {
-            scalar::restoredLevels(work->row(y), unused.data(), component.row(y).data(), 0, w);
+            scalar::restoredLevels(work->row(y), rowLevels.data(), component.row(y).data(), 0, w);
         }
     }
     scalar::UnYCbCr(bench.panes);
