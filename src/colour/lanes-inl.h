@@ -52,15 +52,18 @@ HWY_INLINE WordVec Round32Inside(DoubleVec value) {
     return hn::DemoteTo(WordLanes(), hn::Round(value));
 }
 
-// round32 on every lane, the scalar way for each one.
-HWY_INLINE WordVec Round32Lanes(DoubleVec value) {
-    const DoubleLanes d;
-    const WordLanes di;
-    HWY_ALIGN double lanes[HWY_MAX_BYTES / sizeof(double)];
-    HWY_ALIGN std::int32_t rounded[HWY_MAX_BYTES / sizeof(double)];
+// round32 on every lane of doubles or floats, the scalar way for each one.
+template <class D>
+HWY_INLINE hn::Vec<hn::Rebind<std::int32_t, D>> Round32EachLane(D d, hn::Vec<D> value) {
+    using T = hn::TFromD<D>;
+    HWY_ALIGN T lanes[HWY_MAX_BYTES / sizeof(T)];
+    HWY_ALIGN std::int32_t rounded[HWY_MAX_BYTES / sizeof(T)];
     hn::Store(value, d, lanes);
     for (std::size_t i = 0; i < hn::Lanes(d); ++i) rounded[i] = round32(lanes[i]);
-    return hn::Load(di, rounded);
+    return hn::Load(hn::Rebind<std::int32_t, D>(), rounded);
+}
+HWY_INLINE WordVec Round32Lanes(DoubleVec value) {
+    return Round32EachLane(DoubleLanes(), value);
 }
 
 // round32 of single-precision values on a whole vector of floats. Below 2^22 in size the
@@ -74,11 +77,7 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> va
         const auto shift = hn::Set(df, 12582912.0f);
         return hn::ConvertTo(di, hn::Sub(hn::Add(value, shift), shift));
     }
-    HWY_ALIGN float lanes[HWY_MAX_BYTES / sizeof(float)];
-    HWY_ALIGN std::int32_t rounded[HWY_MAX_BYTES / sizeof(float)];
-    hn::Store(value, df, lanes);
-    for (std::size_t i = 0; i < hn::Lanes(df); ++i) rounded[i] = round32(lanes[i]);
-    return hn::Load(di, rounded);
+    return Round32EachLane(df, value);
 }
 
 // Grey levels of a whole vector of words, as greyLevelOf gives them, if every word is a

@@ -3,9 +3,29 @@
 #include <vector>
 
 #include "colour/pixel_loop.h"
+#include "colour/rounding.h"
 #include "colour/ycbcr_synthesis_row.h"
 
 namespace wavebench {
+
+// Defined apart from rgbFromYCbCr so that the reference pass inlines it.
+RgbLevels scalar::rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr) {
+    // The upper limit is tested on the unrounded value with a strict comparison, before
+    // rounding; the lower limit comes after rounding.
+    const double v = y - 0.698 * (cr - 128) - 0.336 * (cb - 128);
+    std::int32_t g = v > 234 ? 234 : round32(v);
+
+    const double tr = 1.371 * (cr - 128);
+    std::int32_t r = tr > 234 - y ? 234 : round32(tr + y);
+
+    const double tb = 1.732 * (cb - 128);
+    std::int32_t b = tb > 234 - y ? 234 : round32(tb + y);
+
+    if (r < kWorkingLow) r = kWorkingLow;
+    if (g < kWorkingLow) g = kWorkingLow;
+    if (b < kWorkingLow) b = kWorkingLow;
+    return {r, g, b};
+}
 
 namespace {
 

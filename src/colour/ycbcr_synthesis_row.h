@@ -5,7 +5,6 @@
 
 #include "colour/colour_word.h"
 #include "colour/grey_level.h"
-#include "colour/rounding.h"
 #include "colour/ycbcr_synthesis.h"
 
 namespace wavebench {
@@ -24,23 +23,8 @@ struct RebuildRow {
 
 namespace scalar {
 
-inline RgbLevels rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr) {
-    // The upper limit is tested on the unrounded value with a strict comparison, before
-    // rounding; the lower limit comes after rounding.
-    const double v = y - 0.698 * (cr - 128) - 0.336 * (cb - 128);
-    std::int32_t g = v > 234 ? 234 : round32(v);
-
-    const double tr = 1.371 * (cr - 128);
-    std::int32_t r = tr > 234 - y ? 234 : round32(tr + y);
-
-    const double tb = 1.732 * (cb - 128);
-    std::int32_t b = tb > 234 - y ? 234 : round32(tb + y);
-
-    if (r < kWorkingLow) r = kWorkingLow;
-    if (g < kWorkingLow) g = kWorkingLow;
-    if (b < kWorkingLow) b = kWorkingLow;
-    return {r, g, b};
-}
+// Levels of one pixel, the stage's formula (defined with the stage, ycbcr_synthesis.cpp).
+RgbLevels rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr);
 
 // Pixels from..to-1 of a row, one at a time: the reference the kernel is tested against,
 // and the kernel's tail.
