@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "bench_picture.h"
 #include "codec/commands.h"
 #include "codec/multilevel.h"
+#include "colour/simd_target.h"
 #include "memory_floor.h"
 #include "pictures/picture_loader.h"
 
@@ -116,13 +118,13 @@ void BM_UnManyWave(benchmark::State& state) {
     }
 }
 
-// The full cycle's memory traffic with the window's default level counts, as plain
-// copies: the least time any implementation of the cycle over these rasters can take.
+// The full cycle's least memory traffic, each buffer read or written once per stage:
+// the least time any implementation of the cycle over these rasters can take.
 void BM_MemoryFloor(benchmark::State& state) {
     auto rasters = std::make_unique<FloorRasters>();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes += memoryFloorCycle(*rasters, picture(), {4, 5, 4});
+        bytes += memoryFloorCycle(*rasters, picture());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -165,6 +167,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::AddCustomContext("picture", picturePath.empty() ? "synthetic" : picturePath);
+    // WAVEBENCH_SIMD=SSE4 (or another target's name) leaves the kernels no better target,
+    // to time the machines that lack the best one.
+    if (const char* limit = std::getenv("WAVEBENCH_SIMD"); limit != nullptr && *limit != '\0') {
+        if (!wavebench::limitSimdTarget(limit)) {
+            std::cerr << "wavebench_bench: no SIMD target " << limit << " in this build\n";
+            return 1;
+        }
+    }
+    benchmark::AddCustomContext("simd", std::string(wavebench::simdTarget()));
 
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;

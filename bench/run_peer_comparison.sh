@@ -8,6 +8,8 @@
 # unless WAVEBENCH_BUILD names another. Both sides time the cycle after decoding:
 # ours is BM_FullCycle of wavebench_bench (median of its repetitions), the peer times
 # its cycle in-process on the source pane that wavebench-cli decoded from the same file.
+# WAVEBENCH_SIMD=SSE4 (or another Highway target's name) keeps our row kernels from any
+# better target; the summary names the target that ran.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,10 +52,11 @@ run_ours() {
             --benchmark_min_time=0.2 --benchmark_format=json 2>/dev/null |
             "$python" -c '
 import json, sys
-runs = json.load(sys.stdin)["benchmarks"]
+report = json.load(sys.stdin)
+runs = report["benchmarks"]
 median = [r for r in runs if r.get("aggregate_name") == "median"][0]
 assert median["time_unit"] == "ns"
-print("ours", sys.argv[1], "%.1f" % (median["real_time"] / 1000))' "$i" >>"$results"
+print("ours", sys.argv[1], "%.1f" % (median["real_time"] / 1000), report["context"]["simd"])' "$i" >>"$results"
     done
 }
 run_peer() {
@@ -74,7 +77,8 @@ done
 
 "$python" - "$results" "${pictures[@]}" <<'SUMMARY'
 import os, statistics, sys
-lines = [line.split() for line in open(sys.argv[1])]
+lines = [line.split()[:3] for line in open(sys.argv[1])]
+targets = sorted({line.split()[3] for line in open(sys.argv[1]) if line.startswith("ours")})
 pictures = sys.argv[2:]
 print(f"{'picture':<40} {'ours us':>10} {'peer us':>10} {'ours/peer':>10}")
 ours_all, peer_all = [], []
@@ -87,5 +91,5 @@ for i, picture in enumerate(pictures):
     print(f"{os.path.basename(picture):<40} {o:>10.1f} {p:>10.1f} {o / p:>10.4f}")
 o, p = statistics.median(ours_all), statistics.median(peer_all)
 print(f"{'all pictures (median of rounds)':<40} {o:>10.1f} {p:>10.1f} {o / p:>10.4f}")
-print(f"ours is 1/{p / o:.1f} of the peer's time")
+print(f"ours is 1/{p / o:.1f} of the peer's time, row kernels on {', '.join(targets)}")
 SUMMARY

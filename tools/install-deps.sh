@@ -11,6 +11,7 @@ set -euo pipefail
 window_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev
+    libhwy-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -19,7 +20,7 @@ test_packages=(
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
     emscripten nodejs chromium chromium-driver python3-selenium
 )
-web_packages=(cmake ninja-build python3 emscripten)
+web_packages=(cmake ninja-build python3 emscripten libhwy-dev)
 
 if [ "${1:-}" = window ]; then
     shift

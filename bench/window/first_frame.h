@@ -1,7 +1,7 @@
 #pragma once
 
 // What the window benchmark's child processes share: the moment the first frame of a
-// top-level widget has been painted, and the process's peak memory.
+// top-level widget has been painted, and the process's peak and resting memory.
 
 #include <QEvent>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 namespace wavebench::bench {
@@ -43,14 +44,31 @@ class FirstFrame : public QObject {
     bool seen_ = false;
 };
 
-// VmHWM of /proc/self/status, the peak resident memory, in KiB; 0 where there is none.
-inline long peakResidentKiB() {
+// A field of /proc/self/status in KiB ("VmHWM:", "VmRSS:"); 0 where there is none.
+inline long statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray name(field);
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(name)) {
+            return line.mid(name.size()).trimmed().split(' ').first().toLong();
+        }
     }
     return 0;
+}
+
+// The peak resident memory, and what is resident now, at rest.
+inline long peakResidentKiB() {
+    return statusKiB("VmHWM:");
+}
+inline long restingKiB() {
+    return statusKiB("VmRSS:");
+}
+
+// The one line every child prints for the benchmark.
+inline void printChildReport(double startupMs) {
+    std::printf("startup_ms=%.3f peak_kib=%ld rss_kib=%ld\n", startupMs, peakResidentKiB(),
+                restingKiB());
 }
 
 }  // namespace wavebench::bench

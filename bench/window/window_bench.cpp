@@ -3,10 +3,10 @@
 //   wavebench_window_bench [--rounds N] [--clicks N]
 //
 // 1. Start-up: N times in turn, wavebench_window_start showing the workbench window and
-//    wavebench_empty_window showing an empty window of the same size; each
-//    child reports the time from just before its start to its first painted frame, and
-//    the workbench child its peak memory after a full cycle of clicks (load, split,
-//    YCbCr, transform, restore), the empty one its peak memory once shown.
+//    wavebench_empty_window showing a window of the same size, empty and with one label;
+//    each child reports the time from just before its start to its first painted frame,
+//    and the workbench child its peak and resting memory after a full cycle of clicks
+//    (load, split, YCbCr, transform, restore), the others theirs once shown.
 // 2. Clicks: in this process, every button clicked in cycle order, timed from the click
 //    to the moment every pane the click re-showed has been repainted.
 //
@@ -145,6 +145,17 @@ constexpr Button kCycle[] = {
 struct ChildReport {
     double startupMs = 0;
     double peakKiB = 0;
+    double restingKiB = 0;
+};
+
+// Each kind of child's reports over the rounds.
+struct ChildSeries {
+    std::vector<double> startupMs, peakKiB, restingKiB;
+    void add(const ChildReport& r) {
+        startupMs.push_back(r.startupMs);
+        peakKiB.push_back(r.peakKiB);
+        restingKiB.push_back(r.restingKiB);
+    }
 };
 
 ChildReport runChild(std::vector<std::string> arguments, std::size_t sinceIndex) {
@@ -171,7 +182,8 @@ ChildReport runChild(std::vector<std::string> arguments, std::size_t sinceIndex)
     int status = 0;
     waitpid(child, &status, 0);
     ChildReport report;
-    std::sscanf(output.c_str(), "startup_ms=%lf peak_kib=%lf", &report.startupMs, &report.peakKiB);
+    std::sscanf(output.c_str(), "startup_ms=%lf peak_kib=%lf rss_kib=%lf", &report.startupMs,
+                &report.peakKiB, &report.restingKiB);
     return report;
 }
 
@@ -204,23 +216,23 @@ int main(int argc, char** argv) {
     const std::string here = std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1);
     const std::string start = here + "wavebench_window_start";
     const std::string empty = here + "wavebench_empty_window";
-    std::vector<double> windowStart, emptyStart, windowPeak, emptyPeak;
+    const std::string width = std::to_string(wavebench::kForm1Width);
+    const std::string height = std::to_string(wavebench::kForm1Height);
+    // The workbench window, an empty window and one that draws a label, in turn.
+    const std::vector<std::vector<std::string>> children = {
+        {start, "", folder.path().toStdString()},
+        {empty, "", width, height},
+        {empty, "", width, height, "Picture1"},
+    };
+    std::vector<ChildSeries> series(children.size());
     for (int round = 0; round < rounds; ++round) {
-        // Alternate which goes first, so neither always meets the warmer file cache.
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((round + turn) % 2 == 0) {
-                const ChildReport r = runChild({start, "", folder.path().toStdString()}, 1);
-                windowStart.push_back(r.startupMs);
-                windowPeak.push_back(r.peakKiB);
-            } else {
-                const ChildReport r = runChild({empty, "", std::to_string(wavebench::kForm1Width),
-                                                std::to_string(wavebench::kForm1Height)},
-                                               1);
-                emptyStart.push_back(r.startupMs);
-                emptyPeak.push_back(r.peakKiB);
-            }
+        // Rotate which goes first, so none always meets the warmer file cache.
+        for (std::size_t turn = 0; turn < children.size(); ++turn) {
+            const std::size_t which = (round + turn) % children.size();
+            series[which].add(runChild(children[which], 1));
         }
     }
+    const ChildSeries& windowRuns = series[0];
 
     QDir::setCurrent(folder.path());
     QApplication app(argc, argv);
@@ -233,14 +245,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf(
-        "start-up to first frame, median of %d (ms): window %.2f, empty window %.2f, "
-        "ratio %.3f\n",
-        rounds, median(windowStart), median(emptyStart), median(windowStart) / median(emptyStart));
-    std::printf(
-        "peak memory VmHWM, median of %d (KiB): window after a full cycle %.0f, "
-        "empty window %.0f, ratio %.3f\n",
-        rounds, median(windowPeak), median(emptyPeak), median(windowPeak) / median(emptyPeak));
+    const auto compare = [&](const char* what, const char* unit,
+                             std::vector<double> ChildSeries::*figure) {
+        const double window = median(windowRuns.*figure);
+        const double emptyFigure = median(series[1].*figure);
+        const double label = median(series[2].*figure);
+        std::printf(
+            "%s, median of %d (%s): window %.2f, empty window %.2f (ratio %.3f), "
+            "label window %.2f (ratio %.3f)\n",
+            what, rounds, unit, window, emptyFigure, window / emptyFigure, label, window / label);
+    };
+    compare("start-up to first frame", "ms", &ChildSeries::startupMs);
+    compare("peak memory VmHWM (the window's after a full cycle)", "KiB", &ChildSeries::peakKiB);
+    compare("resting memory VmRSS (the window's after a full cycle)", "KiB",
+            &ChildSeries::restingKiB);
     std::printf("click to repainted panes, median of %d clicks each (ms):\n", clicks);
     for (const Button& b : kCycle) {
         const std::vector<double>& t = latency[b.command];

@@ -1,5 +1,6 @@
 // The workbench window started and measured exactly as wavebench_empty_window is, then
-// taken through a full cycle (load, split, YCbCr, transform, restore) for its peak memory.
+// taken through a full cycle (load, split, YCbCr, transform, restore) for its peak and
+// resting memory.
 // Links what the workbench itself links and nothing more, so that its start-up compares
 // fairly.
 //
@@ -37,6 +38,6 @@ int main(int argc, char** argv) {
         window.findChild<QPushButton*>(QLatin1String(name))->click();
         QCoreApplication::processEvents();  // the panes are repainted, as on screen
     }
-    std::printf("startup_ms=%.3f peak_kib=%ld\n", startupMs, peakResidentKiB());
+    printChildReport(startupMs);
     return 0;
 }

@@ -28,4 +28,10 @@ void tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int1
 // from the four quadrants of m1 and holds each value within 16..234.
 void unlet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h);
 
+namespace scalar {
+// The same steps one block at a time: the reference the row kernels are checked against.
+void tolet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h, std::int16_t pogr);
+void unlet(const Plane& m1, Plane& m2, std::int16_t w, std::int16_t h);
+}  // namespace scalar
+
 }  // namespace wavebench

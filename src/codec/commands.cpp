@@ -10,26 +10,47 @@
 namespace wavebench {
 
 namespace {
+constexpr std::array<PaneId, 3> kSplitPanes = {PaneId::PictureR, PaneId::PictureG,
+                                               PaneId::PictureB};
+constexpr std::array<PaneId, 3> kChannelPanes = {PaneId::PictureCr, PaneId::PictureY,
+                                                 PaneId::PictureCb};
+constexpr std::array<PaneId, 3> kCoefficientPanes = {PaneId::PictureWCr, PaneId::PictureWY,
+                                                     PaneId::PictureWCb};
+constexpr std::array<PaneId, 7> kRestoredPanes = {
+    PaneId::PictureCr, PaneId::PictureY, PaneId::PictureCb, PaneId::PictureR,
+    PaneId::PictureG,  PaneId::PictureB, PaneId::PictureF};
+
 struct CommandEntry {
     Command command;
     std::string_view name;
+    std::span<const PaneId> changes;
 };
 constexpr std::array<CommandEntry, 5> kCommandTable = {{
-    {Command::Split, "split"},
-    {Command::YCbCr, "ycbcr"},
-    {Command::Transform, "transform"},
-    {Command::Restore, "restore"},
-    {Command::Clear, "clear"},
+    {Command::Split, "split", kSplitPanes},
+    {Command::YCbCr, "ycbcr", kChannelPanes},
+    {Command::Transform, "transform", kCoefficientPanes},
+    {Command::Restore, "restore", kRestoredPanes},
+    {Command::Clear, "clear", kAllPanes},
 }};
 }  // namespace
 
 void runCommand(Workbench& bench, Command command) {
     switch (command) {
-        case Command::Split: splitRgb(bench.panes); return;
-        case Command::YCbCr: analyseYCbCr(bench.panes); return;
-        case Command::Transform: transformCommand(bench); return;
-        case Command::Restore: restoreCommand(bench); return;
-        case Command::Clear: clearPanes(bench.panes); return;
+        case Command::Split:
+            splitRgb(bench.panes);
+            return;
+        case Command::YCbCr:
+            analyseYCbCr(bench.panes);
+            return;
+        case Command::Transform:
+            transformCommand(bench);
+            return;
+        case Command::Restore:
+            restoreCommand(bench);
+            return;
+        case Command::Clear:
+            clearPanes(bench.panes);
+            return;
     }
 }
 
@@ -38,6 +59,13 @@ std::string_view commandName(Command command) {
         if (entry.command == command) return entry.name;
     }
     return "?";
+}
+
+std::span<const PaneId> panesChangedBy(Command command) {
+    for (const CommandEntry& entry : kCommandTable) {
+        if (entry.command == command) return entry.changes;
+    }
+    return {};
 }
 
 std::optional<Command> commandByName(std::string_view name) {

@@ -6,6 +6,7 @@
 #include "codec/block_steps.h"
 #include "codec/codec_limits.h"
 #include "codec/level_sizes.h"
+#include "codec/pyramid.h"
 
 namespace wavebench {
 
@@ -23,11 +24,10 @@ void requireLimits(std::int16_t w, std::int16_t h, std::int16_t countw) {
     requireLevelCount(countw);
 }
 
-}  // namespace
-
-void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t h,
-                std::int16_t pogr, std::int16_t countw) {
-    requireLimits(w, h, countw);
+// The general procedures, for any region within a plane, with the block step given.
+template <typename Tolet>
+void toManyWaveWith(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t h,
+                    std::int16_t pogr, std::int16_t countw, Tolet step) {
     // tolet must never read the plane it writes, so each level reads a snapshot.
     auto work = std::make_unique<Plane>();
     copyRegion(origin, *work, w, h);
@@ -35,7 +35,7 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
         const std::int16_t divisor = levelDivisor(level);
         const std::int16_t hb = levelBlocks(h, divisor);
         const std::int16_t wb = levelBlocks(w, divisor);
-        tolet(*work, nleted, wb, hb, pogr);
+        step(*work, nleted, wb, hb, pogr);
         // The next level reads the work plane only in x < its reach, y < its reach, so
         // that part of the region goes back, not only the averages: with sizes that are
         // not multiples of 2^level it may reach into this level's differences. The rest
@@ -49,16 +49,16 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
     }
 }
 
-void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t h,
-                std::int16_t countw) {
-    requireLimits(w, h, countw);
+template <typename Unlet>
+void unManyWaveWith(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t h,
+                    std::int16_t countw, Unlet step) {
     auto work = std::make_unique<Plane>();
     copyRegion(nleted, *work, w, h);
     for (int level = countw; level >= 1; --level) {
         const std::int16_t divisor = levelDivisor(level);
         const std::int16_t hb = levelBlocks(h, divisor);
         const std::int16_t wb = levelBlocks(w, divisor);
-        unlet(*work, origin, wb, hb);
+        step(*work, origin, wb, hb);
         // After level 1 the work plane is discarded, so nothing goes back.
         if (level == 1) break;
         // The rebuilt averages of the next finer level go back into the work plane's
@@ -76,6 +76,47 @@ void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t
                 work->setUnchecked(x, y, origin.atUnchecked(x, y));
         }
     }
+}
+
+}  // namespace
+
+void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t h,
+                std::int16_t pogr, std::int16_t countw) {
+    requireLimits(w, h, countw);
+    if (&origin != &nleted && wholeLevels(w, h, countw)) {
+        analysePyramid(
+            [&origin](int a) {
+                return std::pair<const float*, const float*>{origin.row(2 * a),
+                                                             origin.row(2 * a + 1)};
+            },
+            nleted, w, h, pogr, countw, [](int, int, int) {});
+        return;
+    }
+    toManyWaveWith(origin, nleted, w, h, pogr, countw, tolet);
+}
+
+void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t h,
+                std::int16_t countw) {
+    requireLimits(w, h, countw);
+    if (&origin != &nleted && wholeLevels(w, h, countw)) {
+        const SynthesisPyramid pyramid(nleted, w, h, countw);
+        for (int a = 0; a < h / 2; ++a)
+            pyramid.firstLevel(a, origin.row(2 * a), origin.row(2 * a + 1));
+        return;
+    }
+    unManyWaveWith(nleted, origin, w, h, countw, unlet);
+}
+
+void scalar::ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t h,
+                        std::int16_t pogr, std::int16_t countw) {
+    requireLimits(w, h, countw);
+    toManyWaveWith(origin, nleted, w, h, pogr, countw, scalar::tolet);
+}
+
+void scalar::UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t h,
+                        std::int16_t countw) {
+    requireLimits(w, h, countw);
+    unManyWaveWith(nleted, origin, w, h, countw, scalar::unlet);
 }
 
 }  // namespace wavebench

@@ -32,4 +32,13 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
 void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t h,
                 std::int16_t countw);
 
+namespace scalar {
+// The general procedures on the one-block-at-a-time steps, for every size: the reference
+// the row kernels and the whole-level paths are checked against.
+void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t h,
+                std::int16_t pogr, std::int16_t countw);
+void UnManyWave(const Plane& nleted, Plane& origin, std::int16_t w, std::int16_t h,
+                std::int16_t countw);
+}  // namespace scalar
+
 }  // namespace wavebench

@@ -26,6 +26,10 @@ class Plane {
     // Element number x + 152 * y, for bulk access by the tests and the file writers.
     const float* data() const { return values_.data(); }
 
+    // Row y from its first element, for the codec's row kernels (unchecked as above).
+    float* row(int y) { return values_.data() + offset(0, y); }
+    const float* row(int y) const { return values_.data() + offset(0, y); }
+
     // Bit-for-bit equality: +0 and -0 differ, as they would in a file.
     bool sameBits(const Plane& other) const {
         return std::memcmp(values_.data(), other.values_.data(), sizeof(values_)) == 0;

@@ -8,4 +8,9 @@ namespace wavebench {
 // count, then the red, green, blue and composite panes from them.
 void restoreCommand(Workbench& bench);
 
+namespace scalar {
+// The same on the one-value-at-a-time references and the general procedures.
+void restoreCommand(Workbench& bench);
+}  // namespace scalar
+
 }  // namespace wavebench

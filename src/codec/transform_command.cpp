@@ -1,37 +1,79 @@
 #include "codec/transform_command.h"
 
+#include <array>
 #include <memory>
 
 #include "codec/multilevel.h"
-#include "colour/grey_level.h"
-#include "colour/rounding.h"
+#include "codec/pyramid.h"
+#include "codec/sample_rows.h"
 
 namespace wavebench {
 
+namespace {
+
+// The general path: the channel's samples into a work plane, then the general procedure.
+template <typename SampleRow, typename Transform>
+void transformThroughPlane(const Pane& component, Plane& work, Plane& wave, int w, int h,
+                           std::int16_t pogr, std::int16_t countw, SampleRow samples,
+                           Transform transform) {
+    for (int y = 0; y < h; ++y) samples(component.row(y).data(), work.row(y), w);
+    transform(work, wave, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), pogr, countw);
+}
+
+}  // namespace
+
 void transformCommand(Workbench& bench) {
-    const auto [w, h] = beginCodecCommand(bench);
+    // Plain names, not a structured binding, since the lambdas below capture them.
+    const CodecRegion region = beginCodecCommand(bench);
+    const int w = region.w;
+    const int h = region.h;
 
-    // One work plane for all three channels: each overwrites the same w x h region.
-    auto work = std::make_unique<Plane>();
+    // One work plane for all three channels, made only if a channel needs it.
+    std::unique_ptr<Plane> work;
     for (Channel channel : kChannels) {
-        // A grey word gives its level exactly; any other colour a fraction.
         const Pane& component = bench.panes[componentPane(channel)];
-        for (int y = 0; y < h; ++y) {
-            const auto words = component.row(y);
-            for (int x = 0; x < w; ++x) work->setUnchecked(x, y, greySampleOf(words[x]));
-        }
-
         const std::int16_t pogr = ReadThreshold(bench.settings, channel);
         const std::int16_t countw = ReadLevelCount(bench.settings, channel);
         Plane& wave = bench.wave(channel);
-        ToManyWave(*work, wave, w, h, pogr, countw);
+        Pane& shown = bench.panes[coefficientPane(channel)];
+        if (wholeLevels(w, h, countw)) {
+            // The grey words are read as samples two rows at a time, as the first level
+            // takes them; the pane's rows follow each other, so both go in one run.
+            std::array<float, 2 * Plane::kSide> rows;
+            analysePyramid(
+                [&](int a) {
+                    greySampleRow(component.row(2 * a).data(), rows.data(), 2 * w);
+                    return std::pair<const float*, const float*>{rows.data(), rows.data() + w};
+                },
+                wave, w, h, pogr, countw,
+                // Each coefficient is painted as soon as it is final, while it is at hand.
+                [&](int y, int x, int n) {
+                    coefficientWordRow(wave.row(y) + x, shown.row(y).data() + x, n);
+                });
+        } else {
+            if (!work) work = std::make_unique<Plane>();
+            transformThroughPlane(component, *work, wave, w, h, pogr, countw, greySampleRow,
+                                  ToManyWave);
+            for (int y = 0; y < h; ++y) coefficientWordRow(wave.row(y), shown.row(y).data(), w);
+        }
+    }
+}
 
-        // The coefficient itself is the colour word: averages show as shades of red,
-        // negative details as negative words.
+void scalar::transformCommand(Workbench& bench) {
+    const auto [w, h] = beginCodecCommand(bench);
+    auto work = std::make_unique<Plane>();
+    for (Channel channel : kChannels) {
+        Plane& wave = bench.wave(channel);
+        transformThroughPlane(
+            bench.panes[componentPane(channel)], *work, wave, w, h,
+            ReadThreshold(bench.settings, channel), ReadLevelCount(bench.settings, channel),
+            [](const ColourWord* words, float* samples, int count) {
+                scalar::greySamples(words, samples, 0, count);
+            },
+            scalar::ToManyWave);
         Pane& shown = bench.panes[coefficientPane(channel)];
         for (int y = 0; y < h; ++y) {
-            const auto words = shown.row(y);
-            for (int x = 0; x < w; ++x) words[x] = round32(wave.atUnchecked(x, y));
+            scalar::coefficientWords(wave.row(y), shown.row(y).data(), 0, w);
         }
     }
 }

@@ -8,4 +8,9 @@ namespace wavebench {
 // the coefficient planes, and paints the raw coefficients into the coefficient panes.
 void transformCommand(Workbench& bench);
 
+namespace scalar {
+// The same on the one-value-at-a-time references and the general procedures.
+void transformCommand(Workbench& bench);
+}  // namespace scalar
+
 }  // namespace wavebench

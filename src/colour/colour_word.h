@@ -24,7 +24,9 @@ inline constexpr std::int32_t kGreyLevelLimit = 32640;
 // It is itself the grey word of level 240.
 inline constexpr ColourWord kBackgroundWord = 0x00F0F0F0;
 
-constexpr ColourWord greyWord(std::int32_t level) { return level * kGreyUnit; }
+constexpr ColourWord greyWord(std::int32_t level) {
+    return level * kGreyUnit;
+}
 
 constexpr ColourWord colourWord(std::int32_t red, std::int32_t green, std::int32_t blue) {
     return red + green * 256 + blue * 65536;

@@ -14,14 +14,19 @@ void Pane::cls() {
 }
 
 void Pane::setPicture(const Picture& picture) {
-    cls();
     const int rows = std::min(height_, picture.height);
-    const int columns = std::min(width_, picture.width);
-    if (columns <= 0) return;
-    // Both bounds are cut to the area, so whole rows can be copied without a test per pixel.
-    for (int y = 0; y < rows; ++y) {
-        const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
-        std::copy(from, from + columns, row(y).begin());
+    const int columns = std::max(std::min(width_, picture.width), 0);
+    // Both bounds are cut to the area, so whole rows can be copied without a test per pixel;
+    // the background goes only where the picture does not reach, each word written once.
+    for (int y = 0; y < height_; ++y) {
+        const auto to = row(y);
+        const int copied = y < rows ? columns : 0;
+        if (copied > 0) {
+            const auto from =
+                picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+            std::copy(from, from + copied, to.begin());
+        }
+        std::fill(to.begin() + copied, to.end(), kBackgroundWord);
     }
 }
 

@@ -8,4 +8,9 @@ namespace wavebench {
 // within the working range 16..234.
 void splitRgb(Panes& panes);
 
+namespace scalar {
+// The same, one pixel at a time: the reference the row kernels are checked against.
+void splitRgb(Panes& panes);
+}  // namespace scalar
+
 }  // namespace wavebench

@@ -29,4 +29,9 @@ inline std::int32_t cbLevel(std::int32_t r, std::int32_t g, std::int32_t b) {
 // Converts the red, green and blue panes into grey Cr, Y and Cb panes.
 void analyseYCbCr(Panes& panes);
 
+namespace scalar {
+// The same, one pixel at a time: the reference the row kernels are checked against.
+void analyseYCbCr(Panes& panes);
+}  // namespace scalar
+
 }  // namespace wavebench

@@ -1,14 +1,15 @@
 #include "colour/ycbcr_synthesis.h"
 
-#include "colour/grey_level.h"
+#include <vector>
+
 #include "colour/pixel_loop.h"
+#include "colour/rounding.h"
+#include "colour/ycbcr_synthesis_row.h"
 
 namespace wavebench {
 
-namespace {
-
-// Defined apart from rgbFromYCbCr so that the pass inlines it.
-inline RgbLevels rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr) {
+// Defined apart from rgbFromYCbCr so that the reference pass inlines it.
+RgbLevels scalar::rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr) {
     // The upper limit is tested on the unrounded value with a strict comparison, before
     // rounding; the lower limit comes after rounding.
     const double v = y - 0.698 * (cr - 128) - 0.336 * (cb - 128);
@@ -26,22 +27,12 @@ inline RgbLevels rebuiltLevels(std::int32_t y, std::int32_t cb, std::int32_t cr)
     return {r, g, b};
 }
 
-struct ColourWords {
-    ColourWord red, green, blue, composite;
-};
+namespace {
 
-inline ColourWords rebuiltWords(ColourWord yWord, ColourWord cbWord, ColourWord crWord) {
-    const RgbLevels c = rebuiltLevels(greyLevelOf(yWord), greyLevelOf(cbWord), greyLevelOf(crWord));
-    return {c.r, c.g * 256, c.b * 65536, c.g * 256 + c.r + c.b * 65536};
-}
-
-}  // namespace
-
-RgbLevels rgbFromYCbCr(std::int32_t y, std::int32_t cb, std::int32_t cr) {
-    return rebuiltLevels(y, cb, cr);
-}
-
-void UnYCbCr(Panes& panes) {
+// Each row's three channel panes are read back as levels into rows of their own, which
+// the rebuild then turns into the four colour rows.
+template <typename LevelStep, typename RebuildStep>
+void rebuildWith(Panes& panes, LevelStep levels, RebuildStep rebuild) {
     const Pane& yPane = panes[PaneId::PictureY];
     const Pane& cbPane = panes[PaneId::PictureCb];
     const Pane& crPane = panes[PaneId::PictureCr];
@@ -49,22 +40,36 @@ void UnYCbCr(Panes& panes) {
     Pane& green = panes[PaneId::PictureG];
     Pane& blue = panes[PaneId::PictureB];
     Pane& composite = panes[PaneId::PictureF];
+    const auto width = static_cast<std::size_t>(panes.width());
+    std::vector<std::int32_t> y(width), cb(width), cr(width);
     forEachRow(panes, [&](int row, int columns) {
-        const auto y = yPane.row(row);
-        const auto cb = cbPane.row(row);
-        const auto cr = crPane.row(row);
-        const auto r = red.row(row);
-        const auto g = green.row(row);
-        const auto b = blue.row(row);
-        const auto f = composite.row(row);
-        for (int x = 0; x < columns; ++x) {
-            const ColourWords words = rebuiltWords(y[x], cb[x], cr[x]);
-            r[x] = words.red;
-            g[x] = words.green;
-            b[x] = words.blue;
-            f[x] = words.composite;
-        }
+        const auto count = static_cast<std::size_t>(columns);
+        levels(yPane.row(row).data(), y.data(), count);
+        levels(cbPane.row(row).data(), cb.data(), count);
+        levels(crPane.row(row).data(), cr.data(), count);
+        rebuild(RebuildRow{y.data(), cb.data(), cr.data(), red.row(row).data(),
+                           green.row(row).data(), blue.row(row).data(), composite.row(row).data()},
+                count);
     });
+}
+
+}  // namespace
+
+RgbLevels rgbFromYCbCr(std::int32_t y, std::int32_t cb, std::int32_t cr) {
+    return scalar::rebuiltLevels(y, cb, cr);
+}
+
+void UnYCbCr(Panes& panes) {
+    rebuildWith(panes, greyLevelRow, rebuildRow);
+}
+
+void scalar::UnYCbCr(Panes& panes) {
+    rebuildWith(
+        panes,
+        [](const ColourWord* words, std::int32_t* levels, std::size_t count) {
+            scalar::greyLevels(words, levels, 0, count);
+        },
+        [](const RebuildRow& row, std::size_t count) { scalar::rebuildPixels(row, 0, count); });
 }
 
 }  // namespace wavebench

@@ -18,4 +18,9 @@ RgbLevels rgbFromYCbCr(std::int32_t y, std::int32_t cb, std::int32_t cr);
 // and Cr panes (the last stage of the restore).
 void UnYCbCr(Panes& panes);
 
+namespace scalar {
+// The same, one pixel at a time: the reference the row kernels are checked against.
+void UnYCbCr(Panes& panes);
+}  // namespace scalar
+
 }  // namespace wavebench

@@ -2,6 +2,7 @@
 
 #include "colour/alpha_over.h"
 #include "colour/display.h"
+#include "colour/display_row.h"
 
 namespace wavebench {
 
@@ -24,9 +25,8 @@ Picture pictureFromImage(const QImage& image) {
 QImage imageFromPane(const Pane& pane) {
     QImage image(pane.width(), pane.height(), QImage::Format_RGB32);
     for (int y = 0; y < pane.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const auto words = pane.row(y);
-        for (int x = 0; x < pane.width(); ++x) row[x] = 0xFF000000u | displayRgb(words[x]);
+        displayRow(pane.row(y).data(), reinterpret_cast<QRgb*>(image.scanLine(y)),
+                   static_cast<std::size_t>(pane.width()));
     }
     return image;
 }

@@ -217,7 +217,7 @@ void Form1::loadPicture() {
 void Form1::runOnPanes(Command command) {
     runCommand(bench_, command);
     inspector_->commandRan(command);
-    showPanes();
+    showPanes(panesChangedBy(command));
 }
 
 void Form1::runCodec(Command command) {
@@ -234,11 +234,11 @@ void Form1::runCodec(Command command) {
         const QString corrected = text(fieldText(bench_.settings, kSettingsFields[i]));
         if (fields_[i]->text() != corrected) fields_[i]->setText(corrected);
     }
-    showPanes();
+    showPanes(panesChangedBy(command));
 }
 
-void Form1::showPanes() {
-    for (PaneId id : kAllPanes) panes_[static_cast<std::size_t>(id)]->showPane(views_->shown(id));
+void Form1::showPanes(std::span<const PaneId> ids) {
+    for (PaneId id : ids) panes_[static_cast<std::size_t>(id)]->showPane(views_->shown(id));
 }
 
 }  // namespace wavebench

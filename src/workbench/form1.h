@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,7 +49,9 @@ class Form1 : public QWidget {
     void loadPicture();
     void runOnPanes(Command command);
     void runCodec(Command command);
-    void showPanes();
+    // Shows the given panes again (all eleven by default); a command shows only those it
+    // changed.
+    void showPanes(std::span<const PaneId> ids = kAllPanes);
 
     Workbench bench_;
     std::array<PaneView*, kPaneCount> panes_{};

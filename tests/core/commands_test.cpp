@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <random>
+#include <string>
 
 #include "test_support.h"
 
@@ -253,6 +256,40 @@ TEST(RestoreCommandTest, ChangedCountHitsOneChannel) {
         return topLeft(x, y) ? colourWord(199, 100, 50) : colourWord(91, 16, 16);
     }));
 }
+
+// A front end repaints only the panes panesChangedBy names, so no other pane may change:
+// every pane starts with words no command paints, from random colours.
+class ChangedPanesTest : public ::testing::TestWithParam<Command> {};
+
+TEST_P(ChangedPanesTest, NoOtherPaneChanges) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(41);
+    std::uniform_int_distribution<ColourWord> colour(0, 0xFFFFFF);
+    Workbench bench;
+    for (PaneId id : kAllPanes) {
+        Pane& pane = bench.panes[id];
+        for (int y = 0; y < pane.height(); ++y) {
+            for (ColourWord& word : pane.row(y)) word = colour(random) | 0x01000000;
+        }
+    }
+    const Panes before = bench.panes;
+    runCommand(bench, GetParam());
+    const auto changes = panesChangedBy(GetParam());
+    for (PaneId id : kAllPanes) {
+        if (std::find(changes.begin(), changes.end(), id) == changes.end()) {
+            EXPECT_EQ(bench.panes[id], before[id]) << paneName(id) << " changed";
+        } else {
+            EXPECT_NE(bench.panes[id], before[id]) << paneName(id) << " is listed but kept";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ChangedPanesTest,
+                         ::testing::Values(Command::Split, Command::YCbCr, Command::Transform,
+                                           Command::Restore, Command::Clear),
+                         [](const ::testing::TestParamInfo<Command>& info) {
+                             return std::string(commandName(info.param));
+                         });
 
 }  // namespace
 }  // namespace wavebench

@@ -1,0 +1,128 @@
+// The block steps' row kernels: even and odd columns taken apart (or put together) by
+// interleaved loads and stores, the sums in double precision in the written order, each
+// value stored once in single precision, threshold and limits by compare-and-select.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "codec/block_steps_simd.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+
+#include <type_traits>
+
+#include "codec/block_rows.h"
+#include "colour/row_kernel.h"
+#include "hwy/highway.h"
+// Per target, after highway.h.
+#include "colour/lanes-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace wavebench::HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+// One lane has no halves: the blocks go one at a time.
+void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
+    scalar::analyseBlocks(row, threshold, 0, blocks);
+}
+void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
+    scalar::synthesiseBlocks(row, 0, blocks);
+}
+#else
+// A whole vector of floats is worked on as its two halves of doubles.
+using Floats = hn::ScalableTag<float>;
+using HalfFloats = hn::Half<Floats>;
+static_assert(std::is_same_v<HalfFloats, FloatLanes>);
+
+HWY_INLINE DoubleVec Low(hn::Vec<Floats> v) {
+    return hn::PromoteTo(DoubleLanes(), hn::LowerHalf(HalfFloats(), v));
+}
+HWY_INLINE DoubleVec High(hn::Vec<Floats> v) {
+    return hn::PromoteTo(DoubleLanes(), hn::UpperHalf(HalfFloats(), v));
+}
+HWY_INLINE hn::Vec<Floats> Stored(DoubleVec high, DoubleVec low) {
+    const HalfFloats dh;
+    return hn::Combine(Floats(), hn::DemoteTo(dh, high), hn::DemoteTo(dh, low));
+}
+HWY_INLINE hn::Vec<Floats> Thresholded(hn::Vec<Floats> difference, hn::Vec<Floats> threshold) {
+    return hn::IfThenZeroElse(hn::Abs(difference) < threshold, difference);
+}
+
+HWY_INLINE hn::Vec<Floats> HeldInWorkingRange(hn::Vec<Floats> value) {
+    const Floats d;
+    const auto low = hn::Set(d, 16.0f);
+    const auto high = hn::Set(d, 234.0f);
+    value = hn::IfThenElse(value < low, low, value);
+    return hn::IfThenElse(value > high, high, value);
+}
+
+// average - value for both halves, stored once in single precision.
+HWY_INLINE hn::Vec<Floats> Difference(DoubleVec averageLow, DoubleVec averageHigh,
+                                      hn::Vec<Floats> value) {
+    return Stored(hn::Sub(averageHigh, High(value)), hn::Sub(averageLow, Low(value)));
+}
+
+void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
+    const Floats d;
+    const auto limit = hn::Set(d, threshold);
+    // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
+    const auto quarter = hn::Set(DoubleLanes(), 0.25);
+    ForEachVector(
+        d, blocks,
+        [&](std::size_t i) HWY_ATTR {
+            hn::Vec<Floats> topLeft, topRight, bottomLeft, bottomRight;
+            hn::LoadInterleaved2(d, row.top + 2 * i, topLeft, topRight);
+            hn::LoadInterleaved2(d, row.bottom + 2 * i, bottomLeft, bottomRight);
+            const auto sum = [&](DoubleVec tl, DoubleVec tr, DoubleVec bl, DoubleVec br) HWY_ATTR {
+                return hn::Mul(hn::Add(hn::Add(hn::Add(tr, tl), bl), br), quarter);
+            };
+            const auto average =
+                Stored(sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
+                       sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
+            const DoubleVec averageLow = Low(average);
+            const DoubleVec averageHigh = High(average);
+            hn::StoreU(average, d, row.average + i);
+            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomLeft), limit), d,
+                       row.right + i);
+            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, topRight), limit), d,
+                       row.lower + i);
+            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomRight), limit), d,
+                       row.diagonal + i);
+        },
+        [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
+}
+
+void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
+    const Floats d;
+    ForEachVector(
+        d, blocks,
+        [&](std::size_t i) HWY_ATTR {
+            const auto average = hn::LoadU(d, row.average + i);
+            const auto rightHand = hn::LoadU(d, row.right + i);
+            const auto lower = hn::LoadU(d, row.lower + i);
+            const auto diagonal = hn::LoadU(d, row.diagonal + i);
+            const DoubleVec averageLow = Low(average);
+            const DoubleVec averageHigh = High(average);
+            const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g)
+                                 HWY_ATTR { return hn::Add(hn::Add(hn::Add(r, a), l), g); };
+            const auto topLeft =
+                Stored(sum(High(rightHand), averageHigh, High(lower), High(diagonal)),
+                       sum(Low(rightHand), averageLow, Low(lower), Low(diagonal)));
+            const auto topRight = Difference(averageLow, averageHigh, lower);
+            const auto bottomLeft = Difference(averageLow, averageHigh, rightHand);
+            const auto bottomRight = Difference(averageLow, averageHigh, diagonal);
+            hn::StoreInterleaved2(HeldInWorkingRange(topLeft), HeldInWorkingRange(topRight), d,
+                                  row.top + 2 * i);
+            hn::StoreInterleaved2(HeldInWorkingRange(bottomLeft), HeldInWorkingRange(bottomRight),
+                                  d, row.bottom + 2 * i);
+        },
+        [&](std::size_t i) { scalar::synthesiseBlocks(row, i, blocks); });
+}
+#endif
+
+}  // namespace wavebench::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+WAVEBENCH_ROW_KERNEL(AnalyseBlockRowLanes, analyseBlockRow,
+                     (const AnalysisBlockRow& row, float threshold, std::size_t blocks),
+                     (row, threshold, blocks))
+WAVEBENCH_ROW_KERNEL(SynthesiseBlockRowLanes, synthesiseBlockRow,
+                     (const SynthesisBlockRow& row, std::size_t blocks), (row, blocks))
+#endif

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "codec/block_rows.h"
+#include "codec/plane.h"
+
+namespace wavebench {
+
+// The multi-level steps for regions whose sides are whole multiples of 2^countw (the
+// window's always are). Then every level's blocks are exactly the previous level's
+// averages, so each level reads those from a small buffer and writes its differences
+// straight into the coefficient plane, with no work plane and no copy-back; the
+// coefficients are those of the general procedures bit for bit.
+
+inline bool wholeLevels(int w, int h, int countw) {
+    if (countw < 1 || countw > 14 || w <= 0 || h <= 0) return false;
+    const int divisor = 1 << countw;
+    return w % divisor == 0 && h % divisor == 0;
+}
+
+// Averages of one level, at most 76 x 76, rows packed.
+class LevelBuffers {
+  public:
+    // Every element is written before it is read, so none is cleared first (new[] without
+    // an initialiser, as make_unique_for_overwrite does where the library has it).
+    LevelBuffers() : first_(new float[kSize]), second_(new float[kSize]) {}
+    float* current() { return first_.get(); }
+    const float* previous() const { return second_.get(); }
+    void next() { first_.swap(second_); }
+
+  private:
+    static constexpr std::size_t kSize = (Plane::kSide / 2) * (Plane::kSide / 2);
+    std::unique_ptr<float[]> first_, second_;
+};
+
+// Forward: sourceRows(a) gives level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values).
+// Every coefficient is written once, as it is final; final(y, x, n) is told of each run of
+// n of them from (x, y) just after it is written.
+template <typename SourceRows, typename Final>
+void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
+                    int countw, Final final) {
+    const float threshold = pogr;
+    LevelBuffers buffers;
+    for (int level = 1; level <= countw; ++level) {
+        const int wb = w >> level;
+        const int hb = h >> level;
+        for (int a = 0; a < hb; ++a) {
+            const auto [top, bottom] = level == 1 ? sourceRows(a)
+                                                  : std::pair<const float*, const float*>{
+                                                        buffers.previous() + 2 * a * 2 * wb,
+                                                        buffers.previous() + (2 * a + 1) * 2 * wb};
+            float* average = level == countw ? nleted.row(a) : buffers.current() + a * wb;
+            analyseBlockRow({top, bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
+                             nleted.row(hb + a) + wb},
+                            threshold, static_cast<std::size_t>(wb));
+            // The right-hand differences, with the averages before them at the last level,
+            // and the lower and diagonal ones side by side.
+            const int from = level == countw ? 0 : wb;
+            final(a, from, 2 * wb - from);
+            final(hb + a, 0, 2 * wb);
+        }
+        buffers.next();
+    }
+}
+
+// Inverse: levels countw down to 2 are rebuilt when it is made, level 1 a block row at a
+// time, so its rows can go on at once to what needs them.
+class SynthesisPyramid {
+  public:
+    SynthesisPyramid(const Plane& nleted, int w, int h, int countw)
+        : nleted_(nleted), w_(w), h_(h), countw_(countw) {
+        for (int level = countw; level >= 2; --level) {
+            for (int a = 0; a < (h >> level); ++a) {
+                float* top = buffers_.current() + 2 * a * 2 * (w >> level);
+                rebuildBlockRow(level, a, top, top + 2 * (w >> level));
+            }
+            buffers_.next();
+        }
+    }
+
+    // Level 1's rows 2a and 2a + 1, each w values.
+    void firstLevel(int a, float* top, float* bottom) const { rebuildBlockRow(1, a, top, bottom); }
+
+  private:
+    void rebuildBlockRow(int level, int a, float* top, float* bottom) const {
+        const int wb = w_ >> level;
+        const int hb = h_ >> level;
+        const float* average = level == countw_ ? nleted_.row(a) : buffers_.previous() + a * wb;
+        synthesiseBlockRow({average, nleted_.row(a) + wb, nleted_.row(hb + a),
+                            nleted_.row(hb + a) + wb, top, bottom},
+                           static_cast<std::size_t>(wb));
+    }
+
+    const Plane& nleted_;
+    int w_, h_, countw_;
+    LevelBuffers buffers_;
+};
+
+}  // namespace wavebench

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "colour/colour_word.h"
+#include "colour/grey_level.h"
+#include "colour/rounding.h"
+
+namespace wavebench {
+
+// The conversions between a channel's pane words and its plane values, a row at a time.
+
+namespace scalar {
+
+// Pixels from..to-1 one at a time: the references the kernels are tested against, and
+// the kernels' tails.
+
+// A grey word gives its level exactly; any other colour a fraction.
+inline void greySamples(const ColourWord* words, float* samples, std::size_t from, std::size_t to) {
+    for (std::size_t x = from; x < to; ++x) samples[x] = greySampleOf(words[x]);
+}
+
+// The coefficient itself is the colour word: averages show as shades of red, negative
+// details as negative words.
+inline void coefficientWords(const float* values, ColourWord* words, std::size_t from,
+                             std::size_t to) {
+    for (std::size_t x = from; x < to; ++x) words[x] = round32(values[x]);
+}
+
+// Only the lower limit is needed: the synthesis never writes above 234, and a position
+// it leaves at 0 shows as level 16. The level goes on to the colour rebuild, the grey
+// word into the channel's pane.
+inline void restoredLevels(const float* samples, std::int32_t* levels, ColourWord* words,
+                           std::size_t from, std::size_t to) {
+    for (std::size_t x = from; x < to; ++x) {
+        std::int32_t level = round32(samples[x]);
+        if (level < kWorkingLow) level = kWorkingLow;
+        levels[x] = level;
+        words[x] = greyWord(level);
+    }
+}
+
+}  // namespace scalar
+
+// The first count values of a row on the best SIMD target the processor has.
+void greySampleRow(const ColourWord* words, float* samples, std::size_t count);
+void coefficientWordRow(const float* values, ColourWord* words, std::size_t count);
+void restoredLevelRow(const float* samples, std::int32_t* levels, ColourWord* words,
+                      std::size_t count);
+
+}  // namespace wavebench

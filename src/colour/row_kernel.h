@@ -1,0 +1,14 @@
+#pragma once
+
+// Exports a row kernel compiled for every SIMD target and defines the plain function that
+// runs the best target's (in the HWY_ONCE part of a kernel file):
+//
+//   WAVEBENCH_ROW_KERNEL(SplitRowLanes, splitRow, (const SplitRow& row, std::size_t count),
+//                        (row, count))
+#define WAVEBENCH_ROW_KERNEL(kernel, function, parameters, arguments) \
+    namespace wavebench {                                             \
+    HWY_EXPORT(kernel);                                               \
+    void function parameters {                                        \
+        HWY_DYNAMIC_DISPATCH(kernel) arguments;                       \
+    }                                                                 \
+    }

@@ -1,0 +1,344 @@
+// The row kernels and the whole-level paths against the scalar reference, bit for bit,
+// on every SIMD target this processor runs: random panes and planes of many sizes, words
+// over the whole 32-bit range, thresholds over the whole 16-bit range, level counts 1..7.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "codec/block_rows.h"
+#include "codec/block_steps.h"
+#include "codec/multilevel.h"
+#include "codec/restore_command.h"
+#include "codec/sample_rows.h"
+#include "codec/transform_command.h"
+#include "colour/display_row.h"
+#include "colour/rgb_split.h"
+#include "colour/simd_target.h"
+#include "colour/ycbcr_analysis.h"
+#include "colour/ycbcr_synthesis.h"
+#include "hwy/targets.h"
+#include "test_support.h"
+
+namespace wavebench {
+namespace {
+
+// Pane words of every kind a pane can hold: grey words of any level a word fits, words
+// the split paints, colours, the background, and any 32-bit word at all.
+ColourWord anyWord(std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+            return greyWord(std::uniform_int_distribution<int>(-32640, 32640)(random));
+        case 1:
+            return std::uniform_int_distribution<int>(0, 255)(random) << 8;
+        case 2:
+            return std::uniform_int_distribution<int>(-255, 255)(random) * 65536;
+        case 3:
+            return std::uniform_int_distribution<ColourWord>(0, 0xFFFFFF)(random);
+        case 4: {
+            constexpr std::array<ColourWord, 6> kEdges = {std::numeric_limits<ColourWord>::min(),
+                                                          std::numeric_limits<ColourWord>::max(),
+                                                          kBackgroundWord,
+                                                          -1,
+                                                          0,
+                                                          greyWord(kGreyLevelLimit)};
+            return kEdges[std::uniform_int_distribution<std::size_t>(0, kEdges.size() - 1)(random)];
+        }
+        default:
+            return static_cast<ColourWord>(random());
+    }
+}
+
+// Plane values of every kind: working-range levels, fractions of any size, special
+// values (NaN, infinities, signed zeros, subnormals) and any 32-bit pattern.
+float anyValue(std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+            return static_cast<float>(std::uniform_int_distribution<int>(16, 234)(random));
+        case 1:
+            return std::uniform_real_distribution<float>(-300.0f, 300.0f)(random);
+        case 2:
+            return std::uniform_real_distribution<float>(-5e9f, 5e9f)(random);
+        case 3: {
+            constexpr std::array<float, 8> kSpecial = {std::numeric_limits<float>::quiet_NaN(),
+                                                       std::numeric_limits<float>::infinity(),
+                                                       -std::numeric_limits<float>::infinity(),
+                                                       -0.0f,
+                                                       0.0f,
+                                                       1e-40f,
+                                                       2147483648.0f,
+                                                       -2147483904.0f};
+            return kSpecial[std::uniform_int_distribution<std::size_t>(
+                0, kSpecial.size() - 1)(random)];
+        }
+        case 4:
+            return std::uniform_int_distribution<int>(-4, 4)(random) + 0.5f;
+        default:
+            return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    }
+}
+
+void fillPane(Pane& pane, std::mt19937& random) {
+    for (int y = 0; y < pane.height(); ++y) {
+        for (ColourWord& word : pane.row(y)) word = anyWord(random);
+    }
+}
+
+// Panes of one size are never assigned, only their words copied.
+void copyWords(const Pane& from, Pane& to) {
+    for (int y = 0; y < from.height(); ++y) {
+        const auto words = from.row(y);
+        std::copy(words.begin(), words.end(), to.row(y).begin());
+    }
+}
+
+void fillPlane(Plane& plane, std::mt19937& random) {
+    for (int y = 0; y < Plane::kSide; ++y) {
+        for (int x = 0; x < Plane::kSide; ++x) plane.set(x, y, anyValue(random));
+    }
+}
+
+::testing::AssertionResult samePanes(const Panes& got, const Panes& want) {
+    for (PaneId id : kAllPanes) {
+        const auto& a = got[id].words();
+        const auto& b = want[id].words();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return ::testing::AssertionFailure()
+                       << paneName(id) << " word " << i << ": " << a[i] << " instead of " << b[i];
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every bit, except that one NaN stands for any other: which operand's sign and payload
+// a sum of two NaNs carries is left open by IEEE 754, and the compiler may swap the
+// operands of a sum, so not even two builds of the scalar code agree on them.
+bool sameBits(float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+::testing::AssertionResult samePlane(const Plane& got, const Plane& want) {
+    for (int i = 0; i < Plane::kSide * Plane::kSide; ++i) {
+        if (!sameBits(got.data()[i], want.data()[i])) {
+            return ::testing::AssertionFailure()
+                   << "element " << i << ": " << got.data()[i] << " instead of " << want.data()[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Sizes of every kind: 1 and other odd ones, the window's 128, multiples of 2^7 and of
+// smaller powers, 129 and 150 as the general path has them, the plane's 152.
+constexpr std::array<int, 16> kSides = {1,  2,   3,   7,   8,   16,  31,  64,
+                                        96, 100, 128, 129, 131, 144, 150, 152};
+
+int anySide(std::mt19937& random) {
+    return kSides[std::uniform_int_distribution<std::size_t>(0, kSides.size() - 1)(random)];
+}
+
+class KernelTest : public ::testing::TestWithParam<std::int64_t> {
+  protected:
+    void SetUp() override {
+        hwy::SetSupportedTargetsForTest(GetParam());
+        ASSERT_EQ(simdTarget(), hwy::TargetName(GetParam()));
+    }
+    void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+
+    static constexpr int kRounds = 40;
+};
+
+TEST_P(KernelTest, ColourStages) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(151);
+    for (int round = 0; round < kRounds; ++round) {
+        Panes fast(std::uniform_int_distribution<int>(0, 40)(random) + (round % 5 == 0 ? 131 : 0),
+                   std::uniform_int_distribution<int>(0, 9)(random));
+        for (PaneId id : kAllPanes) fillPane(fast[id], random);
+        Panes slow = fast;
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast.width()) +
+                     " x " + std::to_string(fast.height()));
+
+        splitRgb(fast);
+        scalar::splitRgb(slow);
+        ASSERT_TRUE(samePanes(fast, slow)) << "split";
+
+        // The analysis on what the split painted and on any words at all.
+        analyseYCbCr(fast);
+        scalar::analyseYCbCr(slow);
+        ASSERT_TRUE(samePanes(fast, slow)) << "analysis of split panes";
+        for (PaneId id : {PaneId::PictureR, PaneId::PictureG, PaneId::PictureB}) {
+            fillPane(fast[id], random);
+            copyWords(fast[id], slow[id]);
+        }
+        analyseYCbCr(fast);
+        scalar::analyseYCbCr(slow);
+        ASSERT_TRUE(samePanes(fast, slow)) << "analysis of any words";
+
+        for (PaneId id : {PaneId::PictureY, PaneId::PictureCb, PaneId::PictureCr}) {
+            fillPane(fast[id], random);
+            copyWords(fast[id], slow[id]);
+        }
+        UnYCbCr(fast);
+        scalar::UnYCbCr(slow);
+        ASSERT_TRUE(samePanes(fast, slow)) << "rebuild";
+    }
+}
+
+TEST_P(KernelTest, BlockSteps) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(152);
+    std::uniform_int_distribution<int> blocks(0, 76);
+    std::uniform_int_distribution<int> threshold(-32768, 32767);
+    auto from = std::make_unique<Plane>();
+    auto fast = std::make_unique<Plane>();
+    auto slow = std::make_unique<Plane>();
+    for (int round = 0; round < kRounds; ++round) {
+        fillPlane(*from, random);
+        fillPlane(*fast, random);
+        *slow = *fast;
+        const auto w = static_cast<std::int16_t>(blocks(random));
+        const auto h = static_cast<std::int16_t>(blocks(random));
+        const auto pogr = static_cast<std::int16_t>(round % 2 ? threshold(random) : round % 7);
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " blocks, threshold " +
+                     std::to_string(pogr));
+        tolet(*from, *fast, w, h, pogr);
+        scalar::tolet(*from, *slow, w, h, pogr);
+        ASSERT_TRUE(samePlane(*fast, *slow)) << "tolet";
+        unlet(*from, *fast, w, h);
+        scalar::unlet(*from, *slow, w, h);
+        ASSERT_TRUE(samePlane(*fast, *slow)) << "unlet";
+    }
+}
+
+TEST_P(KernelTest, MultiLevel) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(153);
+    std::uniform_int_distribution<int> threshold(-32768, 32767);
+    auto origin = std::make_unique<Plane>();
+    auto fast = std::make_unique<Plane>();
+    auto slow = std::make_unique<Plane>();
+    for (int round = 0; round < 3 * kRounds; ++round) {
+        fillPlane(*origin, random);
+        fillPlane(*fast, random);
+        *slow = *fast;
+        const auto w = static_cast<std::int16_t>(anySide(random));
+        const auto h = static_cast<std::int16_t>(round % 3 ? w : anySide(random));
+        const auto countw = static_cast<std::int16_t>(round % 7 + 1);
+        const auto pogr = static_cast<std::int16_t>(round % 2 ? threshold(random) : round % 9);
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(countw) +
+                     " levels, threshold " + std::to_string(pogr));
+        ToManyWave(*origin, *fast, w, h, pogr, countw);
+        scalar::ToManyWave(*origin, *slow, w, h, pogr, countw);
+        ASSERT_TRUE(samePlane(*fast, *slow)) << "ToManyWave";
+        UnManyWave(*origin, *fast, w, h, countw);
+        scalar::UnManyWave(*origin, *slow, w, h, countw);
+        ASSERT_TRUE(samePlane(*fast, *slow)) << "UnManyWave";
+    }
+}
+
+TEST_P(KernelTest, CodecCommands) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(154);
+    std::uniform_int_distribution<int> threshold(-32768, 32767);
+    std::uniform_int_distribution<int> count(1, 7);
+    for (int round = 0; round < kRounds; ++round) {
+        const int side = anySide(random);
+        auto fast = std::make_unique<Workbench>();
+        fast->panes = Panes(side, round % 4 ? side : anySide(random));
+        for (PaneId id : kAllPanes) fillPane(fast->panes[id], random);
+        for (Plane& wave : fast->waves) fillPlane(wave, random);
+        for (Channel channel : kChannels) {
+            fast->settings[channel] = {
+                std::to_string(round % 2 ? threshold(random) : count(random) - 1),
+                std::to_string(count(random))};
+        }
+        auto slow = std::make_unique<Workbench>(*fast);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
+                     " x " + std::to_string(fast->panes.height()));
+
+        // The restore on planes of any values first, then on a transform's.
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "restore of any planes";
+        transformCommand(*fast);
+        scalar::transformCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "transform";
+        for (std::size_t k = 0; k < 3; ++k) {
+            ASSERT_TRUE(samePlane(fast->waves[k], slow->waves[k])) << "transform, plane " << k;
+        }
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "restore";
+    }
+}
+
+// The conversions between words and values on rows of every length, so that every
+// vector width meets a tail, with values beyond every fast range.
+TEST_P(KernelTest, SampleRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(155);
+    for (std::size_t length = 0; length <= 70; ++length) {
+        std::vector<ColourWord> words(length);
+        std::vector<float> values(length);
+        for (ColourWord& word : words) word = anyWord(random);
+        for (float& value : values) value = anyValue(random);
+        SCOPED_TRACE("length " + std::to_string(length));
+
+        std::vector<float> samples(length), samplesWant(length);
+        greySampleRow(words.data(), samples.data(), length);
+        scalar::greySamples(words.data(), samplesWant.data(), 0, length);
+        for (std::size_t x = 0; x < length; ++x) ASSERT_TRUE(sameBits(samples[x], samplesWant[x]));
+
+        std::vector<ColourWord> shown(length), shownWant(length);
+        coefficientWordRow(values.data(), shown.data(), length);
+        scalar::coefficientWords(values.data(), shownWant.data(), 0, length);
+        ASSERT_EQ(shown, shownWant);
+
+        // What the synthesis leaves: values held within 16..234, NaN, and 0 where it
+        // does not write.
+        std::vector<float> rebuilt(length);
+        for (std::size_t x = 0; x < length; ++x) {
+            rebuilt[x] = x % 5 == 0 ? 0.0f : scalar::heldInWorkingRange(values[x]);
+        }
+        std::vector<std::int32_t> levels(length), levelsWant(length);
+        restoredLevelRow(rebuilt.data(), levels.data(), shown.data(), length);
+        scalar::restoredLevels(rebuilt.data(), levelsWant.data(), shownWant.data(), 0, length);
+        ASSERT_EQ(levels, levelsWant);
+        ASSERT_EQ(shown, shownWant);
+    }
+}
+
+TEST_P(KernelTest, DisplayRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(156);
+    for (std::size_t length = 0; length <= 70; ++length) {
+        std::vector<ColourWord> words(length);
+        for (ColourWord& word : words) word = anyWord(random);
+        // The turning points of the rule among them: -256, -255, -1, 0, 2^24 - 1, 2^24.
+        constexpr std::array<ColourWord, 6> kTurns = {-256, -255, -1, 0, 0xFFFFFF, 0x1000000};
+        for (std::size_t x = 0; x < length && x < kTurns.size(); ++x) words[x] = kTurns[x];
+        std::vector<std::uint32_t> pixels(length), want(length);
+        displayRow(words.data(), pixels.data(), length);
+        scalar::displayPixels(words.data(), want.data(), 0, length);
+        ASSERT_EQ(pixels, want) << "length " << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, KernelTest,
+                         ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
+                         [](const ::testing::TestParamInfo<std::int64_t>& info) {
+                             return std::string(hwy::TargetName(info.param));
+                         });
+
+}  // namespace
+}  // namespace wavebench
