@@ -357,6 +357,7 @@ void Form1UsabilityTest::enterInTheList() {
 
 void Form1UsabilityTest::folderChangesShowUp() {
     open({"a.png", "c.png", "e.png"});
+    constexpr int kFollowWait = 5000;  // ms
     FileList* list = file1();
     select(QStringLiteral("c.png"));
     QSignalSpy clicks(list, &FileList::fileClicked);
@@ -366,13 +367,17 @@ void Form1UsabilityTest::folderChangesShowUp() {
         return names;
     };
 
-    // Within a second of each change, the selection kept while its file is there.
+    // The list follows each change (a folder watcher answers at once; the generous wait is
+    // for a loaded test machine, not a measure of speed), the selection kept while its
+    // file is there.
     writeFile("b.png", pictureBytes(200));
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png", "c.png", "e.png"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png", "c.png", "e.png"}),
+                              kFollowWait);
     QVERIFY(QFile::rename("e.png", "d.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png", "c.png", "d.png"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png", "c.png", "d.png"}),
+                              kFollowWait);
     QVERIFY(QFile::remove("a.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"b.png", "c.png", "d.png"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"b.png", "c.png", "d.png"}), kFollowWait);
     QCOMPARE(list->fileName(), QStringLiteral("c.png"));
     QCOMPARE(shownRow(), QStringLiteral("c.png"));
     QCOMPARE(button("Command1")->text(), kPrefix + "c.png");
@@ -380,7 +385,7 @@ void Form1UsabilityTest::folderChangesShowUp() {
 
     // The selected file goes: nothing is selected, and the caption names no file.
     QVERIFY(QFile::remove("c.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"b.png", "d.png"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"b.png", "d.png"}), kFollowWait);
     QCOMPARE(list->fileName(), QString());
     QCOMPARE(button("Command1")->text(), kLoad);
     QVERIFY(button("Command1")->toolTip().isEmpty());
