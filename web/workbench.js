@@ -96,6 +96,12 @@ class WebWorkbench {
         return {psnr: f.slice(0, 4), zeroed: f.slice(4, 7), entropy: f.slice(7, 10)};
     }
 
+    qualityFigures() {
+        const at = this.core._wb_quality_figures() >> 3;
+        const f = this.core.HEAPF64.slice(at, at + 8);
+        return {limitedPsnr: f.slice(0, 4), ssim: f.slice(4, 8)};
+    }
+
     inspect(pane, x, y) {
         const at = this.core._wb_inspect(pane, x, y) >> 3;
         const [word, red, green, blue, hasCoefficient, coefficient] =
@@ -243,6 +249,8 @@ class Page {
         const decibels = (value) => (Number.isFinite(value) ? value.toFixed(2) : '∞');
         const ids = {
             psnr: ['PsnrR', 'PsnrG', 'PsnrB', 'PsnrAll'],
+            limitedPsnr: ['LimitedR', 'LimitedG', 'LimitedB', 'LimitedAll'],
+            ssim: ['SsimR', 'SsimG', 'SsimB', 'SsimAll'],
             zeroed: ['ZeroedCr', 'ZeroedY', 'ZeroedCb'],
             entropy: ['EntropyCr', 'EntropyY', 'EntropyCb']
         };
@@ -255,8 +263,12 @@ class Page {
             ids.zeroed.forEach((id, c) => set(id, `${(100 * figures.zeroed[c]).toFixed(2)} %`));
             ids.entropy.forEach((id, c) => set(id, figures.entropy[c].toFixed(3)));
         }
-        if (commands.includes('restore'))
+        if (commands.includes('restore')) {
             ids.psnr.forEach((id, c) => set(id, decibels(figures.psnr[c])));
+            const quality = this.bench.qualityFigures();
+            ids.limitedPsnr.forEach((id, c) => set(id, decibels(quality.limitedPsnr[c])));
+            ids.ssim.forEach((id, c) => set(id, quality.ssim[c].toFixed(5)));
+        }
     }
 
     inspect(pane, event) {

@@ -12,6 +12,7 @@
 
 #include "codec/commands.h"
 #include "codec/loss_figures.h"
+#include "codec/rebuild_quality.h"
 #include "colour/alpha_over.h"
 #include "colour/display.h"
 
@@ -170,6 +171,17 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
 EMSCRIPTEN_KEEPALIVE const double* wb_loss_figures() {
     static FigureList figures;
     figures = gatherLossFigures(bench());
+    return figures.data();
+}
+
+// How close PictureF came to Picture1 beyond the plain PSNR, eight doubles: the PSNR
+// against the source limited to 16..234, R, G, B, overall; the SSIM, R, G, B, mean.
+EMSCRIPTEN_KEEPALIVE const double* wb_quality_figures() {
+    static std::array<double, 8> figures;
+    const RebuildQuality quality = rebuildQuality(bench());
+    const Psnr& p = quality.limitedPsnr;
+    const Ssim& s = quality.ssim;
+    figures = {p.red, p.green, p.blue, p.overall, s.red, s.green, s.blue, s.mean};
     return figures.data();
 }
 

@@ -175,9 +175,14 @@ def twin_figures(report):
     zeroed = re.search(r"transform: .*: Cr ([\d.]+ %), Y ([\d.]+ %), Cb ([\d.]+ %)", report)
     psnr = re.search(r"restore: .*: R (\S+)(?: dB)?, G (\S+)(?: dB)?, B (\S+)(?: dB)?, "
                      r"overall (\S+)", report)
+    limited = re.search(r"restore: .* limited to 16\.\.234: R (\S+)(?: dB)?, G (\S+)(?: dB)?, "
+                        r"B (\S+)(?: dB)?, overall (\S+)", report)
+    ssim = re.search(r"restore: SSIM .*: R (\S+), G (\S+), B (\S+), mean (\S+)", report)
     figures = dict(zip(["ZeroedCr", "ZeroedY", "ZeroedCb"], zeroed.groups()))
-    figures.update(zip(["PsnrR", "PsnrG", "PsnrB", "PsnrAll"],
-                       ("∞" if value == "inf" else value for value in psnr.groups())))
+    for names, found in ((["PsnrR", "PsnrG", "PsnrB", "PsnrAll"], psnr),
+                         (["LimitedR", "LimitedG", "LimitedB", "LimitedAll"], limited)):
+        figures.update(zip(names, ("∞" if value == "inf" else value for value in found.groups())))
+    figures.update(zip(["SsimR", "SsimG", "SsimB", "SsimAll"], ssim.groups()))
     return figures
 
 
