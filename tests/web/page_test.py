@@ -392,7 +392,7 @@ def take_screenshot(page, path):
     ActionChains(page.browser).move_to_element_with_offset(
         page.browser.find_element(By.ID, "PictureWY"), -40, -50).perform()
     height = page.browser.execute_script("return document.documentElement.scrollHeight")
-    page.browser.set_window_size(760, height + 120)
+    page.browser.set_window_size(760, height + 240)
     page.browser.find_element(By.TAG_NAME, "body").screenshot(str(path))
     print(f"wrote {path}")
 
