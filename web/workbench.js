@@ -13,6 +13,10 @@ const kButtonCommands = [
     {button: 'Command4', command: 'clear', readsSettings: false},
 ];
 
+// The window's views of a coefficient pane, in the order of its right-click menu; the
+// index is the core's view number.
+const kViewCaptions = ['Слова цвета', 'Величина по квадрантам', 'Оставленные и отброшенные'];
+
 const kMessages = {
     undecodable: (name) =>
         `Не удалось показать файл «${name}»: это не изображение, или файл повреждён. ` +
@@ -44,6 +48,15 @@ class WebWorkbench {
         const at = this.core._wb_pane_rgba(pane);
         return this.core.HEAPU8.slice(at, at + width * height * 4);
     }
+
+    // A coefficient pane drawn in one of kViewCaptions's views by the core (a copy).
+    viewRgba(pane, view) {
+        const {width, height} = this.paneSize(pane);
+        const at = this.core._wb_view_rgba(pane, view);
+        return this.core.HEAPU8.slice(at, at + width * height * 4);
+    }
+
+    isCoefficientPane(pane) { return this.core._wb_coefficient_channel(pane) >= 0; }
 
     paneWords(pane) {
         const {width, height} = this.paneSize(pane);
@@ -92,8 +105,14 @@ class WebWorkbench {
 
     lossFigures() {
         const at = this.core._wb_loss_figures() >> 3;
-        const f = this.core.HEAPF64.slice(at, at + 10);
-        return {psnr: f.slice(0, 4), zeroed: f.slice(4, 7), entropy: f.slice(7, 10)};
+        const f = this.core.HEAPF64.slice(at, at + 18);
+        return {
+            psnr: f.slice(0, 4),
+            zeroed: f.slice(4, 7),
+            entropy: f.slice(7, 10),
+            limitedPsnr: f.slice(10, 14),
+            ssim: f.slice(14, 18)
+        };
     }
 
     qualityFigures() {
@@ -106,7 +125,8 @@ class WebWorkbench {
         const at = this.core._wb_inspect(pane, x, y) >> 3;
         const [word, red, green, blue, hasCoefficient, coefficient] =
             this.core.HEAPF64.slice(at, at + 6);
-        return {word, red, green, blue, coefficient: hasCoefficient ? coefficient : null};
+        const more = this.core.UTF8ToString(this.core._wb_inspect_text(pane, x, y));
+        return {word, red, green, blue, coefficient: hasCoefficient ? coefficient : null, more};
     }
 }
 
@@ -122,6 +142,9 @@ class Page {
         this.fields = bench.fieldIds.map((id) => document.getElementById(id));
         this.live = document.getElementById('Live');
         this.inspector = document.getElementById('Inspector');
+        this.viewMenu = document.getElementById('ViewMenu');
+        // The view each pane is drawn in: the colour words until chosen otherwise.
+        this.views = this.canvases.map(() => 0);
         this.connect();
         this.command1.disabled = true;
         this.showPanes();
@@ -171,7 +194,39 @@ class Page {
         });
         this.canvases.forEach((canvas, pane) => {
             canvas.addEventListener('mousemove', (event) => this.inspect(pane, event));
+            if (!this.bench.isCoefficientPane(pane)) return;
+            canvas.addEventListener('contextmenu', (event) => {
+                event.preventDefault();
+                this.openViewMenu(pane, event.clientX, event.clientY);
+            });
         });
+        kViewCaptions.forEach((caption, view) => {
+            const item = document.createElement('button');
+            item.type = 'button';
+            item.textContent = caption;
+            item.dataset.view = String(view);
+            item.addEventListener('click', () => this.chooseView(view));
+            this.viewMenu.appendChild(item);
+        });
+        document.addEventListener('mousedown', (event) => {
+            if (!this.viewMenu.contains(event.target)) this.viewMenu.hidden = true;
+        });
+    }
+
+    openViewMenu(pane, x, y) {
+        this.menuPane = pane;
+        for (const item of this.viewMenu.children)
+            item.classList.toggle('chosen', Number(item.dataset.view) === this.views[pane]);
+        this.viewMenu.style.left = `${x}px`;
+        this.viewMenu.style.top = `${y}px`;
+        this.viewMenu.hidden = false;
+    }
+
+    // The choice changes only the drawing, now and after every later command.
+    chooseView(view) {
+        this.viewMenu.hidden = true;
+        this.views[this.menuPane] = view;
+        this.showPanes();
     }
 
     choose(file) {
@@ -238,7 +293,8 @@ class Page {
         this.canvases.forEach((canvas, pane) => {
             const {width, height} = this.bench.paneSize(pane);
             const image = new ImageData(
-                new Uint8ClampedArray(this.bench.paneRgba(pane).buffer), width, height);
+                new Uint8ClampedArray(this.bench.viewRgba(pane, this.views[pane]).buffer), width,
+                height);
             canvas.getContext('2d').putImageData(image, 0, 0);
         });
     }
@@ -252,7 +308,9 @@ class Page {
             limitedPsnr: ['LimitedR', 'LimitedG', 'LimitedB', 'LimitedAll'],
             ssim: ['SsimR', 'SsimG', 'SsimB', 'SsimAll'],
             zeroed: ['ZeroedCr', 'ZeroedY', 'ZeroedCb'],
-            entropy: ['EntropyCr', 'EntropyY', 'EntropyCb']
+            entropy: ['EntropyCr', 'EntropyY', 'EntropyCb'],
+            limitedPsnr: ['LimitedR', 'LimitedG', 'LimitedB', 'LimitedAll'],
+            ssim: ['SsimR', 'SsimG', 'SsimB', 'SsimMean']
         };
         if (commands === null) {
             for (const id of Object.values(ids).flat()) set(id, '—');
@@ -265,9 +323,8 @@ class Page {
         }
         if (commands.includes('restore')) {
             ids.psnr.forEach((id, c) => set(id, decibels(figures.psnr[c])));
-            const quality = this.bench.qualityFigures();
-            ids.limitedPsnr.forEach((id, c) => set(id, decibels(quality.limitedPsnr[c])));
-            ids.ssim.forEach((id, c) => set(id, quality.ssim[c].toFixed(5)));
+            ids.limitedPsnr.forEach((id, c) => set(id, decibels(figures.limitedPsnr[c])));
+            ids.ssim.forEach((id, c) => set(id, figures.ssim[c].toFixed(5)));
         }
     }
 
@@ -282,7 +339,7 @@ class Page {
         const hex = (seen.word >>> 0).toString(16).toUpperCase().padStart(8, '0');
         let text = `${this.bench.paneIds[pane]} (${x}, ${y}): слово 0x${hex} (${seen.word}), ` +
             `уровни R ${seen.red}, G ${seen.green}, B ${seen.blue}`;
-        if (seen.coefficient !== null) text += `; коэффициент ${seen.coefficient}`;
+        if (seen.more) text += `; ${seen.more}`;
         this.inspector.textContent = text;
     }
 }

@@ -4,17 +4,29 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "codec/codec_limits.h"
+#include "codec/coefficient_layout.h"
+#include "codec/coefficient_views.h"
 #include "codec/commands.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "colour/alpha_over.h"
 #include "colour/display.h"
+#include "colour/grey_level.h"
 
 namespace wavebench {
 namespace {
@@ -34,6 +46,13 @@ std::unique_ptr<Workbench>& keptWorkbench() {
     return kept;
 }
 
+// The fields as the last transform read them: the inspector and the coefficient views
+// describe the planes that transform left, whatever the fields say since.
+Settings& transformedSettings() {
+    static Settings settings;
+    return settings;
+}
+
 bool validPane(int pane) {
     return pane >= 0 && pane < static_cast<int>(kPaneCount);
 }
@@ -48,11 +67,20 @@ const Pane& paneAt(int pane) {
     return bench().panes[kAllPanes[static_cast<std::size_t>(pane)]];
 }
 
+std::optional<Channel> channelShownBy(PaneId id, PaneId (*paneOfChannel)(Channel)) {
+    for (const Channel channel : kChannels) {
+        if (paneOfChannel(channel) == id) return channel;
+    }
+    return std::nullopt;
+}
+
 // The loss figures a finished cycle is judged by, in the order the page shows them: PSNR
 // R, G, B, overall (dB, infinite where exact); the share of detail coefficients the
 // threshold dropped, Cr, Y, Cb; the entropy of the rounded planes in bits per
-// coefficient, Cr, Y, Cb.
-using FigureList = std::array<double, 10>;
+// coefficient, Cr, Y, Cb; the PSNR against the source limited to 16..234, R, G, B,
+// overall; the SSIM, R, G, B, mean. Figures that cannot be had yet (no rebuilt picture
+// of the source's size) are NaN.
+using FigureList = std::array<double, 18>;
 
 FigureList gatherLossFigures(const Workbench& b) {
     const LossFigures loss = lossFigures(b);
@@ -61,7 +89,98 @@ FigureList gatherLossFigures(const Workbench& b) {
         figures[4 + c] = loss.zeroed[c].share();
         figures[7 + c] = loss.entropy[c];
     }
+    try {
+        const RebuildQuality quality = rebuildQuality(b);
+        const Psnr& limited = quality.limitedPsnr;
+        const Ssim& ssim = quality.ssim;
+        const std::array<double, 8> more{limited.red, limited.green, limited.blue, limited.overall,
+                                         ssim.red,    ssim.green,    ssim.blue,    ssim.mean};
+        std::copy(more.begin(), more.end(), figures.begin() + 10);
+    } catch (const std::exception&) {
+        std::fill(figures.begin() + 10, figures.end(), std::numeric_limits<double>::quiet_NaN());
+    }
     return figures;
+}
+
+// The shortest decimal that reads back to the same float, in plain notation for the sizes
+// a plane holds. Emscripten's C++ library has no floating-point std::to_chars, so the
+// fewest significant digits are found by reading each candidate back.
+std::string shortestDecimal(float value) {
+    if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+    std::array<char, 48> text{};
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(text.data(), nullptr) == value) break;
+    }
+    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
+    const int exponent = std::atoi(std::strchr(text.data(), 'e') + 1);
+    if (exponent >= -4 && exponent < 9) {
+        std::snprintf(text.data(), text.size(), "%.*f", std::max(0, digits - 1 - exponent),
+                      static_cast<double>(value));
+    }
+    return text.data();
+}
+
+// The layout's words for a quadrant, as the window's inspector words them, with the
+// difference each detail quadrant holds (the crossed layout of block_steps.h).
+std::string quadrantText(CoefficientPlace place) {
+    const std::string level = ", уровень " + std::to_string(place.level);
+    switch (place.quadrant) {
+        case Quadrant::Averages:
+            return "средние" + level;
+        case Quadrant::RightHand:
+            return "разности справа" + level + " (среднее − нижний левый)";
+        case Quadrant::Lower:
+            return "разности снизу" + level + " (среднее − верхний правый)";
+        case Quadrant::Diagonal:
+            return "разности по диагонали" + level + " (среднее − нижний правый)";
+        case Quadrant::Outside:
+            break;
+    }
+    return "вне разложения";
+}
+
+// What a coefficient pane's pixel holds beyond its word, while the pane shows the plane's
+// coefficients (not before a transform or after a clearing): the value, its place in the
+// layout and whether the threshold dropped it. Empty otherwise.
+std::string coefficientText(Channel channel, int x, int y) {
+    const Workbench& b = bench();
+    const Plane& wave = b.wave(channel);
+    try {
+        const auto [w, h] = codecRegion(b.panes);
+        if (!showsCoefficients(b.panes[coefficientPane(channel)], wave, w, h)) return {};
+        const float value = wave.at(x, y);
+        const int countw = ReadLevelCount(transformedSettings(), channel);
+        const int pogr = ReadThreshold(transformedSettings(), channel);
+        const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
+        std::string text = "Wave" + std::string(channelName(channel)) + ": " +
+                           shortestDecimal(value) + "; " + quadrantText(place);
+        if (droppedByThreshold(place, value, pogr)) {
+            text += "; отброшена: меньше порога " + std::to_string(pogr);
+        }
+        return text;
+    } catch (const CodecLimitError&) {
+        // Panes larger than a plane hold no coefficients to describe.
+        return {};
+    }
+}
+
+// A pane's words as the RGBA bytes of a canvas's ImageData, by the display rule.
+const std::uint8_t* rgbaOf(const Pane& pane) {
+    static std::vector<std::uint8_t> rgba;
+    const std::vector<ColourWord>& words = pane.words();
+    rgba.resize(4 * words.size());
+    std::size_t i = 0;
+    for (const ColourWord word : words) {
+        const std::uint32_t rgb = displayRgb(word);
+        rgba[i++] = static_cast<std::uint8_t>(rgb >> 16);
+        rgba[i++] = static_cast<std::uint8_t>(rgb >> 8);
+        rgba[i++] = static_cast<std::uint8_t>(rgb);
+        rgba[i++] = 255;
+    }
+    return rgba.data();
 }
 
 }  // namespace
@@ -95,19 +214,37 @@ EMSCRIPTEN_KEEPALIVE const ColourWord* wb_pane_words(int pane) {
 
 // What the pane shows, as the RGBA bytes of a canvas's ImageData, by the display rule.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* wb_pane_rgba(int pane) {
-    static std::vector<std::uint8_t> rgba;
+    return validPane(pane) ? rgbaOf(paneAt(pane)) : nullptr;
+}
+
+// The channel (0 Cr, 1 Y, 2 Cb) whose coefficients a pane shows, -1 for other panes.
+EMSCRIPTEN_KEEPALIVE int wb_coefficient_channel(int pane) {
+    if (!validPane(pane)) return -1;
+    const auto channel = channelShownBy(kAllPanes[static_cast<std::size_t>(pane)], coefficientPane);
+    return channel ? static_cast<int>(*channel) : -1;
+}
+
+// A coefficient pane drawn in one of the window's views, as RGBA bytes like wb_pane_rgba:
+// 0 the colour words, 1 magnitude per quadrant, 2 kept and dropped. While the pane does
+// not show the plane's coefficients (before a transform, after a clearing) every view is
+// the words.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wb_view_rgba(int pane, int view) {
     if (!validPane(pane)) return nullptr;
-    const std::vector<ColourWord>& words = paneAt(pane).words();
-    rgba.resize(4 * words.size());
-    std::size_t i = 0;
-    for (const ColourWord word : words) {
-        const std::uint32_t rgb = displayRgb(word);
-        rgba[i++] = static_cast<std::uint8_t>(rgb >> 16);
-        rgba[i++] = static_cast<std::uint8_t>(rgb >> 8);
-        rgba[i++] = static_cast<std::uint8_t>(rgb);
-        rgba[i++] = 255;
+    const Pane& words = paneAt(pane);
+    const int channel = wb_coefficient_channel(pane);
+    if (channel < 0 || view <= 0 || view > 2) return rgbaOf(words);
+    const Channel c = kChannels[static_cast<std::size_t>(channel)];
+    const Plane& wave = bench().wave(c);
+    try {
+        const auto [w, h] = codecRegion(bench().panes);
+        if (!showsCoefficients(words, wave, w, h)) return rgbaOf(words);
+        const int countw = ReadLevelCount(transformedSettings(), c);
+        return rgbaOf(view == 1 ? magnitudeView(wave, w, h, countw)
+                                : keptDroppedView(wave, w, h, countw,
+                                                  ReadThreshold(transformedSettings(), c)));
+    } catch (const CodecLimitError&) {
+        return rgbaOf(words);
     }
-    return rgba.data();
 }
 
 // A coefficient plane, Cr, Y or Cb (152 x 152 float32, x fastest).
@@ -148,6 +285,7 @@ EMSCRIPTEN_KEEPALIVE int wb_run(const char* name) {
     const std::optional<Command> command = commandByName(name);
     if (!command) return -1;
     runCommand(bench(), *command);
+    if (*command == Command::Transform) transformedSettings() = bench().settings;
     return 0;
 }
 
@@ -167,7 +305,7 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
     showPicture(bench(), picture);
 }
 
-// The ten loss figures, in the order of gatherLossFigures.
+// The eighteen loss figures, in the order of gatherLossFigures.
 EMSCRIPTEN_KEEPALIVE const double* wb_loss_figures() {
     static FigureList figures;
     figures = gatherLossFigures(bench());
@@ -211,6 +349,24 @@ EMSCRIPTEN_KEEPALIVE const double* wb_inspect(int pane, int x, int y) {
     return seen.data();
 }
 
+// What the inspector says of a pixel beyond wb_inspect, UTF-8: the grey level on the Y,
+// Cb, Cr panes; on a coefficient pane its value, quadrant and level and whether the
+// threshold dropped it; empty elsewhere.
+EMSCRIPTEN_KEEPALIVE const char* wb_inspect_text(int pane, int x, int y) {
+    static std::string text;
+    text.clear();
+    if (!validPane(pane)) return text.c_str();
+    const PaneId id = kAllPanes[static_cast<std::size_t>(pane)];
+    if (channelShownBy(id, componentPane)) {
+        text = "уровень серого " + std::to_string(greyLevelOf(paneAt(pane).point(x, y)));
+    } else if (const auto channel = channelShownBy(id, coefficientPane)) {
+        if (x >= 0 && y >= 0 && x < Plane::kSide && y < Plane::kSide) {
+            text = coefficientText(*channel, x, y);
+        }
+    }
+    return text.c_str();
+}
+
 // Live mode re-runs transform and restore whenever a field changes. Restore repaints the
 // component panes that transform reads, so running the two again would compound the loss
 // of every earlier run; instead the page keeps the workbench as it was before the
@@ -230,6 +386,7 @@ EMSCRIPTEN_KEEPALIVE int wb_back_to_kept() {
 EMSCRIPTEN_KEEPALIVE void wb_reset() {
     instance() = std::make_unique<Workbench>();
     keptWorkbench().reset();
+    transformedSettings() = Settings{};
 }
 
 }  // extern "C"

@@ -25,6 +25,8 @@ import threading
 import zlib
 from pathlib import Path
 
+import numpy as np
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -156,6 +158,28 @@ class PageDriver:
             return btoa(text);""", name))
         return bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
 
+    def inspect(self, name, x, y):
+        """The inspector's text with the pointer over pixel (x, y) of a pane."""
+        self.browser.execute_script("""
+            const canvas = document.getElementById(arguments[0]);
+            const box = canvas.getBoundingClientRect();
+            const scale = box.width / canvas.width;
+            canvas.dispatchEvent(new MouseEvent("mousemove", {
+                clientX: box.left + (arguments[1] + 0.5) * scale,
+                clientY: box.top + (arguments[2] + 0.5) * scale}));""", name, x, y)
+        return self.text("Inspector")
+
+    def choose_view(self, name, caption):
+        """Chooses a coefficient pane's view through its right-click menu."""
+        self.browser.execute_script("""
+            const canvas = document.getElementById(arguments[0]);
+            const box = canvas.getBoundingClientRect();
+            canvas.dispatchEvent(new MouseEvent("contextmenu",
+                {clientX: box.left + 4, clientY: box.top + 4, bubbles: true, cancelable: true}));""",
+            name)
+        menu = self.browser.find_element(By.ID, "ViewMenu")
+        menu.find_element(By.XPATH, f".//button[text()='{caption}']").click()
+
     def text(self, element_id):
         return self.browser.find_element(By.ID, element_id).text
 
@@ -173,16 +197,17 @@ def run_twin(twin, picture, steps, out):
 def twin_figures(report):
     """The figures of the twin's report as the page words them."""
     zeroed = re.search(r"transform: .*: Cr ([\d.]+ %), Y ([\d.]+ %), Cb ([\d.]+ %)", report)
-    psnr = re.search(r"restore: .*: R (\S+)(?: dB)?, G (\S+)(?: dB)?, B (\S+)(?: dB)?, "
-                     r"overall (\S+)", report)
-    limited = re.search(r"restore: .* limited to 16\.\.234: R (\S+)(?: dB)?, G (\S+)(?: dB)?, "
-                        r"B (\S+)(?: dB)?, overall (\S+)", report)
-    ssim = re.search(r"restore: SSIM .*: R (\S+), G (\S+), B (\S+), mean (\S+)", report)
+    colours = r": R (\S+)(?: dB)?, G (\S+)(?: dB)?, B (\S+)(?: dB)?, overall (\S+)"
+    psnr = re.search(r"restore: PSNR of PictureF against Picture1" + colours, report)
+    limited = re.search(r"restore: PSNR of PictureF against Picture1 limited to 16..234" +
+                        colours, report)
+    ssim = re.search(r"restore: SSIM of PictureF against Picture1: R (\S+), G (\S+), "
+                     r"B (\S+), mean (\S+)", report)
     figures = dict(zip(["ZeroedCr", "ZeroedY", "ZeroedCb"], zeroed.groups()))
-    for names, found in ((["PsnrR", "PsnrG", "PsnrB", "PsnrAll"], psnr),
-                         (["LimitedR", "LimitedG", "LimitedB", "LimitedAll"], limited)):
-        figures.update(zip(names, ("∞" if value == "inf" else value for value in found.groups())))
-    figures.update(zip(["SsimR", "SsimG", "SsimB", "SsimAll"], ssim.groups()))
+    for ids, found in [(["PsnrR", "PsnrG", "PsnrB", "PsnrAll"], psnr),
+                       (["LimitedR", "LimitedG", "LimitedB", "LimitedAll"], limited)]:
+        figures.update(zip(ids, ("∞" if value == "inf" else value for value in found.groups())))
+    figures.update(zip(["SsimR", "SsimG", "SsimB", "SsimMean"], ssim.groups()))
     return figures
 
 
@@ -219,17 +244,10 @@ def check_sample(page, twin, sample, work, checks):
                       f"{sample}: {element} shows {shown!r}, the twin {expected!r}")
 
     # The inspector reads the coefficient the pane's word was rounded from.
-    page.browser.execute_script("""
-        const canvas = document.getElementById("PictureWY");
-        const box = canvas.getBoundingClientRect();
-        canvas.dispatchEvent(new MouseEvent("mousemove",
-            {clientX: box.left + 5.5, clientY: box.top + 3.5}));""")
-    wave = (out / "WaveY.npy").read_bytes()
-    at = 10 + struct.unpack("<H", wave[8:10])[0] + 4 * (5 + 152 * 3)  # float32 [3][5]
-    coefficient = struct.unpack("<f", wave[at:at + 4])[0]
-    inspected = page.text("Inspector")
-    shown = re.fullmatch(r"PictureWY \(5, 3\): .*; коэффициент (\S+)", inspected)
-    checks.expect(shown is not None and float(shown[1]) == coefficient,
+    coefficient = np.load(out / "WaveY.npy")[3, 5]
+    inspected = page.inspect("PictureWY", 5, 3)
+    shown = re.fullmatch(r"PictureWY \(5, 3\): .*; WaveY: (\S+); .*", inspected)
+    checks.expect(shown is not None and shown[1] == shortest(coefficient),
                   f"{sample}: the inspector shows {inspected!r}, WaveY holds {coefficient}")
 
     before = [page.canvas_rgb(pane) for pane in PANES]
@@ -241,6 +259,87 @@ def check_sample(page, twin, sample, work, checks):
                   f"{sample}: the message for a broken file reads {message!r}")
     checks.expect([page.canvas_rgb(pane) for pane in PANES] == before,
                   f"{sample}: a broken file leaves every pane as it was")
+
+
+def shortest(value):
+    """The shortest decimal that reads back to the same float32, in plain notation."""
+    return np.format_float_positional(np.float32(value), unique=True, trim="-")
+
+
+# Pixels of PictureWY for texture.bmp (128 x 128) transformed with two levels, one in each
+# quadrant of each level and one outside, with the words the layout gives them: level 2
+# covers the top-left 64 x 64 (its averages the top-left 32 x 32), level 1 the rest.
+PLACES = [((5, 7), "средние, уровень 2"),
+          ((40, 9), "разности справа, уровень 2 (среднее − нижний левый)"),
+          ((6, 50), "разности снизу, уровень 2 (среднее − верхний правый)"),
+          ((45, 60), "разности по диагонали, уровень 2 (среднее − нижний правый)"),
+          ((100, 3), "разности справа, уровень 1 (среднее − нижний левый)"),
+          ((2, 90), "разности снизу, уровень 1 (среднее − верхний правый)"),
+          ((70, 127), "разности по диагонали, уровень 1 (среднее − нижний правый)")]
+KEPT, DROPPED, AVERAGES = 224, 40, 128
+
+
+def expected_kept_dropped(wave, side=128, averages=32, pogr=20):
+    """The kept-and-dropped view of the top-left side x side of a plane of the layout above:
+    the averages mid grey, a detail coefficient the threshold set to 0 dark, the rest light."""
+    region = wave[:side, :side]
+    view = np.where(region == 0, DROPPED if pogr > 0 else KEPT, KEPT).astype(np.uint8)
+    view[:averages, :averages] = AVERAGES
+    return np.repeat(view[:, :, None], 3, axis=2).tobytes()
+
+
+def check_inspector_and_views(page, twin, work, checks):
+    """The inspector's place, value and threshold words for a pixel in each quadrant, the
+    grey level on a component pane, and the kept-and-dropped view, against the twin's planes
+    and panes; a new transform redraws in the chosen view."""
+    out = work / "texture-inspector"
+    steps = ["load", "split", "ycbcr", "PogrY=20", "CountY=2", "transform", "restore"]
+    run_twin(twin, sample_path("texture.bmp"), steps, out)
+    wave = np.load(out / "WaveY.npy")
+    page.open()
+    page.load(sample_path("texture.bmp"))
+    page.type_field("PogrY", "20")
+    page.type_field("CountY", "2")
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    # The fields changed after the transform do not change what its planes are said to be.
+    page.type_field("CountY", "5")
+    page.type_field("PogrY", "0")
+    dropped_seen = set()
+    for (x, y), place in PLACES:
+        value = wave[y, x]
+        text = page.inspect("PictureWY", x, y)
+        expected = f"WaveY: {shortest(value)}; {place}"
+        dropped = value == 0 and "средние" not in place
+        dropped_seen.add(dropped)
+        if dropped:
+            expected += "; отброшена: меньше порога 20"
+        checks.expect(text.endswith(expected), f"inspector at ({x}, {y}): {text!r}, "
+                      f"expected the end {expected!r}")
+    checks.expect(dropped_seen == {True, False}, "the inspected pixels hold kept and dropped ones")
+    words = np.load(out / "PictureY.npy")
+    for x, y in [(0, 0), (77, 31)]:
+        level = round(int(words[y, x]) / 65793)
+        text = page.inspect("PictureY", x, y)
+        checks.expect(text.endswith(f"; уровень серого {level}"),
+                      f"PictureY at ({x}, {y}): {text!r}, the grey level {level}")
+
+    page.choose_view("PictureWY", "Оставленные и отброшенные")
+    expected = expected_kept_dropped(wave)
+    checks.expect(page.canvas_rgb("PictureWY") == expected, "kept-and-dropped view of PictureWY")
+    _, _, words_view = read_png_rgb(out / "PictureWCr.png")
+    checks.expect(page.canvas_rgb("PictureWCr") == words_view, "PictureWCr stays in its words")
+    # A new transform (of the restored components, so of other planes) redraws in the view.
+    again = work / "texture-inspector-again"
+    run_twin(twin, sample_path("texture.bmp"), steps + ["transform"], again)
+    page.type_field("CountY", "2")
+    page.type_field("PogrY", "20")
+    page.click("Command6")
+    expected = expected_kept_dropped(np.load(again / "WaveY.npy"))
+    checks.expect(page.canvas_rgb("PictureWY") == expected, "the view after a new transform")
+    page.choose_view("PictureWY", "Слова цвета")
+    _, _, words_view = read_png_rgb(again / "PictureWY.png")
+    checks.expect(page.canvas_rgb("PictureWY") == words_view, "back to the colour words")
 
 
 def check_live(page, twin, sample, work, checks):
@@ -293,7 +392,7 @@ def take_screenshot(page, path):
     ActionChains(page.browser).move_to_element_with_offset(
         page.browser.find_element(By.ID, "PictureWY"), -40, -50).perform()
     height = page.browser.execute_script("return document.documentElement.scrollHeight")
-    page.browser.set_window_size(760, height + 120)
+    page.browser.set_window_size(760, height + 240)
     page.browser.find_element(By.TAG_NAME, "body").screenshot(str(path))
     print(f"wrote {path}")
 
@@ -361,6 +460,8 @@ def main():
             for sample in LOSSLESS_SAMPLES:
                 check_sample(page, args.twin, sample, work, checks)
                 print(f"{sample}: checked")
+            check_inspector_and_views(page, args.twin, work, checks)
+            print("inspector and views: checked")
             check_live(page, args.twin, "texture.bmp", work, checks)
             print("live mode: checked")
             check_drop(page, "logo-alpha.png", work, checks)
