@@ -115,12 +115,6 @@ class WebWorkbench {
         };
     }
 
-    qualityFigures() {
-        const at = this.core._wb_quality_figures() >> 3;
-        const f = this.core.HEAPF64.slice(at, at + 8);
-        return {limitedPsnr: f.slice(0, 4), ssim: f.slice(4, 8)};
-    }
-
     inspect(pane, x, y) {
         const at = this.core._wb_inspect(pane, x, y) >> 3;
         const [word, red, green, blue, hasCoefficient, coefficient] =
@@ -305,8 +299,6 @@ class Page {
         const decibels = (value) => (Number.isFinite(value) ? value.toFixed(2) : '∞');
         const ids = {
             psnr: ['PsnrR', 'PsnrG', 'PsnrB', 'PsnrAll'],
-            limitedPsnr: ['LimitedR', 'LimitedG', 'LimitedB', 'LimitedAll'],
-            ssim: ['SsimR', 'SsimG', 'SsimB', 'SsimAll'],
             zeroed: ['ZeroedCr', 'ZeroedY', 'ZeroedCb'],
             entropy: ['EntropyCr', 'EntropyY', 'EntropyCb'],
             limitedPsnr: ['LimitedR', 'LimitedG', 'LimitedB', 'LimitedAll'],

@@ -312,17 +312,6 @@ EMSCRIPTEN_KEEPALIVE const double* wb_loss_figures() {
     return figures.data();
 }
 
-// How close PictureF came to Picture1 beyond the plain PSNR, eight doubles: the PSNR
-// against the source limited to 16..234, R, G, B, overall; the SSIM, R, G, B, mean.
-EMSCRIPTEN_KEEPALIVE const double* wb_quality_figures() {
-    static std::array<double, 8> figures;
-    const RebuildQuality quality = rebuildQuality(bench());
-    const Psnr& p = quality.limitedPsnr;
-    const Ssim& s = quality.ssim;
-    figures = {p.red, p.green, p.blue, p.overall, s.red, s.green, s.blue, s.mean};
-    return figures.data();
-}
-
 // What one pixel of a pane holds, six doubles: its word; the levels R, G, B it shows by the
 // display rule; and, for a coefficient pane, 1 and the plane's coefficient at (x, y) that
 // the word was rounded from (otherwise 0, 0).
