@@ -25,4 +25,21 @@ bool droppedByThreshold(CoefficientPlace place, float value, int pogr) {
     return place.isDetail() && pogr > 0 && value == 0.0f;
 }
 
+std::string placeWords(CoefficientPlace place) {
+    const std::string level = ", уровень " + std::to_string(place.level);
+    switch (place.quadrant) {
+        case Quadrant::Averages:
+            return "средние" + level;
+        case Quadrant::RightHand:
+            return "разности справа" + level + " (среднее − нижний левый)";
+        case Quadrant::Lower:
+            return "разности снизу" + level + " (среднее − верхний правый)";
+        case Quadrant::Diagonal:
+            return "разности по диагонали" + level + " (среднее − нижний правый)";
+        case Quadrant::Outside:
+            break;
+    }
+    return "вне разложения";
+}
+
 }  // namespace wavebench

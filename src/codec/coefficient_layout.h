@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "codec/plane.h"
 
@@ -34,6 +35,11 @@ struct CoefficientPlace {
 };
 
 CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y);
+
+// The place in the words of the workbench (Russian, UTF-8), with the difference each detail
+// quadrant holds: "разности справа, уровень 2 (среднее − нижний левый)". The window's
+// inspector and the browser page both show it.
+std::string placeWords(CoefficientPlace place);
 
 // A detail coefficient of 0 transformed with a positive threshold: the analysis stores
 // every difference whose size is below pogr as 0, and with pogr above 0 a kept one never

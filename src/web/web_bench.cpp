@@ -123,25 +123,6 @@ std::string shortestDecimal(float value) {
     return text.data();
 }
 
-// The layout's words for a quadrant, as the window's inspector words them, with the
-// difference each detail quadrant holds (the crossed layout of block_steps.h).
-std::string quadrantText(CoefficientPlace place) {
-    const std::string level = ", уровень " + std::to_string(place.level);
-    switch (place.quadrant) {
-        case Quadrant::Averages:
-            return "средние" + level;
-        case Quadrant::RightHand:
-            return "разности справа" + level + " (среднее − нижний левый)";
-        case Quadrant::Lower:
-            return "разности снизу" + level + " (среднее − верхний правый)";
-        case Quadrant::Diagonal:
-            return "разности по диагонали" + level + " (среднее − нижний правый)";
-        case Quadrant::Outside:
-            break;
-    }
-    return "вне разложения";
-}
-
 // What a coefficient pane's pixel holds beyond its word, while the pane shows the plane's
 // coefficients (not before a transform or after a clearing): the value, its place in the
 // layout and whether the threshold dropped it. Empty otherwise.
@@ -156,7 +137,7 @@ std::string coefficientText(Channel channel, int x, int y) {
         const int pogr = ReadThreshold(transformedSettings(), channel);
         const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
         std::string text = "Wave" + std::string(channelName(channel)) + ": " +
-                           shortestDecimal(value) + "; " + quadrantText(place);
+                           shortestDecimal(value) + "; " + placeWords(place);
         if (droppedByThreshold(place, value, pogr)) {
             text += "; отброшена: меньше порога " + std::to_string(pogr);
         }

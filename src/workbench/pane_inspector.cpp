@@ -31,28 +31,6 @@ std::optional<Channel> channelShownBy(PaneId id, PaneId (*paneOfChannel)(Channel
     return std::nullopt;
 }
 
-// The layout's words for a quadrant, with the difference each detail quadrant holds
-// (the crossed layout of block_steps.h).
-QString quadrantText(CoefficientPlace place) {
-    const QString level = QStringLiteral(", уровень ") + QString::number(place.level);
-    switch (place.quadrant) {
-        case Quadrant::Averages:
-            return QStringLiteral("средние") + level;
-        case Quadrant::RightHand:
-            return QStringLiteral("разности справа") + level +
-                   QStringLiteral(" (среднее − нижний левый)");
-        case Quadrant::Lower:
-            return QStringLiteral("разности снизу") + level +
-                   QStringLiteral(" (среднее − верхний правый)");
-        case Quadrant::Diagonal:
-            return QStringLiteral("разности по диагонали") + level +
-                   QStringLiteral(" (среднее − нижний правый)");
-        case Quadrant::Outside:
-            break;
-    }
-    return QStringLiteral("вне разложения");
-}
-
 // Upper-case hex digits, zero-padded: the 32-bit pattern of a word, 0x00BBGGRR.
 QString hexDigits(quint32 value, int digits) {
     return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
@@ -174,7 +152,7 @@ QString PaneInspector::text(PaneId id, int x, int y) {
                 const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
                 html += QStringLiteral("<br>Wave") + latin(channelName(*channel)) +
                         QStringLiteral(": <b>") + shortestDecimal(value) +
-                        QStringLiteral("</b><br>") + quadrantText(place);
+                        QStringLiteral("</b><br>") + QString::fromStdString(placeWords(place));
                 if (droppedByThreshold(place, value, pogr)) {
                     html += QStringLiteral("<br>отброшена: меньше порога ") + QString::number(pogr);
                 }

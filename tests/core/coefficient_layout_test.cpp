@@ -102,5 +102,16 @@ TEST(CoefficientPlaceTest, DroppedNeedsADetailZeroAndAPositiveThreshold) {
     EXPECT_FALSE(droppedByThreshold(CoefficientPlace{}, 0.0f, 5));
 }
 
+TEST(CoefficientPlaceTest, WordsNameTheQuadrantAndItsDifference) {
+    EXPECT_EQ(placeWords({Quadrant::Averages, 4}), "средние, уровень 4");
+    EXPECT_EQ(placeWords({Quadrant::RightHand, 1}),
+              "разности справа, уровень 1 (среднее − нижний левый)");
+    EXPECT_EQ(placeWords({Quadrant::Lower, 2}),
+              "разности снизу, уровень 2 (среднее − верхний правый)");
+    EXPECT_EQ(placeWords({Quadrant::Diagonal, 7}),
+              "разности по диагонали, уровень 7 (среднее − нижний правый)");
+    EXPECT_EQ(placeWords(CoefficientPlace{}), "вне разложения");
+}
+
 }  // namespace
 }  // namespace wavebench
