@@ -16,6 +16,7 @@
 #include "colour/display.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
+#include "window_controls.h"
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
 #include "workbench/pane_view.h"
@@ -63,17 +64,8 @@ void paintExpectedPattern(Pane& pane, int width, int height) {
     }
 }
 
-template <typename T>
-T* child(const QWidget& window, const char* name) {
-    T* widget = window.findChild<T*>(QLatin1String(name));
-    if (widget == nullptr) qFatal("no control %s", name);
-    return widget;
-}
-
-// What a pane view actually paints inside its border.
-QImage painted(PaneView* view) {
-    return view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
-}
+using test::child;
+using test::painted;
 
 }  // namespace
 

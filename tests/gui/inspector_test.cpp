@@ -25,6 +25,7 @@
 #include "colour/grey_level.h"
 #include "pictures/image_bridge.h"
 #include "twin_process.h"
+#include "window_controls.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
@@ -45,16 +46,8 @@ void writeRamp(const QString& path) {
     QVERIFY(image.save(path, "PNG"));
 }
 
-template <typename T>
-T* child(const QWidget& window, const char* name) {
-    T* widget = window.findChild<T*>(QLatin1String(name));
-    if (widget == nullptr) qFatal("no control %s", name);
-    return widget;
-}
-
-QImage painted(PaneView* view) {
-    return view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
-}
+using test::child;
+using test::painted;
 
 // The pane's place of a pixel: the drawable area starts inside the 2-pixel border.
 QPoint at(int x, int y) {
