@@ -52,6 +52,10 @@ void appendRow(std::string& csv, const std::vector<std::string>& fields) {
 
 }  // namespace
 
+std::vector<std::string> sweepColumnNames() {
+    return {std::begin(kColumns), std::end(kColumns)};
+}
+
 std::vector<double> sweepFigures(const SweepMeasures& m) {
     std::vector<double> figures;
     for (const ZeroedDetails& z : m.zeroed) figures.push_back(z.share());
@@ -68,7 +72,7 @@ std::vector<double> sweepFigures(const SweepMeasures& m) {
 
 std::string sweepCsv(const std::vector<SweepRow>& rows) {
     std::string csv;
-    appendRow(csv, std::vector<std::string>(std::begin(kColumns), std::end(kColumns)));
+    appendRow(csv, sweepColumnNames());
     for (const SweepRow& row : rows) {
         std::vector<std::string> fields = {csvField(row.picture)};
         for (int t : row.setting.thresholds) fields.push_back(std::to_string(t));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ std::string csvField(std::string_view text);
 
 // A number as the shortest text that reads back to the same double; "inf" for infinity.
 std::string csvNumber(double value);
+
+// The table's column names: the picture, the thresholds and counts, then the figures.
+std::vector<std::string> sweepColumnNames();
+// How many of them come before the figures.
+inline constexpr std::size_t kSweepSettingColumns = 7;
 
 // The figure columns of a row, in the table's order after the picture, thresholds and
 // counts: what every reader of a sweep (the CSV, the Python module) takes its numbers from.

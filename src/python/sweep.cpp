@@ -64,21 +64,6 @@ std::vector<std::string> pictureNames(py::handle pictures) {
     return names;
 }
 
-// The column names, read from the header the twin writes, so the rows cannot drift from
-// its table.
-std::vector<std::string> columnNames() {
-    const std::string header = sweepCsv({});
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    const std::size_t end = header.find("\r\n");
-    while (start <= end) {
-        const std::size_t comma = std::min(header.find(',', start), end);
-        names.push_back(header.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return names;
-}
-
 py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns) {
     std::vector<py::object> values = {textOf(row.picture)};
     for (int t : row.setting.thresholds) values.push_back(py::int_(t));
@@ -141,7 +126,7 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
     for (const std::string& message : outcome.skipped) {
         warn(textOf("skipped: " + message), skippedWarning);
     }
-    const std::vector<std::string> columns = columnNames();
+    const std::vector<std::string> columns = sweepColumnNames();
     py::list rows;
     for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns));
     return rows;
