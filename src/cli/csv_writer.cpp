@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+
+#include "frontend/figures_table.h"
 
 namespace wavebench {
 
@@ -27,20 +30,11 @@ std::string csvNumber(double value) {
 
 namespace {
 
-// One line per group of columns. The quality columns come after the first ones, so that
-// scripts reading those by position still work.
-// clang-format off
-constexpr const char* kColumns[] = {
-    "picture",
-    "threshold_cr", "threshold_y", "threshold_cb",
-    "count_cr", "count_y", "count_cb",
-    "zeroed_cr", "zeroed_y", "zeroed_cb", "zeroed_overall",
-    "entropy_cr", "entropy_y", "entropy_cb", "entropy_overall",
-    "psnr_r", "psnr_g", "psnr_b", "psnr_overall",
-    "psnr_limited_r", "psnr_limited_g", "psnr_limited_b", "psnr_limited_overall",
-    "ssim",
+// The picture and the setting; the figures follow in the figures table's order.
+constexpr const char* kSettingColumns[] = {
+    "picture", "threshold_cr", "threshold_y", "threshold_cb", "count_cr", "count_y", "count_cb",
 };
-// clang-format on
+static_assert(std::size(kSettingColumns) == kSweepSettingColumns);
 
 void appendRow(std::string& csv, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -53,21 +47,13 @@ void appendRow(std::string& csv, const std::vector<std::string>& fields) {
 }  // namespace
 
 std::vector<std::string> sweepColumnNames() {
-    return {std::begin(kColumns), std::end(kColumns)};
+    std::vector<std::string> names(std::begin(kSettingColumns), std::end(kSettingColumns));
+    for (const FigureColumn& column : figureColumns()) names.emplace_back(column.name);
+    return names;
 }
 
 std::vector<double> sweepFigures(const SweepMeasures& m) {
-    std::vector<double> figures;
-    for (const ZeroedDetails& z : m.zeroed) figures.push_back(z.share());
-    figures.push_back(m.zeroedOverall.share());
-    figures.insert(figures.end(), m.entropy.begin(), m.entropy.end());
-    figures.push_back(m.entropyOverall);
-    const Psnr& limited = m.quality.limitedPsnr;
-    for (double p : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall, limited.red,
-                     limited.green, limited.blue, limited.overall, m.quality.ssim.mean}) {
-        figures.push_back(p);
-    }
-    return figures;
+    return figureValues({m, m.quality});
 }
 
 std::string sweepCsv(const std::vector<SweepRow>& rows) {

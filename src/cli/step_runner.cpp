@@ -7,6 +7,7 @@
 #include "cli/printable.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
+#include "frontend/figures_table.h"
 
 namespace wavebench {
 
@@ -41,35 +42,60 @@ std::string perChannel(const std::function<int(Channel)>& value) {
 std::string settingsReport(const Workbench& bench, Command command) {
     const auto countOf = [&](Channel c) { return int{ReadLevelCount(bench.settings, c)}; };
     if (command == Command::Restore) return "restore: level counts " + perChannel(countOf);
-    const auto thresholdOf = [&](Channel c) { return int{ReadThreshold(bench.settings, c)}; };
+    // What the transform used, as it recorded it.
+    const auto& record = bench.cycle.lastTransform;
+    if (!record) return "transform: not run";
+    const auto thresholdOf = [&](Channel c) { return int{record->of(c).threshold}; };
+    const auto usedCountOf = [&](Channel c) { return int{record->of(c).levelCount}; };
     return "transform: thresholds " + perChannel(thresholdOf) + "; level counts " +
-           perChannel(countOf);
+           perChannel(usedCountOf);
 }
 
 std::vector<std::string> qualityReport(const Workbench& bench) {
     const RebuildQuality quality = rebuildQuality(bench);
+    if (quality.gap != FiguresGap::None) return {};
     const Ssim& ssim = quality.ssim;
+    std::string ssimLine = "restore: SSIM of PictureF against Picture1: ";
+    if (quality.ssimGap == FiguresGap::None) {
+        ssimLine += "R " + format("%.5f", ssim.red) + ", G " + format("%.5f", ssim.green) +
+                    ", B " + format("%.5f", ssim.blue) + ", mean " + format("%.5f", ssim.mean);
+    } else {
+        ssimLine += "not measured: " + std::string(gapWords(quality.ssimGap, Language::English));
+    }
     return {"restore: PSNR of PictureF against Picture1 limited to 16..234: " +
                 colours(quality.limitedPsnr),
-            "restore: SSIM of PictureF against Picture1: R " + format("%.5f", ssim.red) + ", G " +
-                format("%.5f", ssim.green) + ", B " + format("%.5f", ssim.blue) + ", mean " +
-                format("%.5f", ssim.mean)};
+            ssimLine};
 }
 
-std::string transformReport(const Workbench& bench) {
+std::vector<std::string> transformReport(const Workbench& bench) {
     const LossFigures figures = lossFigures(bench);
-    std::string line = "transform: detail coefficients set to zero by the threshold:";
-    for (Channel channel : kChannels) {
-        const double share = figures.zeroed[static_cast<std::size_t>(channel)].share();
-        line += std::string(channel == Channel::Cr ? " " : ", ") +
-                std::string(channelName(channel)) + " " + format("%.2f %%", 100.0 * share);
-    }
-    return line;
+    const auto shares = [&figures](const char* title, double (*share)(const ThresholdEffect&)) {
+        std::string line = std::string("transform: ") + title + ":";
+        for (Channel channel : kChannels) {
+            const ThresholdEffect& effect = figures.threshold[static_cast<std::size_t>(channel)];
+            line += std::string(channel == Channel::Cr ? " " : ", ") +
+                    std::string(channelName(channel)) + " " +
+                    format("%.2f %%", 100.0 * share(effect));
+        }
+        return line + ", overall " + format("%.2f %%", 100.0 * share(figures.thresholdOverall));
+    };
+    // Set to zero by the threshold: not 0 before it, 0 after it.
+    return {shares("detail coefficients set to zero by the threshold",
+                   [](const ThresholdEffect& e) { return e.dropped.share(); }),
+            shares("detail coefficients 0 after the transform",
+                   [](const ThresholdEffect& e) { return e.zeroed.share(); }),
+            shares("detail energy kept by the threshold",
+                   [](const ThresholdEffect& e) { return e.energy.share(); })};
 }
 
 std::string restoreReport(const Workbench& bench) {
-    const Psnr psnr = lossFigures(bench).psnr;
-    return "restore: PSNR of PictureF against Picture1: " + colours(psnr);
+    const LossFigures figures = lossFigures(bench);
+    const std::string title = "restore: PSNR of PictureF against Picture1";
+    if (figures.rebuildGap != FiguresGap::None) {
+        return title + ": not measured: " +
+               std::string(gapWords(figures.rebuildGap, Language::English));
+    }
+    return title + ": " + colours(figures.psnr);
 }
 
 std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
@@ -88,7 +114,7 @@ std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
             const Command command = std::get<Command>(step);
             runCommand(bench, command);
             if (command == Command::Transform) {
-                report.push_back(transformReport(bench));
+                for (std::string& line : transformReport(bench)) report.push_back(std::move(line));
                 report.push_back(settingsReport(bench, command));
             } else if (command == Command::Restore) {
                 report.push_back(restoreReport(bench));

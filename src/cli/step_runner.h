@@ -15,7 +15,7 @@ std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
                                   const std::vector<Step>& steps);
 
 // The report lines of a transform and a restore, as the workbench stands after them.
-std::string transformReport(const Workbench& bench);
+std::vector<std::string> transformReport(const Workbench& bench);
 std::string restoreReport(const Workbench& bench);
 
 // The thresholds and level counts a codec command just used, after the counts' correction:

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/json_text.h"
+#include "frontend/figures_table.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -98,6 +99,17 @@ std::string sweepJson(const SweepRecord& record, const SweepRequest& request) {
     json += "    \"settings\": " + std::to_string(sweepGrid(request).size()) + "\n";
     json += "  },\n";
     json += "  \"plot\": " + jsonString(plotName(request.plot)) + ",\n";
+    // What each figure column of sweep.csv holds, from the one figures table.
+    json += "  \"figures\": [";
+    bool first = true;
+    for (const FigureColumn& column : figureColumns()) {
+        json += std::string(first ? "\n" : ",\n") + "    {\"name\": " +
+                jsonString(std::string(column.name)) + ", \"unit\": " +
+                jsonString(std::string(figureUnitName(column.unit))) + ", \"meaning\": " +
+                jsonString(std::string(column.meaning)) + "}";
+        first = false;
+    }
+    json += "\n  ],\n";
     json += "  \"files\": [\"sweep.csv\", \"sweep.png\", \"sweep.json\"]\n";
     return json + "}\n";
 }

@@ -21,10 +21,6 @@ CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y) {
     return {};
 }
 
-bool droppedByThreshold(CoefficientPlace place, float value, int pogr) {
-    return place.isDetail() && pogr > 0 && value == 0.0f;
-}
-
 std::string placeWords(CoefficientPlace place) {
     const std::string level = ", уровень " + std::to_string(place.level);
     switch (place.quadrant) {
@@ -40,6 +36,23 @@ std::string placeWords(CoefficientPlace place) {
             break;
     }
     return "вне разложения";
+}
+
+std::string placeWordsEnglish(CoefficientPlace place) {
+    const std::string level = ", level " + std::to_string(place.level);
+    switch (place.quadrant) {
+        case Quadrant::Averages:
+            return "averages" + level;
+        case Quadrant::RightHand:
+            return "right-hand differences" + level + " (average − bottom-left)";
+        case Quadrant::Lower:
+            return "lower differences" + level + " (average − top-right)";
+        case Quadrant::Diagonal:
+            return "diagonal differences" + level + " (average − bottom-right)";
+        case Quadrant::Outside:
+            break;
+    }
+    return "outside the decomposition";
 }
 
 }  // namespace wavebench

@@ -40,10 +40,7 @@ CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y);
 // quadrant holds: "разности справа, уровень 2 (среднее − нижний левый)". The window's
 // inspector and the browser page both show it.
 std::string placeWords(CoefficientPlace place);
-
-// A detail coefficient of 0 transformed with a positive threshold: the analysis stores
-// every difference whose size is below pogr as 0, and with pogr above 0 a kept one never
-// is, so this 0 is the threshold's (a difference that was 0 itself is below it too).
-bool droppedByThreshold(CoefficientPlace place, float value, int pogr);
+// The same in English, for the twin's and Python's readers.
+std::string placeWordsEnglish(CoefficientPlace place);
 
 }  // namespace wavebench

@@ -66,7 +66,7 @@ Pane magnitudeView(const Plane& wave, int w, int h, int countw) {
     return view;
 }
 
-Pane keptDroppedView(const Plane& wave, int w, int h, int countw, int pogr) {
+Pane keptDroppedView(const Plane& wave, const Plane& before, int w, int h, int countw) {
     Pane view(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -75,7 +75,11 @@ Pane keptDroppedView(const Plane& wave, int w, int h, int countw, int pogr) {
             if (place.quadrant == Quadrant::Averages) {
                 level = kAveragesLevel;
             } else if (place.isDetail()) {
-                level = droppedByThreshold(place, wave.at(x, y), pogr) ? kDroppedLevel : kKeptLevel;
+                if (wave.at(x, y) != 0.0f) {
+                    level = kKeptLevel;
+                } else {
+                    level = before.at(x, y) == 0.0f ? kZeroBeforeLevel : kDroppedLevel;
+                }
             }
             view.pset(x, y, greyWord(level));
         }

@@ -17,12 +17,15 @@ namespace wavebench {
 // Positions outside every level show black.
 Pane magnitudeView(const Plane& wave, int w, int h, int countw);
 
-// Kept detail light, detail the threshold pogr dropped dark, the averages mid grey,
-// positions outside every level black.
+// Kept detail light, detail the threshold dropped dark, detail that was 0 before the
+// threshold darker grey, the averages mid grey, positions outside every level black.
+// `before` is the same transform at threshold 0 (threshold_effect.h): a detail was dropped
+// where it is 0 in `wave` and not in `before`.
 inline constexpr int kKeptLevel = 224;
 inline constexpr int kDroppedLevel = 40;
+inline constexpr int kZeroBeforeLevel = 88;
 inline constexpr int kAveragesLevel = 128;
-Pane keptDroppedView(const Plane& wave, int w, int h, int countw, int pogr);
+Pane keptDroppedView(const Plane& wave, const Plane& before, int w, int h, int countw);
 
 // Whether a pane shows the plane's coefficients as the transform painted them (each word
 // round32 of its coefficient over the w x h region); not so before a transform, after

@@ -38,9 +38,13 @@ void runCommand(Workbench& bench, Command command) {
     switch (command) {
         case Command::Split:
             splitRgb(bench.panes);
+            bench.cycle.rgbSerial = bench.cycle.pictureSerial;
             return;
         case Command::YCbCr:
+            keepTransformInput(bench);
             analyseYCbCr(bench.panes);
+            bench.cycle.channelSerial = bench.cycle.rgbSerial;
+            bench.cycle.channels = ChannelOrigin::Analysed;
             return;
         case Command::Transform:
             transformCommand(bench);
@@ -48,9 +52,17 @@ void runCommand(Workbench& bench, Command command) {
         case Command::Restore:
             restoreCommand(bench);
             return;
-        case Command::Clear:
+        case Command::Clear: {
+            keepTransformInput(bench);
             clearPanes(bench.panes);
+            // The planes and their record stay, so a restore still works; the panes hold
+            // no picture.
+            CycleState& cycle = bench.cycle;
+            cycle.picture.reset();
+            cycle.pictureSerial = cycle.rgbSerial = cycle.channelSerial = 0;
+            cycle.channels = ChannelOrigin::Empty;
             return;
+        }
     }
 }
 
@@ -77,6 +89,9 @@ std::optional<Command> commandByName(std::string_view name) {
 
 void showPicture(Workbench& bench, const Picture& picture) {
     bench.panes[PaneId::Picture1].setPicture(picture);
+    CycleState& cycle = bench.cycle;
+    cycle.picture = PictureExtent{picture.width, picture.height};
+    cycle.pictureSerial = ++cycle.loads;
 }
 
 }  // namespace wavebench

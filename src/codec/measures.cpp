@@ -1,37 +1,30 @@
 #include "codec/measures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "codec/level_sizes.h"
 
 namespace wavebench {
 
-double ZeroedDetails::share() const {
-    return details == 0 ? 0.0 : static_cast<double>(zeros) / static_cast<double>(details);
+double DetailCount::share() const {
+    return details == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(details);
 }
 
-ZeroedDetails& ZeroedDetails::operator+=(const ZeroedDetails& other) {
-    zeros += other.zeros;
+DetailCount& DetailCount::operator+=(const DetailCount& other) {
+    count += other.count;
     details += other.details;
     return *this;
 }
 
-ZeroedDetails zeroedDetails(const Plane& wave, int w, int h, int countw, int pogr) {
-    ZeroedDetails counted;
-    if (countw < 1) return counted;
-    const std::int16_t divisor = levelDivisor(countw);
-    const int cornerWidth = levelBlocks(static_cast<std::int16_t>(w), divisor);
-    const int cornerHeight = levelBlocks(static_cast<std::int16_t>(h), divisor);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (x < cornerWidth && y < cornerHeight) continue;
-            ++counted.details;
-            if (pogr > 0 && wave.at(x, y) == 0.0f) ++counted.zeros;
-        }
+Pane paneCorner(const Pane& pane, int w, int h) {
+    Pane corner(std::clamp(w, 0, pane.width()), std::clamp(h, 0, pane.height()));
+    for (int y = 0; y < corner.height(); ++y) {
+        const auto from = pane.row(y);
+        std::copy(from.begin(), from.begin() + corner.width(), corner.row(y).begin());
     }
-    return counted;
+    return corner;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/limited_psnr.h"
+#include "codec/loss_figures.h"
 #include "codec/ssim.h"
 #include "codec/workbench_state.h"
 
@@ -8,10 +9,13 @@ namespace wavebench {
 
 // How close the rebuilt picture (PictureF) came to the source (Picture1) beyond the plain
 // PSNR: what is left once the range limit of the RGB split is taken out, and how much of
-// the pictures' structure survived. Every front end reports these and computes none of
-// its own.
+// the pictures' structure survived. Both over the picture's own pixels (LossFigures::
+// compared), NaN without a finished cycle; every front end reports these and computes
+// none of its own.
 struct RebuildQuality {
+    FiguresGap gap = FiguresGap::NoPicture;
     Psnr limitedPsnr{};  // against Picture1 with its levels limited to 16..234
+    FiguresGap ssimGap = FiguresGap::NoPicture;  // PictureTooSmall below one SSIM window
     Ssim ssim{};         // per colour and the mean of the three
 };
 

@@ -60,6 +60,7 @@ class RestoredRows {
 // row touches stays in the nearest cache.
 void restoreCommand(Workbench& bench) {
     const auto [w, h] = beginCodecCommand(bench);
+    recordRestore(bench);
     const auto width = static_cast<std::size_t>(w);
     std::vector<RestoredRows> samples;
     samples.reserve(kChannels.size());
@@ -84,6 +85,7 @@ void restoreCommand(Workbench& bench) {
 
 void scalar::restoreCommand(Workbench& bench) {
     const auto [w, h] = beginCodecCommand(bench);
+    recordRestore(bench);
     auto work = std::make_unique<Plane>();
     // The reference rebuilds the colours from the panes' grey words, so a row's levels
     // are not kept.

@@ -25,6 +25,7 @@ void transformThroughPlane(const Pane& component, Plane& work, Plane& wave, int 
 void transformCommand(Workbench& bench) {
     // Plain names, not a structured binding, since the lambdas below capture them.
     const CodecRegion region = beginCodecCommand(bench);
+    recordTransform(bench, region);
     const int w = region.w;
     const int h = region.h;
 
@@ -60,7 +61,9 @@ void transformCommand(Workbench& bench) {
 }
 
 void scalar::transformCommand(Workbench& bench) {
-    const auto [w, h] = beginCodecCommand(bench);
+    const CodecRegion region = beginCodecCommand(bench);
+    recordTransform(bench, region);
+    const auto [w, h] = region;
     auto work = std::make_unique<Plane>();
     for (Channel channel : kChannels) {
         Plane& wave = bench.wave(channel);

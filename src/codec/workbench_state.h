@@ -2,19 +2,23 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "codec/channel_settings.h"
 #include "codec/plane.h"
+#include "codec/transform_record.h"
 #include "colour/panes.h"
 
 namespace wavebench {
 
-// Everything the workbench's commands share: the eleven panes, the six settings texts
-// and the three coefficient planes that carry a transform's result to the restore.
+// Everything the workbench's commands share: the eleven panes, the six settings texts,
+// the three coefficient planes that carry a transform's result to the restore, and what
+// the commands did, which the figures read.
 struct Workbench {
     Panes panes;
     Settings settings;
     std::array<Plane, 3> waves{};  // WaveCr, WaveY, WaveCb
+    CycleState cycle;
 
     Plane& wave(Channel c) { return waves[channelFacts(c).plane]; }
     const Plane& wave(Channel c) const { return waves[channelFacts(c).plane]; }
@@ -32,5 +36,19 @@ CodecRegion beginCodecCommand(Workbench& bench);
 
 // The same region without correcting the counts; throws CodecLimitError as above.
 CodecRegion codecRegion(const Panes& panes);
+
+// The codec commands' bookkeeping, called once the region is known to be good: the
+// transform records what it reads, the restore passes the record's picture back to the
+// panes it paints (after putting the transform's input aside).
+void recordTransform(Workbench& bench, CodecRegion region);
+void recordRestore(Workbench& bench);
+
+// Before a command paints over the channel panes: while they still hold the last
+// transform's input, it is put aside (CycleState::keptInput) instead of lost.
+void keepTransformInput(Workbench& bench);
+
+// The words of a channel the last transform read, wherever they are now; empty without a
+// transform.
+std::span<const ColourWord> transformInput(const Workbench& bench, Channel channel);
 
 }  // namespace wavebench

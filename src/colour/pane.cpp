@@ -13,6 +13,14 @@ void Pane::cls() {
     std::fill(words_.begin(), words_.end(), kBackgroundWord);
 }
 
+void Pane::putWordsAside(std::vector<ColourWord>& aside) {
+    if (aside.size() == words_.size()) {
+        aside.swap(words_);
+    } else {
+        aside = words_;
+    }
+}
+
 void Pane::setPicture(const Picture& picture) {
     const int rows = std::min(height_, picture.height);
     const int columns = std::max(std::min(width_, picture.width), 0);

@@ -45,6 +45,11 @@ class Pane {
     }
     void cls();
 
+    // Leaves the words the pane shows in `aside` (row-major) and the pane's own words
+    // unspecified, for a command that is about to paint every one of them: when `aside`
+    // already has the pane's size the two buffers trade places, so nothing is copied.
+    void putWordsAside(std::vector<ColourWord>& aside);
+
     // Row y of the drawable area, for the pixel loops, whose bounds are the size all the
     // panes of a Panes share (pixel_loop.h); y must lie inside.
     std::span<ColourWord> row(int y) {

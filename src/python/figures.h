@@ -6,10 +6,14 @@
 
 namespace wavebench::python {
 
-// The loss figures of the workbench as it stands, from the core functions the twin's
-// reports and sweep call (lossFigures, rebuildQuality), keyed by the sweep table's column
-// names: zeroed_*, entropy_*, psnr_*, psnr_limited_* and ssim. The one place the module
-// gathers figures.
+// The figures of the workbench as it stands, every column of the figures table keyed by
+// its name (sweep.csv's columns), NaN where the state has nothing to compare.
 pybind11::dict lossFigures(const Workbench& bench);
+
+// For each figure that is NaN now, why, in English.
+pybind11::dict figureGaps(const Workbench& bench);
+
+// The figures table itself: name -> (unit, meaning).
+pybind11::dict figureMeanings();
 
 }  // namespace wavebench::python

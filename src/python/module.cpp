@@ -247,6 +247,7 @@ class PythonWorkbench {
     PanesView<true> shown() const { return {bench_}; }
     PlanesView planes() const { return {bench_}; }
     py::dict figures() const { return lossFigures(*bench_); }
+    py::dict figureGaps() const { return python::figureGaps(*bench_); }
 
   private:
     static Picture decode(py::object path) {
@@ -326,6 +327,7 @@ Errors are Python exceptions carrying wavebench-cli's messages: PictureLoadError
 OSError) for a picture that cannot be shown, KeyError for an unknown field or pane,
 ValueError for a step or sweep option the twin refuses, TypeError for a value of the
 wrong type. A refused call changes nothing.)";
+    m.attr("FIGURES") = figureMeanings();
 
     // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
     // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
@@ -414,14 +416,14 @@ wrong type. A refused call changes nothing.)";
         .def_property_readonly("planes", &PythonWorkbench::planes,
                                "The coefficient planes (Planes).")
         .def("figures", &PythonWorkbench::figures,
-             "The loss figures as the workbench stands, from the same core functions as\n"
-             "wavebench-cli's report and sweep, keyed as sweep.csv's columns: psnr_r, psnr_g,\n"
-             "psnr_b, psnr_overall (PictureF against Picture1, dB, inf where equal),\n"
-             "zeroed_cr, zeroed_y, zeroed_cb, zeroed_overall (share 0..1 of detail\n"
-             "coefficients the threshold set to zero, by the fields' present counts and\n"
-             "thresholds), entropy_cr, entropy_y, entropy_cb, entropy_overall (bits per\n"
-             "coefficient of the rounded coefficients), psnr_limited_r, _g, _b, _overall\n"
-             "(against Picture1 limited to 16..234) and ssim (mean over R, G, B).")
+             "The figures as the workbench stands, keyed as sweep.csv's columns (every\n"
+             "name and meaning: wavebench.FIGURES). The threshold figures describe the\n"
+             "last transform as it ran, never the fields' present texts; PSNR and SSIM\n"
+             "compare the picture's own pixels after a finished cycle (load, split,\n"
+             "ycbcr, transform, restore). A figure the state cannot give is NaN, and\n"
+             "figure_gaps() says why.")
+        .def("figure_gaps", &PythonWorkbench::figureGaps,
+             "For each figure that is NaN now, the reason, as {name: text}.")
         .def("__repr__",
              [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
 

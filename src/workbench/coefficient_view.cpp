@@ -4,8 +4,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "codec/codec_limits.h"
-#include "codec/coefficient_views.h"
+#include "frontend/pane_reading.h"
 #include "workbench/pane_view.h"
 
 namespace wavebench {
@@ -24,9 +23,9 @@ constexpr std::array<ViewEntry, 3> kViewMenu = {{
 
 }  // namespace
 
-CoefficientViews::CoefficientViews(const Workbench& bench, const Settings& transformed,
+CoefficientViews::CoefficientViews(const Workbench& bench,
                                    const std::array<PaneView*, kPaneCount>& views, QObject* parent)
-    : QObject(parent), bench_(bench), transformed_(transformed), views_(views) {
+    : QObject(parent), bench_(bench), views_(views) {
     for (Channel channel : kChannels) {
         views_[static_cast<std::size_t>(coefficientPane(channel))]->installEventFilter(this);
     }
@@ -44,21 +43,13 @@ const Pane& CoefficientViews::shown(PaneId id) {
         if (coefficientPane(channel) != id) continue;
         const auto c = static_cast<std::size_t>(channel);
         if (chosen_[c] == CoefficientView::Words) return pane;
-        const Plane& wave = bench_.wave(channel);
-        try {
-            const auto [w, h] = codecRegion(bench_.panes);
-            if (!showsCoefficients(pane, wave, w, h)) return pane;
-            const int countw = ReadLevelCount(transformed_, channel);
-            if (chosen_[c] == CoefficientView::Magnitude) {
-                drawn_[c].emplace(magnitudeView(wave, w, h, countw));
-            } else {
-                drawn_[c].emplace(
-                    keptDroppedView(wave, w, h, countw, ReadThreshold(transformed_, channel)));
-            }
-            return *drawn_[c];
-        } catch (const CodecLimitError&) {
-            return pane;
-        }
+        const auto drawing = chosen_[c] == CoefficientView::Magnitude
+                                 ? CoefficientDrawing::Magnitude
+                                 : CoefficientDrawing::KeptDropped;
+        auto drawn = drawnCoefficients(bench_, id, drawing);
+        if (!drawn) return pane;
+        drawn_[c].emplace(std::move(*drawn));
+        return *drawn_[c];
     }
     return pane;
 }

@@ -21,10 +21,10 @@ enum class CoefficientView { Words, Magnitude, KeptDropped };
 class CoefficientViews : public QObject {
     Q_OBJECT
   public:
-    // `transformed` holds the settings the last transform read (its level counts and
-    // thresholds lay out the planes); `views` are the window's panes by PaneId.
-    CoefficientViews(const Workbench& bench, const Settings& transformed,
-                     const std::array<PaneView*, kPaneCount>& views, QObject* parent);
+    // `views` are the window's panes by PaneId; the planes' layout is the last transform's
+    // record in the workbench.
+    CoefficientViews(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
+                     QObject* parent);
 
     CoefficientView view(Channel channel) const {
         return chosen_[static_cast<std::size_t>(channel)];
@@ -43,7 +43,6 @@ class CoefficientViews : public QObject {
     QMenu* makeMenu(Channel channel, QWidget* parent);
 
     const Workbench& bench_;
-    const Settings& transformed_;
     std::array<PaneView*, kPaneCount> views_;
     std::array<CoefficientView, 3> chosen_{};
     std::array<std::optional<Pane>, 3> drawn_;

@@ -63,8 +63,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
     buildControls();
     connectCommands();
-    inspector_ = new PaneInspector(bench_, transformed_, panes_, this);
-    views_ = new CoefficientViews(bench_, transformed_, panes_, this);
+    inspector_ = new PaneInspector(bench_, panes_, this);
+    views_ = new CoefficientViews(bench_, panes_, this);
     showPanes();
 }
 
@@ -226,7 +226,6 @@ void Form1::runCodec(Command command) {
         fieldText(bench_.settings, kSettingsFields[i]) = fields_[i]->text().toStdString();
     }
     runCommand(bench_, command);
-    if (command == Command::Transform) transformed_ = bench_.settings;
     inspector_->commandRan(command);
     // A corrected level count shows in its field at once; untouched texts are left alone
     // so the cursor and undo history of a field stay as they were.

@@ -61,7 +61,6 @@ class Form1 : public QWidget {
     LoadFailureNotifier notifyLoadFailure_;
     // What the pointer and the right-click reach: the settings of the last transform lay
     // out its planes for both.
-    Settings transformed_;
     PaneInspector* inspector_ = nullptr;
     CoefficientViews* views_ = nullptr;
 };

@@ -7,8 +7,7 @@
 #include <charconv>
 
 #include "codec/codec_limits.h"
-#include "codec/coefficient_layout.h"
-#include "codec/coefficient_views.h"
+#include "frontend/pane_reading.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "colour/display.h"
@@ -64,12 +63,6 @@ QString imageTag(const QImage& image) {
 
 }  // namespace
 
-QString shortestDecimal(float value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return QString::fromLatin1(digits, static_cast<qsizetype>(result.ptr - digits));
-}
-
 QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
     constexpr int kSide = kNeighbourhood + 2;
     constexpr int kCentre = kSide / 2;
@@ -90,9 +83,9 @@ QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
     return image;
 }
 
-PaneInspector::PaneInspector(const Workbench& bench, const Settings& transformed,
+PaneInspector::PaneInspector(const Workbench& bench,
                              const std::array<PaneView*, kPaneCount>& views, QObject* parent)
-    : QObject(parent), bench_(bench), transformed_(transformed), views_(views) {
+    : QObject(parent), bench_(bench), views_(views) {
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &PaneInspector::showPending);
     for (PaneView* view : views_) {
@@ -140,25 +133,18 @@ QString PaneInspector::text(PaneId id, int x, int y) {
         html +=
             QStringLiteral("<br>уровень серого ") + QString::number(greyLevelOf(pane.point(x, y)));
     }
-    if (const auto channel = channelShownBy(id, coefficientPane)) {
-        const Plane& wave = bench_.wave(*channel);
-        try {
-            const auto [w, h] = codecRegion(bench_.panes);
-            // Only while the pane shows this plane: not before a transform or after a clearing.
-            if (showsCoefficients(pane, wave, w, h)) {
-                const float value = wave.at(x, y);
-                const int countw = ReadLevelCount(transformed_, *channel);
-                const int pogr = ReadThreshold(transformed_, *channel);
-                const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
-                html += QStringLiteral("<br>Wave") + latin(channelName(*channel)) +
-                        QStringLiteral(": <b>") + shortestDecimal(value) +
-                        QStringLiteral("</b><br>") + QString::fromStdString(placeWords(place));
-                if (droppedByThreshold(place, value, pogr)) {
-                    html += QStringLiteral("<br>отброшена: меньше порога ") + QString::number(pogr);
-                }
+    if (const auto reading = readCoefficient(bench_, id, x, y)) {
+        const std::vector<std::string> lines = coefficientLines(*reading, Language::Russian);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QString line = QString::fromStdString(lines[i]).toHtmlEscaped();
+            // The value first, in bold after its plane's name.
+            if (i == 0) {
+                const qsizetype colon = line.indexOf(QLatin1Char(':'));
+                html += QStringLiteral("<br>") + line.left(colon + 1) + QStringLiteral(" <b>") +
+                        line.mid(colon + 2) + QStringLiteral("</b>");
+            } else {
+                html += QStringLiteral("<br>") + line;
             }
-        } catch (const CodecLimitError&) {
-            // Panes larger than a plane hold no coefficients to describe.
         }
     }
     if (id == PaneId::PictureF && restored_) html += QStringLiteral("<br>") + figuresHtml();

@@ -25,13 +25,13 @@ class PaneView;
 class PaneInspector : public QObject {
     Q_OBJECT
   public:
-    // `transformed` holds the settings the last transform read, for the layout and the
-    // thresholds of the coefficient planes; the views are the window's panes by PaneId.
-    PaneInspector(const Workbench& bench, const Settings& transformed,
-                  const std::array<PaneView*, kPaneCount>& views, QObject* parent);
+    // The views are the window's panes by PaneId; the coefficient planes' layout and
+    // thresholds are the last transform's record in the workbench.
+    PaneInspector(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
+                  QObject* parent);
 
-    // After a command ran (or a picture was loaded): the loss figures belong to a restore
-    // and hold until a load, a transform or a clearing.
+    // After a command ran (or a picture was loaded): the figures are worked out again when
+    // next shown. They are shown after a restore, until a load, a transform or a clearing.
     void commandRan(Command command);
     void pictureLoaded();
 
@@ -52,7 +52,6 @@ class PaneInspector : public QObject {
     const QString& figuresHtml();
 
     const Workbench& bench_;
-    const Settings& transformed_;
     std::array<PaneView*, kPaneCount> views_;
     bool restored_ = false;
     std::optional<QString> figures_;
@@ -67,9 +66,6 @@ class PaneInspector : public QObject {
     QTimer refresh_;
     std::optional<QPoint> pendingPos_;
 };
-
-// The shortest decimal that reads back to the same float ("0.1", "-3.25", "1e-07").
-QString shortestDecimal(float value);
 
 // The 9 x 9 neighbourhood of (x, y) in a one-pixel margin whose four black marks point at
 // the centre pixel; positions outside the image, and the rest of the margin, in the

@@ -146,6 +146,8 @@ TEST_F(CliTest, SettingsAloneRunTheWholeCycle) {
         "split",
         "ycbcr",
         "transform: detail coefficients set to zero by the threshold: ",
+        "transform: detail coefficients 0 after the transform: ",
+        "transform: detail energy kept by the threshold: ",
         "transform: thresholds Cr 2, Y 5, Cb 10; level counts Cr 4, Y 3, Cb 4",
         "restore: PSNR of PictureF against Picture1: ",
         "restore: PSNR of PictureF against Picture1 limited to 16..234: ",

@@ -71,8 +71,16 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
     SweepRow first;
     first.picture = "dir/a \"b\", c\nd.png";
     first.setting = {{1, -2, 3}, {4, 5, 6}};
-    first.measures.zeroed = {{{3, 6}, {1, 4}, {6, 6}}};  // 0.5, 0.25, 1
-    first.measures.zeroedOverall = {10, 16};             // 0.625
+    SweepMeasures& m = first.measures;
+    m.transformGap = m.rebuildGap = m.quality.gap = m.quality.ssimGap = FiguresGap::None;
+    m.threshold[0].zeroed = {3, 6};  // 0.5
+    m.threshold[1].zeroed = {1, 4};  // 0.25
+    m.threshold[2].zeroed = {6, 6};  // 1
+    m.thresholdOverall.zeroed = {10, 16};  // 0.625
+    m.threshold[0].dropped = {1, 8};       // 0.125
+    m.thresholdOverall.energy = {4.0, 3.0};  // 0.75; the channels' energies 0 of 0: 1
+    m.picture = {200, 100};
+    m.compared = {128, 100};
     first.measures.entropy = {1.5, 2.0, 0.0};
     first.measures.entropyOverall = 3.5 / 3;
     const double inf = std::numeric_limits<double>::infinity();
@@ -107,7 +115,21 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
                                              "psnr_limited_g",
                                              "psnr_limited_b",
                                              "psnr_limited_overall",
-                                             "ssim"};
+                                             "ssim",
+                                             "dropped_cr",
+                                             "dropped_y",
+                                             "dropped_cb",
+                                             "dropped_overall",
+                                             "energy_kept_cr",
+                                             "energy_kept_y",
+                                             "energy_kept_cb",
+                                             "energy_kept_overall",
+                                             "ssim_r",
+                                             "ssim_g",
+                                             "ssim_b",
+                                             "picture_width",
+                                             "picture_height",
+                                             "compared_pixels"};
     EXPECT_EQ(records[0], header);
     const std::vector<std::string> row = {"dir/a \"b\", c\nd.png",
                                           "1",
@@ -132,7 +154,21 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
                                           "41.25",
                                           "50",
                                           "45.5",
-                                          "0.75"};
+                                          "0.75",
+                                          "0.125",
+                                          "0",
+                                          "0",
+                                          "0",
+                                          "1",
+                                          "1",
+                                          "1",
+                                          "0.75",
+                                          "0.75",
+                                          "0.5",
+                                          "1",
+                                          "200",
+                                          "100",
+                                          "12800"};
     EXPECT_EQ(records[1], row);
     EXPECT_EQ(records[2][0], "plain.png");
     EXPECT_EQ(records[2].size(), header.size());

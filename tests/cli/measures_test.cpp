@@ -1,4 +1,5 @@
 #include "codec/measures.h"
+#include "codec/threshold_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -7,33 +8,47 @@
 namespace wavebench {
 namespace {
 
-TEST(ZeroedDetailsTest, CountsOutsideAverages) {
+TEST(ThresholdEffectTest, CountsDetailsOutsideTheAverages) {
     // A 4 x 4 region after one level: averages in the 2 x 2 corner, 12 detail positions.
-    Plane wave;
-    wave.set(0, 0, 0.0f);  // an average of 0 is not a detail
-    wave.set(1, 1, 7.0f);
-    wave.set(3, 0, -6.0f);
-    wave.set(2, 3, 5.0f);
-    EXPECT_EQ(zeroedDetails(wave, 4, 4, 1, 5), (ZeroedDetails{10, 12}));
-    EXPECT_DOUBLE_EQ(zeroedDetails(wave, 4, 4, 1, 5).share(), 10.0 / 12.0);
-    // Two levels: only the 1 x 1 corner is an average, 15 details, 2 of them kept.
-    EXPECT_EQ(zeroedDetails(wave, 4, 4, 2, 5), (ZeroedDetails{12, 15}));
+    // Before the threshold four details were not 0; it kept two and dropped two.
+    Plane before;
+    before.set(0, 0, 0.0f);   // an average of 0 is not a detail
+    before.set(1, 1, 9.0f);   // an average
+    before.set(3, 0, -6.0f);  // kept
+    before.set(2, 3, 5.0f);   // kept
+    before.set(2, 0, 2.0f);   // dropped
+    before.set(0, 2, -3.0f);  // dropped
+    Plane after = before;
+    after.set(2, 0, 0.0f);
+    after.set(0, 2, 0.0f);
+    const ThresholdEffect effect = thresholdEffect(before, after, 4, 4, 1);
+    EXPECT_EQ(effect.zeroed, (DetailCount{10, 12}));
+    EXPECT_EQ(effect.dropped, (DetailCount{2, 12}));
+    EXPECT_DOUBLE_EQ(effect.dropped.share(), 2.0 / 12.0);
+    EXPECT_EQ(effect.energy.before, 36.0 + 25.0 + 4.0 + 9.0);
+    EXPECT_EQ(effect.energy.kept, 36.0 + 25.0);
+    // Two levels: only the 1 x 1 corner is an average, so 9 at (1, 1) counts as a detail.
+    const ThresholdEffect two = thresholdEffect(before, after, 4, 4, 2);
+    EXPECT_EQ(two.zeroed, (DetailCount{12, 15}));
+    EXPECT_EQ(two.energy.kept, 81.0 + 36.0 + 25.0);
 }
 
-TEST(ZeroedDetailsTest, NeedsPositiveThreshold) {
-    Plane wave;
-    // 128 x 128 after four levels: 8 x 8 averages, 16320 details.
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 0), (ZeroedDetails{0, 16320}));
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, -3), (ZeroedDetails{0, 16320}));
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 1), (ZeroedDetails{16320, 16320}));
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 0).share(), 0.0);
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 4, 1).share(), 1.0);
+TEST(ThresholdEffectTest, ZerosBeforeTheThresholdAreNotDropped) {
+    const Plane zeros;
+    // 128 x 128 after four levels: 8 x 8 averages, 16320 details, all 0 already.
+    const ThresholdEffect effect = thresholdEffect(zeros, zeros, 128, 128, 4);
+    EXPECT_EQ(effect.zeroed, (DetailCount{16320, 16320}));
+    EXPECT_EQ(effect.dropped, (DetailCount{0, 16320}));
+    EXPECT_EQ(effect.dropped.share(), 0.0);
+    // No detail energy to lose: all of it kept.
+    EXPECT_EQ(effect.energy.share(), 1.0);
 }
 
-TEST(ZeroedDetailsTest, NoDetailsWithoutALevel) {
-    Plane wave;
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 0, 5), (ZeroedDetails{0, 0}));
-    EXPECT_EQ(zeroedDetails(wave, 128, 128, 0, 5).share(), 0.0);
+TEST(ThresholdEffectTest, NoDetailsWithoutALevel) {
+    const Plane zeros;
+    const ThresholdEffect effect = thresholdEffect(zeros, zeros, 128, 128, 0);
+    EXPECT_EQ(effect.zeroed, (DetailCount{0, 0}));
+    EXPECT_EQ(effect.zeroed.share(), 0.0);
 }
 
 TEST(PsnrTest, OneLevelOffInOnePixel) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/figures_table.h"
+
 #include "twin_test.h"
 
 #include <QColor>
@@ -93,7 +95,8 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
 
     const auto lines = csvLines(slurp(fs::path(out) / "sweep.csv"));
     ASSERT_EQ(lines.size(), 5u);  // header, two pictures by name, two settings each
-    for (const auto& line : lines) EXPECT_EQ(line.size(), 24u);
+    // The picture, three thresholds, three counts, then every figure of the table.
+    for (const auto& line : lines) EXPECT_EQ(line.size(), 7 + wavebench::figureColumns().size());
     EXPECT_EQ(lines[0][0], "picture");
     EXPECT_EQ(lines[0][18], "psnr_overall");
     EXPECT_EQ(lines[0][22], "psnr_limited_overall");

@@ -46,9 +46,12 @@ TEST(MeasureSettingTest, UniformGreyIsExact) {
     for (double psnr : {m.psnr.red, m.psnr.green, m.psnr.blue, m.psnr.overall}) {
         EXPECT_TRUE(std::isinf(psnr) && psnr > 0) << psnr;
     }
-    // Threshold 0 drops nothing, even though every detail is 0.
-    for (const ZeroedDetails& z : m.zeroed) EXPECT_EQ(z.share(), 0.0);
-    EXPECT_EQ(m.zeroedOverall.share(), 0.0);
+    // Every detail is 0 after the transform, and was before it: threshold 0 drops none.
+    for (const ThresholdEffect& effect : m.threshold) {
+        EXPECT_EQ(effect.zeroed.share(), 1.0);
+        EXPECT_EQ(effect.dropped.share(), 0.0);
+    }
+    EXPECT_EQ(m.thresholdOverall.dropped.share(), 0.0);
     // Only the averages corner is non-zero: 8 x 8 for four levels, 4 x 4 for five.
     EXPECT_NEAR(m.entropy[0], cornerEntropy(64), 1e-12);
     EXPECT_NEAR(m.entropy[1], cornerEntropy(16), 1e-12);
@@ -56,32 +59,39 @@ TEST(MeasureSettingTest, UniformGreyIsExact) {
     EXPECT_NEAR(m.entropyOverall, (2 * cornerEntropy(64) + cornerEntropy(16)) / 3, 1e-12);
 }
 
-TEST(MeasureSettingTest, ZeroedSharePerChannel) {
+TEST(MeasureSettingTest, ThresholdSharesPerChannel) {
     struct Case {
         SweepSetting setting;
-        std::array<double, 3> zeroed;
-        double overall;
+        std::int64_t details;  // of all three channels
     };
-    // Every coefficient lies within -255..255, so 256 drops every detail.
+    // Every coefficient lies within -255..255, so 256 zeroes every detail; a threshold of 0
+    // or below drops none. Overall counts coefficients, not channels: (16384 - 64) +
+    // (16384 - 16) + (16384 - 64) details with counts 4, 5, 4; one level leaves Y a 64 x 64
+    // corner (12288 details), two a 32 x 32 one (15360), seven a 1 x 1 one (16383).
     const std::vector<Case> cases = {
-        {{{256, 256, 256}, {4, 5, 4}}, {1, 1, 1}, 1.0},
-        {{{256, 256, 256}, {1, 7, 2}}, {1, 1, 1}, 1.0},
-        // Overall counts coefficients, not channels: Cr's 16384 - 64 details among the
-        // (16384 - 64) + (16384 - 16) + (16384 - 64) of all three.
-        {{{256, 0, -5}, {4, 5, 4}}, {1, 0, 0}, 16320.0 / 49008.0},
-        // One level leaves a 64 x 64 corner for Y: 12288 details; Cb with seven levels
-        // a 1 x 1 corner: 16383.
-        {{{0, 256, 256}, {4, 1, 7}},
-         {0, 1, 1},
-         (12288.0 + 16383.0) / (16320.0 + 12288.0 + 16383.0)},
+        {{{256, 256, 256}, {4, 5, 4}}, 49008},
+        {{{256, 256, 256}, {1, 7, 2}}, 12288 + 16383 + 15360},
+        {{{256, 0, -5}, {4, 5, 4}}, 49008},
+        {{{0, 256, 256}, {4, 1, 7}}, 16320 + 12288 + 16383},
     };
     for (const Case& c : cases) {
         const SweepMeasures m = measureSetting(textured(), c.setting);
+        const std::string note = ::testing::PrintToString(c.setting.thresholds);
+        DetailCount zeroed;
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(m.zeroed[i].share(), c.zeroed[i])
-                << ::testing::PrintToString(c.setting.thresholds);
+            const ThresholdEffect& effect = m.threshold[i];
+            if (c.setting.thresholds[i] >= 256) {
+                EXPECT_EQ(effect.zeroed.share(), 1.0) << note;
+                EXPECT_EQ(effect.energy.kept, 0.0) << note;
+            }
+            if (c.setting.thresholds[i] <= 0) {
+                EXPECT_EQ(effect.dropped.count, 0) << note;
+                EXPECT_EQ(effect.energy.share(), 1.0) << note;
+            }
+            zeroed += effect.zeroed;
         }
-        EXPECT_DOUBLE_EQ(m.zeroedOverall.share(), c.overall);
+        EXPECT_EQ(m.thresholdOverall.zeroed, zeroed) << note;
+        EXPECT_EQ(m.thresholdOverall.zeroed.details, c.details) << note;
     }
 }
 
@@ -104,7 +114,8 @@ TEST(MeasureSettingTest, MatchesThePlainRun) {
     EXPECT_EQ(m.psnr.blue, psnr.blue);
     EXPECT_EQ(m.psnr.overall, psnr.overall);
     EXPECT_TRUE(std::isfinite(m.psnr.overall));
-    EXPECT_GT(m.zeroed[2].share(), m.zeroed[0].share());  // the larger threshold drops more
+    // The larger threshold drops more.
+    EXPECT_GT(m.threshold[2].dropped.share(), m.threshold[0].dropped.share());
     const RebuildQuality quality = rebuildQuality(bench);
     EXPECT_EQ(m.quality.limitedPsnr.overall, quality.limitedPsnr.overall);
     EXPECT_EQ(m.quality.ssim.mean, quality.ssim.mean);
@@ -189,7 +200,8 @@ TEST_F(SweepFolderTest, SkipsUnreadableInOrder) {
         EXPECT_EQ(many.rows[i].picture, one.rows[i].picture);
         EXPECT_EQ(many.rows[i].setting, one.rows[i].setting);
         EXPECT_EQ(many.rows[i].measures.psnr.overall, one.rows[i].measures.psnr.overall);
-        EXPECT_EQ(many.rows[i].measures.zeroedOverall, one.rows[i].measures.zeroedOverall);
+        EXPECT_EQ(many.rows[i].measures.thresholdOverall.dropped,
+                  one.rows[i].measures.thresholdOverall.dropped);
         EXPECT_EQ(many.rows[i].measures.entropyOverall, one.rows[i].measures.entropyOverall);
     }
 }

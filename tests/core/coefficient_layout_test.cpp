@@ -90,18 +90,6 @@ TEST(CoefficientPlaceTest, NonzeroDetailsSitAtTheirQuadrantsStart) {
     }
 }
 
-TEST(CoefficientPlaceTest, DroppedNeedsADetailZeroAndAPositiveThreshold) {
-    const CoefficientPlace detail{Quadrant::Diagonal, 1};
-    const CoefficientPlace averages{Quadrant::Averages, 3};
-    EXPECT_TRUE(droppedByThreshold(detail, 0.0f, 5));
-    EXPECT_TRUE(droppedByThreshold(detail, -0.0f, 1));
-    EXPECT_FALSE(droppedByThreshold(detail, 0.25f, 5));
-    EXPECT_FALSE(droppedByThreshold(detail, 0.0f, 0));
-    EXPECT_FALSE(droppedByThreshold(detail, 0.0f, -3));
-    EXPECT_FALSE(droppedByThreshold(averages, 0.0f, 5));
-    EXPECT_FALSE(droppedByThreshold(CoefficientPlace{}, 0.0f, 5));
-}
-
 TEST(CoefficientPlaceTest, WordsNameTheQuadrantAndItsDifference) {
     EXPECT_EQ(placeWords({Quadrant::Averages, 4}), "средние, уровень 4");
     EXPECT_EQ(placeWords({Quadrant::RightHand, 1}),

@@ -24,6 +24,14 @@ constexpr Rows kPlane = {{
     { 0,  0, -3,  3, 99},
     { 0,  0,  0, 1.5f, 99},
 }};
+// The same transform at threshold 0: the zeros above were these before it. (2, 1) and
+// (0, 3) were 0 already; the other zeros were dropped.
+constexpr Rows kBefore = {{
+    {10, 20,  2, -4, 99},
+    {30, 50,  0,  1, 99},
+    { 1, -1.5f, -3,  3, 99},
+    { 0, 0.5f, 1, 1.5f, 99},
+}};
 // clang-format on
 
 enum class View { Magnitude, KeptDropped };
@@ -31,7 +39,7 @@ enum class View { Magnitude, KeptDropped };
 struct ViewRow {
     const char* name;
     View view;
-    int w, countw, pogr;
+    int w, countw;
     Levels expected;  // grey levels; columns past w unused
 };
 
@@ -40,36 +48,37 @@ struct ViewRow {
 // With two levels the 1 x 1 quadrants of level 2 are each their own largest: white.
 // clang-format off
 const std::array<ViewRow, 6> kViews = {{
-    {"magnitude_one_level", View::Magnitude, 4, 1, 0, {{
+    {"magnitude_one_level", View::Magnitude, 4, 1, {{
         {  0,  64, 128, 255},
         {128, 255,   0,  64},
         {  0,   0, 255, 255},
         {  0,   0,   0, 128}}}},
-    {"magnitude_two_levels", View::Magnitude, 4, 2, 0, {{
+    {"magnitude_two_levels", View::Magnitude, 4, 2, {{
         {255, 255, 128, 255},
         {255, 255,   0,  64},
         {  0,   0, 255, 255},
         {  0,   0,   0, 128}}}},
-    {"magnitude_column_beyond_blocks", View::Magnitude, 5, 1, 0, {{
+    {"magnitude_column_beyond_blocks", View::Magnitude, 5, 1, {{
         {  0,  64, 128, 255, 0},
         {128, 255,   0,  64, 0},
         {  0,   0, 255, 255, 0},
         {  0,   0,   0, 128, 0}}}},
-    {"kept_dropped", View::KeptDropped, 4, 1, 2, {{
+    // Kept 224, dropped 40, 0 before the threshold 88, averages 128, outside 0.
+    {"kept_dropped", View::KeptDropped, 4, 1, {{
         {128, 128, 224, 224},
-        {128, 128,  40, 224},
+        {128, 128,  88, 224},
         { 40,  40, 224, 224},
-        { 40,  40,  40, 224}}}},
-    {"kept_dropped_two_levels", View::KeptDropped, 4, 2, 2, {{
+        { 88,  40,  40, 224}}}},
+    {"kept_dropped_two_levels", View::KeptDropped, 4, 2, {{
         {128, 224, 224, 224},
-        {224, 224,  40, 224},
+        {224, 224,  88, 224},
         { 40,  40, 224, 224},
-        { 40,  40,  40, 224}}}},
-    {"threshold_zero_drops_none", View::KeptDropped, 5, 1, 0, {{
+        { 88,  40,  40, 224}}}},
+    {"kept_dropped_column_beyond_blocks", View::KeptDropped, 5, 1, {{
         {128, 128, 224, 224, 0},
-        {128, 128, 224, 224, 0},
-        {224, 224, 224, 224, 0},
-        {224, 224, 224, 224, 0}}}},
+        {128, 128,  88, 224, 0},
+        { 40,  40, 224, 224, 0},
+        { 88,  40,  40, 224, 0}}}},
 }};
 // clang-format on
 
@@ -78,12 +87,16 @@ class CoefficientViewTest : public ::testing::TestWithParam<ViewRow> {};
 TEST_P(CoefficientViewTest, GreyLevelsOfAHandMadePlane) {
     const ViewRow& row = GetParam();
     Plane wave;
+    Plane before;
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 5; ++x) wave.set(x, y, kPlane[y][x]);
+        for (int x = 0; x < 5; ++x) {
+            wave.set(x, y, kPlane[y][x]);
+            before.set(x, y, kBefore[y][x]);
+        }
     }
     const Pane view = row.view == View::Magnitude
                           ? magnitudeView(wave, row.w, 4, row.countw)
-                          : keptDroppedView(wave, row.w, 4, row.countw, row.pogr);
+                          : keptDroppedView(wave, before, row.w, 4, row.countw);
     ASSERT_EQ(view.width(), row.w);
     ASSERT_EQ(view.height(), 4);
     for (int y = 0; y < 4; ++y) {

@@ -20,6 +20,8 @@
 #include <memory>
 
 #include "codec/coefficient_views.h"
+#include "codec/threshold_effect.h"
+#include "frontend/pane_reading.h"
 #include "codec/limited_psnr.h"
 #include "codec/loss_figures.h"
 #include "colour/grey_level.h"
@@ -213,23 +215,30 @@ void InspectorTest::coefficientPixels() {
     QVERIFY2(text.contains(wordHex(word) + " = " + QString::number(word)), qPrintable(text));
     const QString valueLine = QStringLiteral("Wave") +
                               QString::fromLatin1(channelName(channel).data()) +
-                              QStringLiteral(": <b>") + shortestDecimal(value) + "</b>";
+                              QStringLiteral(": <b>") + QString::fromStdString(shortestDecimal(value)) + "</b>";
     QVERIFY2(text.contains(valueLine), qPrintable(text));
     QVERIFY2(text.contains(place), qPrintable(text));
     // The shortest decimal reads back to the very float.
-    QCOMPARE(shortestDecimal(value).toFloat(), value);
+    QCOMPARE(QString::fromStdString(shortestDecimal(value)).toFloat(), value);
+    // A detail 0 after the threshold was dropped only if it was not 0 before it.
     const bool detail = !place.startsWith(QStringLiteral("средние"));
-    QCOMPARE(text.contains(QStringLiteral("отброшена")), detail && value == 0.0f);
+    const float before = unthresholdedWave(bench(), channel)->at(x, y);
+    QCOMPARE(text.contains(QStringLiteral("отброшена")), detail && value == 0.0f && before != 0.0f);
+    QCOMPARE(text.contains(QStringLiteral("0 и до порога")), detail && before == 0.0f);
 }
 
 void InspectorTest::componentAndColourPixels() {
     loadFile("ramp.png");
     cycleTo({"Command2", "Command3", "Command6"});
-    // The finest Y differences of the ramp are fractions of a level: the threshold 5 drops
-    // them, and the inspector says so.
-    QVERIFY(bench().wave(Channel::Y).at(64, 0) == 0.0f);
-    QVERIFY(
-        tooltipAt(PaneId::PictureWY, 64, 0).contains(QStringLiteral("отброшена: меньше порога 5")));
+    // The finest Y differences of the ramp are fractions of a level or 0: at threshold 0
+    // the right-hand ones of the top row read 0.5 at x 60 and 0 at x 61. The threshold 5
+    // drops the first, and the inspector says what it was; the second was 0 already.
+    QVERIFY(bench().wave(Channel::Y).at(60, 0) == 0.0f);
+    const QString dropped = tooltipAt(PaneId::PictureWY, 60, 0);
+    QVERIFY2(dropped.endsWith(QStringLiteral("отброшена: меньше порога 5 (было 0.5)</p>")),
+             qPrintable(dropped.right(200)));
+    const QString zero = tooltipAt(PaneId::PictureWY, 61, 0);
+    QVERIFY2(zero.endsWith(QStringLiteral("<br>0 и до порога</p>")), qPrintable(zero.right(200)));
     int kept = 4;  // past the averages, along the top row of the coarser levels' details
     while (kept < 128 && bench().wave(Channel::Y).at(kept, 0) == 0.0f) ++kept;
     QVERIFY(kept < 128);
@@ -333,7 +342,7 @@ void InspectorTest::views() {
     const Plane& wave = bench().wave(Channel::Y);
     const Pane expected = view == static_cast<int>(CoefficientView::Magnitude)
                               ? magnitudeView(wave, 128, 128, 5)
-                              : keptDroppedView(wave, 128, 128, 5, 5);
+                              : keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Y), 128, 128, 5);
     QCOMPARE(painted(paneView(PaneId::PictureWY)), imageFromPane(expected));
     // Only the drawing changed: every pane's words and the other coefficient panes stay.
     for (PaneId id : kAllPanes) QVERIFY(bench().panes[id] == before.panes[id]);
@@ -361,12 +370,12 @@ void InspectorTest::viewsHoldAcrossTransformsAndNotAfterAClear() {
     click("Command6");
     const Plane& wave = bench().wave(Channel::Cb);
     QCOMPARE(painted(paneView(PaneId::PictureWCb)),
-             imageFromPane(keptDroppedView(wave, 128, 128, 2, 1)));
+             imageFromPane(keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Cb), 128, 128, 2)));
     // A later edit of the fields, and a restore with it, do not change the drawing.
     child<QLineEdit>(*window_, "CountCb")->setText("6");
     click("Command5");
     QCOMPARE(painted(paneView(PaneId::PictureWCb)),
-             imageFromPane(keptDroppedView(wave, 128, 128, 2, 1)));
+             imageFromPane(keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Cb), 128, 128, 2)));
 
     // Cleared panes show as cleared, whatever the view; the next transform draws again.
     click("Command4");
@@ -419,8 +428,9 @@ void InspectorTest::figuresMatchTheTwin() {
         QVERIFY2(text.contains(label + m.captured(2) + QStringLiteral(" дБ")),
                  qPrintable(m.captured()));
     }
-    // Three shares, then R, G, B and overall against Picture1 and against the limited source.
-    QCOMPARE(checked, 11);
+    // Three shares in each of three lines (dropped, 0 after the transform, energy kept),
+    // then R, G, B and overall against Picture1 and against the limited source.
+    QCOMPARE(checked, 17);
     const QRegularExpression ssim(
         QStringLiteral("SSIM of PictureF against Picture1: R "
                        "(\\S+), G (\\S+), B (\\S+), mean (\\S+)"));
@@ -444,7 +454,8 @@ void InspectorTest::figuresMatchTheTwin() {
     const auto entropy = [&](const char* column) {
         return QString::asprintf("%.3f", values[header.indexOf(QLatin1String(column))].toDouble());
     };
-    QVERIFY2(text.contains(QStringLiteral("<b>") + entropy("entropy_overall") + "</b> бит"),
+    QVERIFY2(text.contains(QStringLiteral("бит на пиксель: <b>") + entropy("entropy_overall") +
+                           "</b>"),
              qPrintable(text));
     QVERIFY2(text.contains("Cr " + entropy("entropy_cr") + ", Y " + entropy("entropy_y") + ", Cb " +
                            entropy("entropy_cb")),

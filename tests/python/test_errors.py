@@ -1,5 +1,6 @@
 """Refusals: the twin's messages as Python exceptions, and nothing changed by a refused call."""
 
+import math
 import os
 import pydoc
 import random
@@ -194,4 +195,8 @@ def test_random_steps_never_crash():
         except ValueError:
             assert any(step in ("splt", "PogrY", "=3") for step in steps)
         figures = wb.figures()
-        assert all(0 <= figures[f"zeroed_{c}"] <= 1 for c in ("cr", "y", "cb"))
+        gaps = wb.figure_gaps()
+        for c in ("cr", "y", "cb"):
+            share = figures[f"zeroed_{c}"]
+            # A share, or NaN with the reason there is none.
+            assert 0 <= share <= 1 or (math.isnan(share) and f"zeroed_{c}" in gaps)
