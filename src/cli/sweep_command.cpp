@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
@@ -10,11 +12,12 @@
 #include <iostream>
 #include <thread>
 
-#include "cli/csv_writer.h"
 #include "cli/loss_plot.h"
 #include "cli/result_files.h"
-#include "cli/sweep_record.h"
-#include "cli/sweep_runner.h"
+#include "frontend/csv_writer.h"
+#include "frontend/sweep_record.h"
+#include "frontend/sweep_runner.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 
@@ -46,6 +49,14 @@ std::string progressLine(const SweepProgress& p) {
     return line;
 }
 
+std::string sha256Of(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return hash.result().toHex().toStdString();
+}
+
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -75,7 +86,7 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
         std::cerr << '\r' << progressLine(progress) << "\033[K" << std::flush;
     };
     const SweepOutcome outcome =
-        runSweep(pictures, grid, jobs,
+        runSweep(pictures, grid, jobs, loadPictureFile,
                  terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr);
     if (terminal) std::cerr << '\n';
     for (const std::string& message : outcome.skipped) {
@@ -99,7 +110,8 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
         return ExitStatus::WriteFailed;
     }
     const std::string json = (fs::path(request.outDir) / "sweep.json").string();
-    if (!writeText(json, sweepJson(sweepRecord(commandLine, pictures, outcome), request))) {
+    if (!writeText(json,
+                   sweepJson(sweepRecord(commandLine, pictures, outcome, sha256Of), request))) {
         reportError("cannot write \"" + json + "\"");
         return ExitStatus::WriteFailed;
     }

@@ -1,8 +1,8 @@
 #include "python/figures.h"
 
-#include "cli/csv_writer.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
+#include "frontend/csv_writer.h"
 
 namespace py = pybind11;
 
