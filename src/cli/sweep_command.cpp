@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "cli/loss_plot.h"
 #include "cli/result_files.h"
@@ -78,8 +77,7 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const unsigned jobs =
-        request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = sweepThreads(request);
     // A progress line only for a person watching; logs and pipes get the summary alone.
     const bool terminal = isatty(STDERR_FILENO) == 1;
     auto showProgress = [&](const SweepProgress& progress) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 namespace wavebench {
 
@@ -98,6 +99,10 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
     }
     if (options.inputs.empty()) throw UsageError("no picture or folder given");
     return options;
+}
+
+unsigned sweepThreads(const SweepOptions& options) {
+    return options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {

@@ -64,4 +64,7 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
 // counts outermost, then the shared list, then Cr, Y and Cb's own lists (fastest last).
 std::vector<SweepSetting> sweepGrid(const SweepOptions& options);
 
+// The threads a sweep runs on: --jobs, or one per core.
+unsigned sweepThreads(const SweepOptions& options);
+
 }  // namespace wavebench

@@ -1,9 +1,7 @@
 #include "python/sweep.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,15 +98,15 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
         values.emplace_back(option, listText(value, std::string(option.substr(2))));
     }
     if (!counts.is_none()) {
-        for (const std::string& triple : countTexts(counts))
+        for (const std::string& triple : countTexts(counts)) {
             values.emplace_back("--counts", triple);
+        }
     }
     if (!jobs.is_none()) values.emplace_back("--jobs", bytesOf(py::str(jobs), "jobs"));
 
     const SweepOptions options = readSweepOptions(pictureNames(pictures), values);
     const std::vector<SweepSetting> grid = sweepGrid(options);
-    const unsigned threads =
-        options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = sweepThreads(options);
     SweepOutcome outcome;
     {
         py::gil_scoped_release unlocked;
