@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the browser page into a folder: index.html with the window's controls placed
-from the layout table in form1_layout.h, and the page's static files beside it.
+from the layout table in src/frontend/form1_layout.h, and the page's static files beside it.
 
     make_page.py LAYOUT_JSON WEB_SOURCE_DIR OUT_DIR
 
@@ -52,7 +52,11 @@ def main():
     order = layout["focusOrder"]
     lines = [control_html(c, layout, order.index(c["name"]) + 1 if c["name"] in order else 0)
              for c in layout["controls"]]
-    form = {"loadCaptionPrefix": layout["loadCaptionPrefix"]}
+    # What the script reads of the table: each button's command, and the view captions.
+    buttons = [{"button": c["name"], "command": c["command"], "readsSettings": c["readsSettings"]}
+               for c in layout["controls"] if "command" in c]
+    form = {"loadCaptionPrefix": layout["loadCaptionPrefix"], "buttons": buttons,
+            "viewCaptions": layout["viewCaptions"]}
     page = (source / "index.html.in").read_text(encoding="utf-8")
     for key, value in {
         "@CAPTION@": html.escape(layout["caption"]),

@@ -3,19 +3,10 @@
 // The page's front end: it decodes pictures, keeps the fields and canvases in step with the
 // core's workbench and runs the core's commands; every pixel and figure comes from the core.
 
-// The buttons other than loading, as in the window: the command each runs and whether it
-// reads the settings fields.
-const kButtonCommands = [
-    {button: 'Command2', command: 'split', readsSettings: false},
-    {button: 'Command3', command: 'ycbcr', readsSettings: false},
-    {button: 'Command6', command: 'transform', readsSettings: true},
-    {button: 'Command5', command: 'restore', readsSettings: true},
-    {button: 'Command4', command: 'clear', readsSettings: false},
-];
-
-// The window's views of a coefficient pane, in the order of its right-click menu; the
-// index is the core's view number.
-const kViewCaptions = ['Слова цвета', 'Величина по квадрантам', 'Оставленные и отброшенные'];
+// kForm1 (index.html) is generated from the window's layout table: kForm1.buttons holds
+// each button's command as the twin names it ('load' for the chosen file) and whether it
+// reads the settings fields; kForm1.viewCaptions the coefficient views in the order of the
+// window's right-click menu, the index being the core's view number.
 
 const kMessages = {
     undecodable: (name) =>
@@ -49,7 +40,7 @@ class WebWorkbench {
         return this.core.HEAPU8.slice(at, at + width * height * 4);
     }
 
-    // A coefficient pane drawn in one of kViewCaptions's views by the core (a copy).
+    // A coefficient pane drawn in one of kForm1.viewCaptions's views by the core (a copy).
     viewRgba(pane, view) {
         const {width, height} = this.paneSize(pane);
         const at = this.core._wb_view_rgba(pane, view);
@@ -130,7 +121,8 @@ class Page {
         this.bench = bench;
         this.chosenFile = null;
         this.transformed = false;
-        this.command1 = document.getElementById('Command1');
+        this.command1 = document.getElementById(
+            kForm1.buttons.find((entry) => entry.command === 'load').button);
         this.message = document.getElementById('Message');
         this.canvases = bench.paneIds.map((id) => document.getElementById(id));
         this.fields = bench.fieldIds.map((id) => document.getElementById(id));
@@ -152,7 +144,8 @@ class Page {
         this.command1.addEventListener('click', () => {
             if (this.chosenFile) this.loadFile(this.chosenFile);
         });
-        for (const entry of kButtonCommands) {
+        for (const entry of kForm1.buttons) {
+            if (entry.command === 'load') continue;
             document.getElementById(entry.button).addEventListener('click', () => {
                 if (entry.command === 'transform') this.bench.keep();
                 if (entry.readsSettings) {
@@ -194,7 +187,7 @@ class Page {
                 this.openViewMenu(pane, event.clientX, event.clientY);
             });
         });
-        kViewCaptions.forEach((caption, view) => {
+        kForm1.viewCaptions.forEach((caption, view) => {
             const item = document.createElement('button');
             item.type = 'button';
             item.textContent = caption;

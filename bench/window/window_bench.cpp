@@ -34,8 +34,8 @@
 
 #include "bench_picture.h"
 #include "first_frame.h"
+#include "frontend/form1_layout.h"
 #include "workbench/form1.h"
-#include "workbench/form1_layout.h"
 #include "workbench/pane_view.h"
 
 extern char** environ;

@@ -1,39 +1,8 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
-#include <optional>
-
-#include "cli/printable.h"
 
 namespace wavebench {
-
-std::vector<Step> defaultSteps() {
-    return {LoadStep{}, Command::Split, Command::YCbCr, Command::Transform, Command::Restore};
-}
-
-namespace {
-std::optional<FieldRef> fieldByName(const std::string& name) {
-    for (const FieldRef& ref : kSettingsFields) {
-        if (fieldName(ref) == name) return ref;
-    }
-    return std::nullopt;
-}
-}  // namespace
-
-Step parseStep(const std::string& argument) {
-    if (argument == "load") return LoadStep{};
-    if (const auto command = commandByName(argument)) return *command;
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string::npos) {
-        if (const auto field = fieldByName(argument.substr(0, equals))) {
-            return FieldStep{*field, argument.substr(equals + 1)};
-        }
-        throw UsageError("unknown settings field in \"" + printable(argument) +
-                         "\" (fields: PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb)");
-    }
-    throw UsageError("unknown step \"" + printable(argument) +
-                     "\" (steps: load, split, ycbcr, transform, restore, clear, FIELD=TEXT)");
-}
 
 RunRequest parseArguments(const std::vector<std::string>& arguments) {
     static constexpr OptionEntry kOptions[] = {kOutOption, {"--diff", ""}};
@@ -62,6 +31,29 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
     if (onlySettings) {
         for (const Step& step : defaultSteps()) request.steps.push_back(step);
     }
+    return request;
+}
+
+SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
+    static const std::vector<OptionEntry> kOptions = [] {
+        std::vector<OptionEntry> options = {kOutOption};
+        options.insert(options.end(), kSweepOptions.begin(), kSweepOptions.end());
+        return options;
+    }();
+    const CommandLine line = splitCommandLine(arguments, kOptions);
+    SweepRequest request;
+    request.mode = line.mode;
+    if (line.mode != Mode::Run) return request;
+    OptionValues values;
+    for (const auto& [name, value] : line.options) {
+        if (name == kOutOption.name) {
+            request.outDir = value;
+        } else {
+            values.emplace_back(name, value);
+        }
+    }
+    static_cast<SweepOptions&>(request) = readSweepOptions(line.operands, values);
+    requireOutDir(request.outDir);
     return request;
 }
 

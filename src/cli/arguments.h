@@ -5,18 +5,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/sweep_options.h"
-#include "codec/channel_settings.h"
-#include "codec/commands.h"
+#include "frontend/steps.h"
+#include "frontend/sweep_options.h"
 
 namespace wavebench {
-
-struct LoadStep {};
-struct FieldStep {
-    FieldRef field;
-    std::string text;  // exactly as typed, bytes and all
-};
-using Step = std::variant<LoadStep, Command, FieldStep>;
 
 struct RunRequest {
     Mode mode = Mode::Run;
@@ -26,20 +18,25 @@ struct RunRequest {
     bool diff = false;  // also write diff.png, |PictureF - Picture1| amplified
 };
 
-// The steps run when none are given, or after the FIELD=TEXT steps when those are all that
-// is given: a whole cycle.
-std::vector<Step> defaultSteps();
-
 // Reads `PICTURE [STEP ...] --out DIR [--diff]` (or --help, --version) by the rules of
 // splitCommandLine. Throws UsageError.
 RunRequest parseArguments(const std::vector<std::string>& arguments);
+
+// A sweep as the twin's command line asks for it: the sweep itself and where its files go.
+struct SweepRequest : SweepOptions {
+    Mode mode = Mode::Run;
+    std::string outDir;
+};
+
+// Reads the arguments that follow "sweep":
+//   INPUT ... --out DIR [--thresholds LIST] [--thresholds-cr|-y|-cb LIST]
+//   [--counts CR,Y,CB ...] [--jobs N] [--plot rate|zeroed]    (or --help, --version)
+// by the rules of splitCommandLine, the values by readSweepOptions. Throws UsageError.
+SweepRequest parseSweepArguments(const std::vector<std::string>& arguments);
 
 // The whole command line after the program's name: `sweep ...`, or else the plain run.
 using TwinRequest = std::variant<RunRequest, SweepRequest>;
 TwinRequest parseTwinArguments(const std::vector<std::string>& arguments);
 Mode modeOf(const TwinRequest& request);
-
-// One step as typed: load, split, ycbcr, transform, restore, clear, or FIELD=TEXT.
-Step parseStep(const std::string& argument);
 
 }  // namespace wavebench

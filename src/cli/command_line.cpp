@@ -3,7 +3,7 @@
 #include <iostream>
 #include <optional>
 
-#include "cli/printable.h"
+#include "frontend/printable.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -15,11 +15,6 @@ const OptionEntry* findOption(std::span<const OptionEntry> table, std::string_vi
         if (option.name == name) return &option;
     }
     return nullptr;
-}
-
-std::string missingValue(const OptionEntry& option) {
-    return std::string(option.name) + " needs a value (" + std::string(option.name) + " " +
-           std::string(option.value) + ")";
 }
 
 }  // namespace

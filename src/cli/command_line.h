@@ -10,13 +10,9 @@
 #include <utility>
 #include <vector>
 
-namespace wavebench {
+#include "frontend/usage.h"
 
-// A command line the twin refuses, with a message for the user.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+namespace wavebench {
 
 // The twin's exit statuses; scripts rely on these numbers.
 enum class ExitStatus : int {
@@ -29,13 +25,6 @@ enum class ExitStatus : int {
 constexpr int exitCode(ExitStatus status) {
     return static_cast<int>(status);
 }
-
-// One option a command accepts. A flag has no value; any other option takes the next
-// argument, or the text after "=", as its value.
-struct OptionEntry {
-    std::string_view name;   // with its dashes, e.g. "--out"
-    std::string_view value;  // how the help names the value, e.g. "DIR"; empty for a flag
-};
 
 // What a command line asks for: the work itself, or --help or --version instead.
 enum class Mode { Run, Help, Version };

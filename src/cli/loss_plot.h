@@ -3,7 +3,7 @@
 #include <QImage>
 #include <vector>
 
-#include "cli/sweep_runner.h"
+#include "frontend/sweep_runner.h"
 
 namespace wavebench {
 

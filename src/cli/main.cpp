@@ -6,11 +6,11 @@
 
 #include "cli/arguments.h"
 #include "cli/difference_picture.h"
-#include "cli/qt_messages.h"
 #include "cli/result_files.h"
-#include "cli/step_runner.h"
 #include "cli/sweep_command.h"
+#include "frontend/step_runner.h"
 #include "pictures/picture_loader.h"
+#include "pictures/qt_messages.h"
 
 namespace {
 

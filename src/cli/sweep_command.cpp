@@ -2,19 +2,21 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
-#include "cli/csv_writer.h"
 #include "cli/loss_plot.h"
 #include "cli/result_files.h"
-#include "cli/sweep_record.h"
-#include "cli/sweep_runner.h"
+#include "frontend/csv_writer.h"
+#include "frontend/sweep_record.h"
+#include "frontend/sweep_runner.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 
@@ -46,6 +48,14 @@ std::string progressLine(const SweepProgress& p) {
     return line;
 }
 
+std::string sha256Of(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return hash.result().toHex().toStdString();
+}
+
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -67,15 +77,14 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const unsigned jobs =
-        request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = sweepThreads(request);
     // A progress line only for a person watching; logs and pipes get the summary alone.
     const bool terminal = isatty(STDERR_FILENO) == 1;
     auto showProgress = [&](const SweepProgress& progress) {
         std::cerr << '\r' << progressLine(progress) << "\033[K" << std::flush;
     };
     const SweepOutcome outcome =
-        runSweep(pictures, grid, jobs,
+        runSweep(pictures, grid, jobs, loadPictureFile,
                  terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr);
     if (terminal) std::cerr << '\n';
     for (const std::string& message : outcome.skipped) {
@@ -99,7 +108,8 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
         return ExitStatus::WriteFailed;
     }
     const std::string json = (fs::path(request.outDir) / "sweep.json").string();
-    if (!writeText(json, sweepJson(sweepRecord(commandLine, pictures, outcome), request))) {
+    if (!writeText(json,
+                   sweepJson(sweepRecord(commandLine, pictures, outcome, sha256Of), request))) {
         reportError("cannot write \"" + json + "\"");
         return ExitStatus::WriteFailed;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/arguments.h"
 #include "cli/command_line.h"
-#include "cli/sweep_options.h"
 
 namespace wavebench {
 

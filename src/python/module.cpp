@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
-#include "cli/step_runner.h"
 #include "codec/commands.h"
 #include "colour/display.h"
+#include "frontend/step_runner.h"
+#include "frontend/steps.h"
+#include "frontend/usage.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <mutex>
 
-#include "cli/qt_messages.h"
+#include "pictures/qt_messages.h"
 
 namespace wavebench::python {
 

@@ -1,13 +1,14 @@
 #include "python/sweep.h"
 
-#include <algorithm>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "cli/csv_writer.h"
-#include "cli/sweep_options.h"
-#include "cli/sweep_runner.h"
+#include "frontend/csv_writer.h"
+#include "frontend/sweep_options.h"
+#include "frontend/sweep_runner.h"
+#include "pictures/picture_loader.h"
 #include "python/quiet_qt.h"
 #include "python/texts.h"
 
@@ -21,7 +22,7 @@ bool isText(py::handle value) {
     return PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr());
 }
 
-// An option's value as the twin's command line would carry it: a text as it is, numbers
+// An option's value as the twin's command line carries it: a text as it is, numbers
 // joined by commas, each written as Python writes it (so 4.0 or True is refused as the
 // twin refuses them).
 std::string listText(py::handle value, const std::string& option) {
@@ -83,8 +84,10 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns) {
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
                py::handle skippedWarning) {
-    std::vector<std::string> arguments;
-    const std::pair<const char*, py::handle> lists[] = {
+    // Each keyword as the twin's option of the same name, in the order its help lists them,
+    // so the first bad one is refused with the message the twin gives for it.
+    OptionValues values;
+    const std::pair<std::string_view, py::handle> lists[] = {
         {"--thresholds", thresholds},
         {"--thresholds-cr", thresholdsCr},
         {"--thresholds-y", thresholdsY},
@@ -92,34 +95,24 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
     };
     for (const auto& [option, value] : lists) {
         if (value.is_none()) continue;
-        arguments.push_back(option);
-        arguments.push_back(listText(value, std::string(option).substr(2)));
+        values.emplace_back(option, listText(value, std::string(option.substr(2))));
     }
     if (!counts.is_none()) {
         for (const std::string& triple : countTexts(counts)) {
-            arguments.push_back("--counts");
-            arguments.push_back(triple);
+            values.emplace_back("--counts", triple);
         }
     }
-    if (!jobs.is_none()) {
-        arguments.push_back("--jobs");
-        arguments.push_back(bytesOf(py::str(jobs), "jobs"));
-    }
-    // The twin's parser asks for the folder it would write to; nothing is written here.
-    arguments.push_back("--out=-");
-    arguments.push_back("--");
-    for (const std::string& name : pictureNames(pictures)) arguments.push_back(name);
+    if (!jobs.is_none()) values.emplace_back("--jobs", bytesOf(py::str(jobs), "jobs"));
 
-    const SweepRequest request = parseSweepArguments(arguments);
-    const std::vector<SweepSetting> grid = sweepGrid(request);
-    const unsigned threads =
-        request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const SweepOptions options = readSweepOptions(pictureNames(pictures), values);
+    const std::vector<SweepSetting> grid = sweepGrid(options);
+    const unsigned threads = sweepThreads(options);
     SweepOutcome outcome;
     {
         py::gil_scoped_release unlocked;
-        const std::vector<std::string> files = sweepPictures(request.inputs);
+        const std::vector<std::string> files = sweepPictures(options.inputs);
         const QuietQt quiet;
-        outcome = runSweep(files, grid, threads);
+        outcome = runSweep(files, grid, threads, loadPictureFile);
     }
 
     const py::object warn = py::module_::import("warnings").attr("warn");

@@ -6,9 +6,9 @@ namespace wavebench::python {
 
 // The twin's sweep from Python. Every option is None (the twin's default), a text as the
 // twin takes it ("0,4,16"), or numbers (a list of thresholds; one CR, Y, CB triple or a
-// list of them for counts); the twin's own parser checks them, so a bad one is refused
-// with the twin's message (ValueError) before any work. The cycles run on `jobs` threads
-// with Python's lock released. Returns one dict per row of sweep.csv, keyed by its column
+// list of them for counts); they are read as the twin's options of the same names, so a
+// bad one is refused with the twin's message (ValueError) before any work. The cycles run on `jobs`
+// threads with Python's lock released. Returns one dict per row of sweep.csv, keyed by its column
 // names; each unreadable picture gives a SkippedPictureWarning with the twin's message
 // and no rows.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,

@@ -1,12 +1,14 @@
 // Prints the window's layout table as JSON, for the page generator: the page is laid out
 // from the very table the window is built from, read by the compiler rather than by a
-// pattern that a reformatted row could slip past.
+// pattern that a reformatted row could slip past. The buttons' commands and the coefficient
+// views' captions come along, so the page's script keeps no table of its own.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "workbench/form1_layout.h"
+#include "frontend/form1_layout.h"
+#include "frontend/view_captions.h"
 
 namespace {
 
@@ -45,6 +47,19 @@ const char* kindName(ControlKind kind) {
     return "";
 }
 
+// A button's command as the twin's step names it: load, split, ycbcr, transform, restore,
+// clear; with whether it reads the settings fields.
+std::string commandJson(const ButtonCommand& runs) {
+    if (std::holds_alternative<LoadChosenFile>(runs)) {
+        return ", \"command\": \"load\", \"readsSettings\": false";
+    }
+    if (const Command* command = std::get_if<Command>(&runs)) {
+        return ", \"command\": " + quoted(commandName(*command)) +
+               ", \"readsSettings\": " + (readsSettings(*command) ? "true" : "false");
+    }
+    return "";
+}
+
 }  // namespace
 
 int main() {
@@ -57,13 +72,18 @@ int main() {
     for (std::size_t i = 0; i < kForm1FocusOrder.size(); ++i) {
         json += (i ? ", " : "") + quoted(kForm1FocusOrder[i]);
     }
+    json += "],\n \"viewCaptions\": [";
+    for (std::size_t i = 0; i < kCoefficientViewCaptions.size(); ++i) {
+        json += (i ? ", " : "") + quoted(kCoefficientViewCaptions[i]);
+    }
     json += "],\n \"controls\": [";
     for (std::size_t i = 0; i < kForm1Controls.size(); ++i) {
         const ControlSpec& c = kForm1Controls[i];
         json += std::string(i ? ",\n  " : "\n  ") + "{\"kind\": \"" + kindName(c.kind) +
                 "\", \"name\": " + quoted(c.name) + ", \"x\": " + std::to_string(c.x) +
                 ", \"y\": " + std::to_string(c.y) + ", \"width\": " + std::to_string(c.width) +
-                ", \"height\": " + std::to_string(c.height) + ", \"text\": " + quoted(c.text) + "}";
+                ", \"height\": " + std::to_string(c.height) + ", \"text\": " + quoted(c.text) +
+                commandJson(c.runs) + "}";
     }
     json += "\n]}\n";
     std::fputs(json.c_str(), stdout);

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "frontend/pane_reading.h"
+#include "frontend/view_captions.h"
 #include "workbench/pane_view.h"
 
 namespace wavebench {
@@ -13,12 +14,12 @@ namespace {
 
 struct ViewEntry {
     CoefficientView view;
-    const char* caption;
+    std::string_view caption;
 };
 constexpr std::array<ViewEntry, 3> kViewMenu = {{
-    {CoefficientView::Words, "Слова цвета"},
-    {CoefficientView::Magnitude, "Величина по квадрантам"},
-    {CoefficientView::KeptDropped, "Оставленные и отброшенные"},
+    {CoefficientView::Words, kCoefficientViewCaptions[0]},
+    {CoefficientView::Magnitude, kCoefficientViewCaptions[1]},
+    {CoefficientView::KeptDropped, kCoefficientViewCaptions[2]},
 }};
 
 }  // namespace
@@ -60,7 +61,8 @@ QMenu* CoefficientViews::makeMenu(Channel channel, QWidget* parent) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* group = new QActionGroup(menu);
     for (const ViewEntry& entry : kViewMenu) {
-        QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+        QAction* action = menu->addAction(
+            QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
         action->setCheckable(true);
         action->setChecked(view(channel) == entry.view);
         group->addAction(action);

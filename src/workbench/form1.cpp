@@ -7,10 +7,10 @@
 #include <QPixmap>
 #include <QStyleOptionButton>
 
+#include "frontend/form1_layout.h"
 #include "pictures/picture_loader.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
-#include "workbench/form1_layout.h"
 #include "workbench/icons/window_icon_xpm.h"
 #include "workbench/load_failure.h"
 #include "workbench/pane_inspector.h"
@@ -117,7 +117,7 @@ void Form1::buildControls() {
     }
 
     // Nothing can be loaded until a file has been picked.
-    buttons_.at(QStringLiteral("Command1"))->setEnabled(false);
+    loadButton()->setEnabled(false);
 
     for (std::size_t i = 1; i < kForm1FocusOrder.size(); ++i) {
         setTabOrder(byName.at(kForm1FocusOrder[i - 1]), byName.at(kForm1FocusOrder[i]));
@@ -141,49 +141,47 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::connectCommands() {
-    QPushButton* command1 = buttons_.at(QStringLiteral("Command1"));
+    QPushButton* load = loadButton();
     connect(file1_, &FileList::fileClicked, this, &Form1::fileClicked);
-    connect(command1, &QPushButton::clicked, this, &Form1::loadPicture);
-    // Enter in the list does what a Click on Command1 does; click() does nothing while
-    // the button is disabled.
-    connect(file1_, &FileList::enterPressed, command1, &QPushButton::click);
+    // Enter in the list does what a Click on the load button does; click() does nothing
+    // while the button is disabled.
+    connect(file1_, &FileList::enterPressed, load, &QPushButton::click);
     // A caption that named a file which is gone would load the fallback under that name.
     connect(file1_, &FileList::selectedFileGone, this,
             [this] { showLoadCaption(text(kLoadCaption), QString()); });
 
-    struct ButtonCommand {
-        const char* button;
-        Command command;
-        bool readsSettings;
-    };
-    static constexpr std::array<ButtonCommand, 5> kButtonCommands = {{
-        {"Command2", Command::Split, false},
-        {"Command3", Command::YCbCr, false},
-        {"Command6", Command::Transform, true},
-        {"Command5", Command::Restore, true},
-        {"Command4", Command::Clear, false},
-    }};
-    for (const ButtonCommand& entry : kButtonCommands) {
-        const Command command = entry.command;
-        if (entry.readsSettings) {
-            connect(buttons_.at(QLatin1String(entry.button)), &QPushButton::clicked, this,
-                    [this, command] { runCodec(command); });
-        } else {
-            connect(buttons_.at(QLatin1String(entry.button)), &QPushButton::clicked, this,
-                    [this, command] { runOnPanes(command); });
+    // Each button runs what its row of the layout table says.
+    for (const ControlSpec& spec : kForm1Controls) {
+        QPushButton* button =
+            spec.kind == ControlKind::Button ? buttons_.at(text(spec.name)) : nullptr;
+        if (std::holds_alternative<LoadChosenFile>(spec.runs)) {
+            connect(button, &QPushButton::clicked, this, &Form1::loadPicture);
+        } else if (const Command* runs = std::get_if<Command>(&spec.runs)) {
+            const Command command = *runs;
+            if (readsSettings(command)) {
+                connect(button, &QPushButton::clicked, this,
+                        [this, command] { runCodec(command); });
+            } else {
+                connect(button, &QPushButton::clicked, this,
+                        [this, command] { runOnPanes(command); });
+            }
         }
     }
 }
 
+QPushButton* Form1::loadButton() const {
+    return buttons_.at(text(loadButtonName()));
+}
+
 void Form1::fileClicked(const QString& name) {
-    buttons_.at(QStringLiteral("Command1"))->setEnabled(true);
+    loadButton()->setEnabled(true);
     showLoadCaption(text(kLoadCaptionPrefix), name);
 }
 
 // The caption is `prefix` and `name`; what does not fit the button is cut out of the
 // middle of the name, and the whole caption is the button's tooltip.
 void Form1::showLoadCaption(const QString& prefix, const QString& name) {
-    QPushButton* command1 = buttons_.at(QStringLiteral("Command1"));
+    QPushButton* command1 = loadButton();
     QStyleOptionButton option;
     option.initFrom(command1);
     // The style draws the caption centred in the button's contents and cuts off both of

@@ -43,6 +43,7 @@ class Form1 : public QWidget {
   private:
     void buildControls();
     void connectCommands();
+    QPushButton* loadButton() const;
 
     void fileClicked(const QString& name);
     void showLoadCaption(const QString& prefix, const QString& name);

@@ -4,8 +4,8 @@
 #include <QStyleOption>
 
 #include "colour/display.h"
+#include "frontend/form1_layout.h"
 #include "pictures/image_bridge.h"
-#include "workbench/form1_layout.h"
 
 namespace wavebench {
 

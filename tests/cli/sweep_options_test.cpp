@@ -1,4 +1,4 @@
-#include "cli/sweep_options.h"
+#include "frontend/sweep_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/sweep_record.h"
+#include "frontend/sweep_record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cli/json_text.h"
+#include "frontend/json_text.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -64,7 +64,7 @@ TEST(SweepJsonTest, RecordAndGrid) {
     record.workingFolder = "/home/student";
     record.date = "2026-12-22T10:13:19Z";
     record.pictures = {{"a\xFF.png", true, "00ff"}, {"broken.png", false, {}}};
-    SweepRequest request;
+    SweepOptions request;
     request.thresholds = {1, 2};
     request.channelThresholds[1] = std::vector<int>{0, 8};
     request.counts = {{4, 5, 4}, {1, 2, 3}};

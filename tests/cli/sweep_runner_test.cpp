@@ -1,4 +1,4 @@
-#include "cli/sweep_runner.h"
+#include "frontend/sweep_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/arguments.h"
-#include "cli/step_runner.h"
+#include "frontend/step_runner.h"
+#include "frontend/usage.h"
+#include "pictures/picture_loader.h"
 
 namespace wavebench {
 namespace {
@@ -184,8 +185,8 @@ TEST_F(SweepFolderTest, SkipsUnreadableInOrder) {
     const std::vector<SweepSetting> grid = {
         {{0, 0, 0}, {4, 5, 4}}, {{16, 4, 64}, {2, 3, 7}}, {{128, 128, 128}, {4, 5, 4}}};
 
-    const SweepOutcome one = runSweep(pictures, grid, 1);
-    const SweepOutcome many = runSweep(pictures, grid, 8);
+    const SweepOutcome one = runSweep(pictures, grid, 1, loadPictureFile);
+    const SweepOutcome many = runSweep(pictures, grid, 8, loadPictureFile);
 
     ASSERT_EQ(one.skipped.size(), 1u);
     EXPECT_NE(one.skipped[0].find("broken.png"), std::string::npos) << one.skipped[0];
@@ -203,6 +204,31 @@ TEST_F(SweepFolderTest, SkipsUnreadableInOrder) {
         EXPECT_EQ(many.rows[i].measures.thresholdOverall.dropped,
                   one.rows[i].measures.thresholdOverall.dropped);
         EXPECT_EQ(many.rows[i].measures.entropyOverall, one.rows[i].measures.entropyOverall);
+    }
+}
+
+// The layer knows no decoder of its own: whatever the front end passes decides what is read.
+// A refusal (std::runtime_error, as PictureLoadError is) skips the picture with its message;
+// anything else is a fault and reaches the caller.
+TEST(SweepDecoderTest, RefusalSkipsFaultPropagates) {
+    const std::vector<SweepSetting> grid = {{{0, 0, 0}, {4, 5, 4}}, {{8, 8, 8}, {1, 2, 3}}};
+    const PictureDecoder decode = [](const std::string& path) -> Picture {
+        if (path == "refused") throw std::runtime_error("\"refused\": not a picture");
+        if (path == "fault") throw std::logic_error("decoder fault");
+        return uniform(path == "dark" ? 20 : 200);
+    };
+    for (unsigned jobs : {1u, 3u}) {
+        const SweepOutcome outcome = runSweep({"dark", "refused", "light"}, grid, jobs, decode);
+        EXPECT_EQ(outcome.skipped, (std::vector<std::string>{"\"refused\": not a picture"}));
+        ASSERT_EQ(outcome.rows.size(), 4u);
+        const std::size_t indices[] = {0, 0, 2, 2};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(outcome.rows[i].pictureIndex, indices[i]);
+            EXPECT_EQ(outcome.rows[i].setting, grid[i % 2]);
+        }
+        // What the decoder gave is what was measured: a uniform grey comes back exactly.
+        EXPECT_TRUE(std::isinf(outcome.rows[2].measures.psnr.overall));
+        EXPECT_THROW(runSweep({"dark", "fault"}, grid, jobs, decode), std::logic_error);
     }
 }
 

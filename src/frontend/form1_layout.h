@@ -2,16 +2,24 @@
 
 #include <array>
 #include <string_view>
+#include <variant>
 
 #include "codec/channel_settings.h"
+#include "codec/commands.h"
 
 namespace wavebench {
 
 // What kind of widget a row of the window's layout table builds.
 enum class ControlKind { Pane, Field, Button, FileList, Label };
 
+// What a button runs: loading the file chosen in the list, or one of the core's commands.
+// Loading is each front end's own work (the window reads the file, the page has the
+// browser decode it), so it is no Command; every other row runs nothing.
+struct LoadChosenFile {};
+using ButtonCommand = std::variant<std::monostate, LoadChosenFile, Command>;
+
 // One control of Form1: its name (also the widget's objectName), its place and size in
-// pixels of the client area, and its caption or default text.
+// pixels of the client area, its caption or default text, and for a button what it runs.
 struct ControlSpec {
     ControlKind kind;
     std::string_view name;
@@ -20,7 +28,14 @@ struct ControlSpec {
     int width;
     int height;
     std::string_view text;
+    ButtonCommand runs{};
 };
+
+// The commands that read the settings fields: a front end copies the fields' texts into
+// the settings first and shows a corrected level count in its field after.
+constexpr bool readsSettings(Command command) {
+    return command == Command::Transform || command == Command::Restore;
+}
 
 inline constexpr int kForm1Width = 720;
 inline constexpr int kForm1Height = 510;
@@ -66,12 +81,13 @@ inline constexpr std::array<ControlSpec, 47> kForm1Controls = {{
     fieldControl(Channel::Cb, SettingsField::LevelCount, 648, 432,  41,  25),
 
     {ControlKind::FileList, "File1",        8, 168, 145,  19, ""},
-    {ControlKind::Button,   "Command1",     8, 192, 145,  20, kLoadCaption},
-    {ControlKind::Button,   "Command2",     8, 219, 145,  20, "Разложить в RGB"},
-    {ControlKind::Button,   "Command3",     8, 246, 145,  20, "Разложить в YCbCr"},
-    {ControlKind::Button,   "Command6",     8, 273, 145,  20, "Преобразовать в Wavelet"},
-    {ControlKind::Button,   "Command5",     8, 300, 145,  20, "Восстановить из Wavelet"},
-    {ControlKind::Button,   "Command4",     8, 326, 145,  20, "Очистить все окна"},
+    //                                                                                   runs
+    {ControlKind::Button,   "Command1",     8, 192, 145,  20, kLoadCaption,              LoadChosenFile{}},
+    {ControlKind::Button,   "Command2",     8, 219, 145,  20, "Разложить в RGB",         Command::Split},
+    {ControlKind::Button,   "Command3",     8, 246, 145,  20, "Разложить в YCbCr",       Command::YCbCr},
+    {ControlKind::Button,   "Command6",     8, 273, 145,  20, "Преобразовать в Wavelet", Command::Transform},
+    {ControlKind::Button,   "Command5",     8, 300, 145,  20, "Восстановить из Wavelet", Command::Restore},
+    {ControlKind::Button,   "Command4",     8, 326, 145,  20, "Очистить все окна",       Command::Clear},
 
     {ControlKind::Label,    "Label10",     16,   8, 137,  17, "Исходное изображение:"},
     {ControlKind::Label,    "Label11",    184,   8, 137,  17, "Разложение в RGB:"},
@@ -107,5 +123,15 @@ inline constexpr std::array<std::string_view, 24> kForm1FocusOrder = {
     "CountCr",  "PogrY",     "CountY",    "PogrCb",     "CountCb",    "File1",
 };
 // clang-format on
+
+// The button that loads the chosen file: disabled until a file is chosen, its caption
+// naming the file.
+constexpr std::string_view loadButtonName() {
+    for (const ControlSpec& spec : kForm1Controls) {
+        if (std::holds_alternative<LoadChosenFile>(spec.runs)) return spec.name;
+    }
+    return {};
+}
+static_assert(!loadButtonName().empty(), "a button of the layout loads the chosen file");
 
 }  // namespace wavebench

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/sweep_options.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "colour/picture.h"
+#include "frontend/sweep_options.h"
 
 namespace wavebench {
 
@@ -46,11 +46,17 @@ struct SweepOutcome {
     std::vector<std::string> skipped;  // one message per unreadable picture, in order
 };
 
+// Decodes a picture file as the source pane shows it; throws std::runtime_error (the twin
+// and Python pass the window's decoder, whose PictureLoadError is one) with a message
+// naming the file and the reason when it cannot.
+using PictureDecoder = std::function<Picture(const std::string& path)>;
+
 // Decodes every picture and runs every setting on it, on `jobs` threads. The rows come
 // out in the same order whatever the number of threads. progress is called now and then
 // on the calling thread.
 SweepOutcome runSweep(const std::vector<std::string>& pictures,
                       const std::vector<SweepSetting>& grid, unsigned jobs,
+                      const PictureDecoder& decode,
                       const std::function<void(const SweepProgress&)>& progress = {});
 
 }  // namespace wavebench

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/sweep_options.h"
-#include "cli/sweep_runner.h"
+#include "frontend/sweep_options.h"
+#include "frontend/sweep_runner.h"
 
 namespace wavebench {
 
@@ -26,12 +27,16 @@ struct SweepRecord {
 // "2026-12-22T10:13:19Z".
 std::string utcDate(std::chrono::system_clock::time_point when);
 
+// The SHA-256 of a file's bytes in hex, empty when it cannot be read.
+using FileDigest = std::function<std::string(const std::string& path)>;
+
 // The record of a finished sweep: the pictures it was given, each marked read or skipped
 // by the rows it has, and the digest of every file that was read.
 SweepRecord sweepRecord(const std::vector<std::string>& commandLine,
-                        const std::vector<std::string>& pictures, const SweepOutcome& outcome);
+                        const std::vector<std::string>& pictures, const SweepOutcome& outcome,
+                        const FileDigest& sha256Of);
 
 // The whole of sweep.json: the version, the record and the grid of the request.
-std::string sweepJson(const SweepRecord& record, const SweepRequest& request);
+std::string sweepJson(const SweepRecord& record, const SweepOptions& request);
 
 }  // namespace wavebench

@@ -1,25 +1,15 @@
-#include "cli/sweep_record.h"
+#include "frontend/sweep_record.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <ctime>
 #include <filesystem>
 
-#include "cli/json_text.h"
 #include "frontend/figures_table.h"
+#include "frontend/json_text.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
 
 namespace {
-
-std::string sha256Of(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return hash.result().toHex().toStdString();
-}
 
 template <typename List, typename Item>
 std::string jsonList(const List& list, const Item& item) {
@@ -47,7 +37,8 @@ std::string utcDate(std::chrono::system_clock::time_point when) {
 }
 
 SweepRecord sweepRecord(const std::vector<std::string>& commandLine,
-                        const std::vector<std::string>& pictures, const SweepOutcome& outcome) {
+                        const std::vector<std::string>& pictures, const SweepOutcome& outcome,
+                        const FileDigest& sha256Of) {
     SweepRecord record;
     record.commandLine = commandLine;
     std::error_code error;
@@ -61,7 +52,7 @@ SweepRecord sweepRecord(const std::vector<std::string>& commandLine,
     return record;
 }
 
-std::string sweepJson(const SweepRecord& record, const SweepRequest& request) {
+std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
     const auto text = [](const std::string& value) { return jsonString(value); };
     std::string json = "{\n";
     json += "  \"program\": \"wavebench-cli\",\n";

@@ -1,8 +1,8 @@
-#include "cli/json_text.h"
+#include "frontend/json_text.h"
 
 #include <cstdio>
 
-#include "cli/utf8.h"
+#include "frontend/utf8.h"
 
 namespace wavebench {
 

@@ -1,9 +1,10 @@
-#include "cli/sweep_options.h"
+#include "frontend/sweep_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
-
-#include "cli/command_line.h"
+#include <thread>
 
 namespace wavebench {
 
@@ -59,75 +60,71 @@ std::string_view plotName(SweepPlot plot) {
     return plot == SweepPlot::Rate ? "rate" : "zeroed";
 }
 
-SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
-    static constexpr OptionEntry kOptions[] = {
-        kOutOption,
-        {"--thresholds", "LIST"},
-        {"--thresholds-cr", "LIST"},
-        {"--thresholds-y", "LIST"},
-        {"--thresholds-cb", "LIST"},
-        {"--counts", "CR,Y,CB"},
-        {"--jobs", "N"},
-        {"--plot", "rate|zeroed"},
-    };
-    const CommandLine line = splitCommandLine(arguments, kOptions);
-    SweepRequest request;
-    request.mode = line.mode;
-    if (line.mode != Mode::Run) return request;
-    request.inputs = line.operands;
+SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValues& values) {
+    for (const auto& [name, value] : values) {
+        const auto entry = std::find_if(kSweepOptions.begin(), kSweepOptions.end(),
+                                        [&](const OptionEntry& e) { return e.name == name; });
+        if (entry == kSweepOptions.end()) {
+            throw std::logic_error("not a sweep option: " + std::string(name));
+        }
+        if (value.empty()) throw UsageError(missingValue(*entry));
+    }
+    SweepOptions options;
+    options.inputs = std::move(inputs);
     bool countsGiven = false;
-    for (const auto& [name, value] : line.options) {
+    for (const auto& [name, value] : values) {
         const std::string option(name);
-        if (name == kOutOption.name) {
-            request.outDir = value;
-        } else if (name == "--thresholds") {
-            request.thresholds = parseList(value, kThresholdLow, kThresholdHigh, option);
+        if (name == "--thresholds") {
+            options.thresholds = parseList(value, kThresholdLow, kThresholdHigh, option);
         } else if (name == "--thresholds-cr" || name == "--thresholds-y" ||
                    name == "--thresholds-cb") {
             const std::size_t channel = name == "--thresholds-cr"  ? 0
                                         : name == "--thresholds-y" ? 1
                                                                    : 2;
-            request.channelThresholds[channel] =
+            options.channelThresholds[channel] =
                 parseList(value, kThresholdLow, kThresholdHigh, option);
         } else if (name == "--counts") {
             const std::vector<int> triple = parseList(value, kCountLow, kCountHigh, option);
             if (triple.size() != 3) {
                 throw UsageError("--counts: \"" + value + "\" is not three counts CR,Y,CB");
             }
-            if (!countsGiven) request.counts.clear();
+            if (!countsGiven) options.counts.clear();
             countsGiven = true;
-            request.counts.push_back({triple[0], triple[1], triple[2]});
+            options.counts.push_back({triple[0], triple[1], triple[2]});
         } else if (name == "--jobs") {
-            request.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, option));
+            options.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, option));
         } else if (name == "--plot") {
-            request.plot = parsePlot(value);
+            options.plot = parsePlot(value);
         }
     }
-    if (request.inputs.empty()) throw UsageError("no picture or folder given");
-    requireOutDir(request.outDir);
-    return request;
+    if (options.inputs.empty()) throw UsageError("no picture or folder given");
+    return options;
 }
 
-std::vector<SweepSetting> sweepGrid(const SweepRequest& request) {
+unsigned sweepThreads(const SweepOptions& options) {
+    return options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
     // Each axis sets the thresholds of some channels to one of its values.
     struct Axis {
         std::array<bool, 3> channels{};
         std::vector<int> values;
     };
     std::vector<Axis> axes;
-    Axis shared{{}, request.thresholds};
-    for (std::size_t c = 0; c < 3; ++c) shared.channels[c] = !request.channelThresholds[c];
+    Axis shared{{}, options.thresholds};
+    for (std::size_t c = 0; c < 3; ++c) shared.channels[c] = !options.channelThresholds[c];
     if (shared.channels[0] || shared.channels[1] || shared.channels[2]) axes.push_back(shared);
     for (std::size_t c = 0; c < 3; ++c) {
-        if (request.channelThresholds[c]) {
-            Axis own{{}, *request.channelThresholds[c]};
+        if (options.channelThresholds[c]) {
+            Axis own{{}, *options.channelThresholds[c]};
             own.channels[c] = true;
             axes.push_back(own);
         }
     }
 
     std::vector<SweepSetting> grid;
-    for (const std::array<int, 3>& counts : request.counts) {
+    for (const std::array<int, 3>& counts : options.counts) {
         std::vector<std::size_t> position(axes.size(), 0);
         while (true) {
             SweepSetting setting;

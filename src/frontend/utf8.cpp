@@ -1,4 +1,4 @@
-#include "cli/utf8.h"
+#include "frontend/utf8.h"
 
 namespace wavebench {
 

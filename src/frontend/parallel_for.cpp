@@ -1,4 +1,4 @@
-#include "cli/parallel_for.h"
+#include "frontend/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "cli/qt_messages.h"
+#include "pictures/qt_messages.h"
 
 #include <QString>
 #include <QtGlobal>

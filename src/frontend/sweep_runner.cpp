@@ -1,15 +1,15 @@
-#include "cli/sweep_runner.h"
+#include "frontend/sweep_runner.h"
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
-#include "cli/arguments.h"
-#include "cli/parallel_for.h"
 #include "codec/commands.h"
-#include "pictures/picture_loader.h"
+#include "frontend/parallel_for.h"
+#include "frontend/usage.h"
 
 namespace wavebench {
 
@@ -61,6 +61,7 @@ std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
 
 SweepOutcome runSweep(const std::vector<std::string>& pictures,
                       const std::vector<SweepSetting>& grid, unsigned jobs,
+                      const PictureDecoder& decode,
                       const std::function<void(const SweepProgress&)>& progress) {
     const auto started = std::chrono::steady_clock::now();
     std::atomic<std::size_t> decoded{0};
@@ -89,8 +90,8 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
         pictures.size(), jobs,
         [&](std::size_t p) {
             try {
-                decodedPictures[p] = loadPictureFile(pictures[p]);
-            } catch (const PictureLoadError& error) {
+                decodedPictures[p] = decode(pictures[p]);
+            } catch (const std::runtime_error& error) {
                 errors[p] = error.what();
             }
             ++decoded;

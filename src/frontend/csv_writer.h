@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/sweep_runner.h"
+#include "frontend/sweep_runner.h"
 
 namespace wavebench {
 

@@ -1,13 +1,13 @@
-#include "cli/step_runner.h"
+#include "frontend/step_runner.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
-#include "cli/printable.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "frontend/figures_table.h"
+#include "frontend/printable.h"
 
 namespace wavebench {
 

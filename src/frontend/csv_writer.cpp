@@ -1,4 +1,4 @@
-#include "cli/csv_writer.h"
+#include "frontend/csv_writer.h"
 
 #include <charconv>
 #include <cmath>

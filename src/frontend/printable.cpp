@@ -1,8 +1,8 @@
-#include "cli/printable.h"
+#include "frontend/printable.h"
 
 #include <cstdio>
 
-#include "cli/utf8.h"
+#include "frontend/utf8.h"
 
 namespace wavebench {
 

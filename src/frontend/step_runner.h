@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
 #include "codec/workbench_state.h"
 #include "colour/picture.h"
+#include "frontend/steps.h"
 
 namespace wavebench {
 
