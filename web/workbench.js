@@ -94,16 +94,39 @@ class WebWorkbench {
 
     backToKept() { return this.core._wb_back_to_kept() === 0; }
 
-    lossFigures() {
-        const at = this.core._wb_loss_figures() >> 3;
-        const f = this.core.HEAPF64.slice(at, at + 18);
-        return {
-            psnr: f.slice(0, 4),
-            zeroed: f.slice(4, 7),
-            entropy: f.slice(7, 10),
-            limitedPsnr: f.slice(10, 14),
-            ssim: f.slice(14, 18)
-        };
+    // The figures table: each figure's name (the twin's CSV column), the line it is shown in
+    // and its part of that line (empty for the line's headline), and each line's title.
+    figureTable() {
+        const core = this.core;
+        const figures = [];
+        for (let i = 0; i < core._wb_figure_count(); ++i) {
+            figures.push({
+                name: core.UTF8ToString(core._wb_figure_name(i)),
+                line: core._wb_figure_line(i),
+                label: core.UTF8ToString(core._wb_figure_label(i)),
+            });
+        }
+        const lines = [...new Set(figures.map((figure) => figure.line))].map((line) => ({
+            line,
+            title: core.UTF8ToString(core._wb_figure_line_title(line)),
+        }));
+        return {figures, lines};
+    }
+
+    // The figures as the workbench stands: value (NaN where the state has none), the text the
+    // window shows, and why one is missing.
+    figures() {
+        const core = this.core;
+        core._wb_figures();
+        const figures = [];
+        for (let i = 0; i < core._wb_figure_count(); ++i) {
+            figures.push({
+                value: core._wb_figure_value(i),
+                shown: core.UTF8ToString(core._wb_figure_shown(i)),
+                gap: core.UTF8ToString(core._wb_figure_gap(i)),
+            });
+        }
+        return figures;
     }
 
     inspect(pane, x, y) {
@@ -131,6 +154,7 @@ class Page {
         this.viewMenu = document.getElementById('ViewMenu');
         // The view each pane is drawn in: the colour words until chosen otherwise.
         this.views = this.canvases.map(() => 0);
+        this.makeFiguresTable();
         this.connect();
         this.command1.disabled = true;
         this.showPanes();
@@ -286,30 +310,47 @@ class Page {
         });
     }
 
-    // The figures of the latest transform and restore; a load or a clear empties them.
+    // One row a line of the figures table: its title, then each figure's cell, the headline
+    // first, each cell's id the figure's name and its part of the line its data-label (the
+    // style sheet shows it before the value); the last cell says why a headline is missing.
+    makeFiguresTable() {
+        const table = document.getElementById('Figures');
+        const {figures, lines} = this.bench.figureTable();
+        this.figureCells = [];
+        this.figureNotes = new Map();
+        for (const {line, title} of lines) {
+            const row = table.insertRow();
+            const heading = document.createElement('th');
+            heading.textContent = title;
+            row.append(heading);
+            const ofLine = figures.map((figure, i) => ({...figure, i}))
+                .filter((figure) => figure.line === line)
+                .sort((a, b) => (a.label === '') === (b.label === '') ? 0 : a.label === '' ? -1 : 1);
+            for (const figure of ofLine) {
+                const cell = row.insertCell();
+                cell.id = figure.name;
+                cell.dataset.label = figure.label;
+                cell.textContent = '—';
+                this.figureCells[figure.i] = cell;
+                if (figure.label === '') this.figureNotes.set(figure.i, null);
+            }
+            const note = row.insertCell();
+            note.className = 'figure-note';
+            for (const [i, value] of this.figureNotes) {
+                if (value === null) this.figureNotes.set(i, note);
+            }
+        }
+    }
+
+    // The figures of the latest transform and restore, as the core words them; a load or a
+    // clear empties them.
     showFigures(commands) {
-        const set = (id, text) => (document.getElementById(id).textContent = text);
-        const decibels = (value) => (Number.isFinite(value) ? value.toFixed(2) : '∞');
-        const ids = {
-            psnr: ['PsnrR', 'PsnrG', 'PsnrB', 'PsnrAll'],
-            zeroed: ['ZeroedCr', 'ZeroedY', 'ZeroedCb'],
-            entropy: ['EntropyCr', 'EntropyY', 'EntropyCb'],
-            limitedPsnr: ['LimitedR', 'LimitedG', 'LimitedB', 'LimitedAll'],
-            ssim: ['SsimR', 'SsimG', 'SsimB', 'SsimMean']
-        };
-        if (commands === null) {
-            for (const id of Object.values(ids).flat()) set(id, '—');
-            return;
-        }
-        const figures = this.bench.lossFigures();
-        if (commands.includes('transform')) {
-            ids.zeroed.forEach((id, c) => set(id, `${(100 * figures.zeroed[c]).toFixed(2)} %`));
-            ids.entropy.forEach((id, c) => set(id, figures.entropy[c].toFixed(3)));
-        }
-        if (commands.includes('restore')) {
-            ids.psnr.forEach((id, c) => set(id, decibels(figures.psnr[c])));
-            ids.limitedPsnr.forEach((id, c) => set(id, decibels(figures.limitedPsnr[c])));
-            ids.ssim.forEach((id, c) => set(id, figures.ssim[c].toFixed(5)));
+        const figures = commands === null ? null : this.bench.figures();
+        this.figureCells.forEach((cell, i) => {
+            cell.textContent = figures === null ? '—' : figures[i].shown;
+        });
+        for (const [i, note] of this.figureNotes) {
+            note.textContent = figures === null || !figures[i].gap ? '' : figures[i].gap;
         }
     }
 

@@ -27,6 +27,8 @@
 #include "colour/alpha_over.h"
 #include "colour/display.h"
 #include "colour/grey_level.h"
+#include "frontend/figures_table.h"
+#include "frontend/pane_reading.h"
 
 namespace wavebench {
 namespace {
@@ -44,13 +46,6 @@ Workbench& bench() {
 std::unique_ptr<Workbench>& keptWorkbench() {
     static std::unique_ptr<Workbench> kept;
     return kept;
-}
-
-// The fields as the last transform read them: the inspector and the coefficient views
-// describe the planes that transform left, whatever the fields say since.
-Settings& transformedSettings() {
-    static Settings settings;
-    return settings;
 }
 
 bool validPane(int pane) {
@@ -74,78 +69,32 @@ std::optional<Channel> channelShownBy(PaneId id, PaneId (*paneOfChannel)(Channel
     return std::nullopt;
 }
 
-// The loss figures a finished cycle is judged by, in the order the page shows them: PSNR
-// R, G, B, overall (dB, infinite where exact); the share of detail coefficients the
-// threshold dropped, Cr, Y, Cb; the entropy of the rounded planes in bits per
-// coefficient, Cr, Y, Cb; the PSNR against the source limited to 16..234, R, G, B,
-// overall; the SSIM, R, G, B, mean. Figures that cannot be had yet (no rebuilt picture
-// of the source's size) are NaN.
-using FigureList = std::array<double, 18>;
+// What a coefficient pane's pixel holds beyond its word, while the pane shows the last
+// transform's plane: its value, its place in the layout and what the threshold did, as the
+// window's inspector words it. Empty otherwise.
+std::string coefficientText(PaneId id, int x, int y) {
+    const auto reading = readCoefficient(bench(), id, x, y);
+    if (!reading) return {};
+    std::string text;
+    for (const std::string& line : coefficientLines(*reading, Language::Russian)) {
+        text += (text.empty() ? "" : "; ") + line;
+    }
+    return text;
+}
 
-FigureList gatherLossFigures(const Workbench& b) {
-    const LossFigures loss = lossFigures(b);
-    FigureList figures{loss.psnr.red, loss.psnr.green, loss.psnr.blue, loss.psnr.overall};
-    for (std::size_t c = 0; c < kChannels.size(); ++c) {
-        figures[4 + c] = loss.zeroed[c].share();
-        figures[7 + c] = loss.entropy[c];
-    }
-    try {
-        const RebuildQuality quality = rebuildQuality(b);
-        const Psnr& limited = quality.limitedPsnr;
-        const Ssim& ssim = quality.ssim;
-        const std::array<double, 8> more{limited.red, limited.green, limited.blue, limited.overall,
-                                         ssim.red,    ssim.green,    ssim.blue,    ssim.mean};
-        std::copy(more.begin(), more.end(), figures.begin() + 10);
-    } catch (const std::exception&) {
-        std::fill(figures.begin() + 10, figures.end(), std::numeric_limits<double>::quiet_NaN());
-    }
+// The figures of the workbench as it stands, worked out once per wb_figures call.
+struct ShownFigures {
+    std::vector<double> values;
+    std::vector<std::string> shown;
+    std::vector<std::string> gaps;
+};
+ShownFigures& shownFigures() {
+    static ShownFigures figures;
     return figures;
 }
 
-// The shortest decimal that reads back to the same float, in plain notation for the sizes
-// a plane holds. Emscripten's C++ library has no floating-point std::to_chars, so the
-// fewest significant digits are found by reading each candidate back.
-std::string shortestDecimal(float value) {
-    if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
-    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
-    std::array<char, 48> text{};
-    int digits = 1;
-    for (; digits < 9; ++digits) {
-        std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
-        if (std::strtof(text.data(), nullptr) == value) break;
-    }
-    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
-    const int exponent = std::atoi(std::strchr(text.data(), 'e') + 1);
-    if (exponent >= -4 && exponent < 9) {
-        std::snprintf(text.data(), text.size(), "%.*f", std::max(0, digits - 1 - exponent),
-                      static_cast<double>(value));
-    }
-    return text.data();
-}
-
-// What a coefficient pane's pixel holds beyond its word, while the pane shows the plane's
-// coefficients (not before a transform or after a clearing): the value, its place in the
-// layout and whether the threshold dropped it. Empty otherwise.
-std::string coefficientText(Channel channel, int x, int y) {
-    const Workbench& b = bench();
-    const Plane& wave = b.wave(channel);
-    try {
-        const auto [w, h] = codecRegion(b.panes);
-        if (!showsCoefficients(b.panes[coefficientPane(channel)], wave, w, h)) return {};
-        const float value = wave.at(x, y);
-        const int countw = ReadLevelCount(transformedSettings(), channel);
-        const int pogr = ReadThreshold(transformedSettings(), channel);
-        const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
-        std::string text = "Wave" + std::string(channelName(channel)) + ": " +
-                           shortestDecimal(value) + "; " + placeWords(place);
-        if (droppedByThreshold(place, value, pogr)) {
-            text += "; отброшена: меньше порога " + std::to_string(pogr);
-        }
-        return text;
-    } catch (const CodecLimitError&) {
-        // Panes larger than a plane hold no coefficients to describe.
-        return {};
-    }
+bool validFigure(int figure) {
+    return figure >= 0 && figure < static_cast<int>(figureColumns().size());
 }
 
 // A pane's words as the RGBA bytes of a canvas's ImageData, by the display rule.
@@ -211,21 +160,11 @@ EMSCRIPTEN_KEEPALIVE int wb_coefficient_channel(int pane) {
 // the words.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* wb_view_rgba(int pane, int view) {
     if (!validPane(pane)) return nullptr;
-    const Pane& words = paneAt(pane);
-    const int channel = wb_coefficient_channel(pane);
-    if (channel < 0 || view <= 0 || view > 2) return rgbaOf(words);
-    const Channel c = kChannels[static_cast<std::size_t>(channel)];
-    const Plane& wave = bench().wave(c);
-    try {
-        const auto [w, h] = codecRegion(bench().panes);
-        if (!showsCoefficients(words, wave, w, h)) return rgbaOf(words);
-        const int countw = ReadLevelCount(transformedSettings(), c);
-        return rgbaOf(view == 1 ? magnitudeView(wave, w, h, countw)
-                                : keptDroppedView(wave, w, h, countw,
-                                                  ReadThreshold(transformedSettings(), c)));
-    } catch (const CodecLimitError&) {
-        return rgbaOf(words);
-    }
+    const PaneId id = kAllPanes[static_cast<std::size_t>(pane)];
+    if (view <= 0 || view > 2) return rgbaOf(paneAt(pane));
+    const auto drawn = drawnCoefficients(
+        bench(), id, view == 1 ? CoefficientDrawing::Magnitude : CoefficientDrawing::KeptDropped);
+    return rgbaOf(drawn ? *drawn : paneAt(pane));
 }
 
 // A coefficient plane, Cr, Y or Cb (152 x 152 float32, x fastest).
@@ -266,7 +205,6 @@ EMSCRIPTEN_KEEPALIVE int wb_run(const char* name) {
     const std::optional<Command> command = commandByName(name);
     if (!command) return -1;
     runCommand(bench(), *command);
-    if (*command == Command::Transform) transformedSettings() = bench().settings;
     return 0;
 }
 
@@ -286,11 +224,65 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
     showPicture(bench(), picture);
 }
 
-// The eighteen loss figures, in the order of gatherLossFigures.
-EMSCRIPTEN_KEEPALIVE const double* wb_loss_figures() {
-    static FigureList figures;
-    figures = gatherLossFigures(bench());
-    return figures.data();
+// The figures table (frontend/figures_table.h): how many figures, each one's name (the
+// twin's CSV column), the line of the page it goes in (FigureLine), its part of the line
+// (empty for the line's headline) and the line's title.
+EMSCRIPTEN_KEEPALIVE int wb_figure_count() {
+    return static_cast<int>(figureColumns().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* wb_figure_name(int figure) {
+    static std::string text;
+    text = validFigure(figure) ? std::string(figureColumns()[figure].name) : "";
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int wb_figure_line(int figure) {
+    return validFigure(figure) ? static_cast<int>(figureColumns()[figure].line) : -1;
+}
+EMSCRIPTEN_KEEPALIVE const char* wb_figure_label(int figure) {
+    static std::string text;
+    text = validFigure(figure) ? std::string(figureColumns()[figure].label) : "";
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* wb_figure_line_title(int line) {
+    static std::string text;
+    text = line >= 0 && line <= static_cast<int>(FigureLine::Picture)
+               ? std::string(figureLineTitle(static_cast<FigureLine>(line), Language::Russian))
+               : "";
+    return text.c_str();
+}
+
+// Works the figures out for the workbench as it stands; wb_figure_value, _shown and _gap
+// then read them: the value (NaN when the state has none), as the window shows it, and
+// why it is missing (empty when it is not).
+EMSCRIPTEN_KEEPALIVE void wb_figures() {
+    const LossFigures loss = lossFigures(bench());
+    const RebuildQuality quality = rebuildQuality(bench());
+    ShownFigures& figures = shownFigures();
+    figures = {};
+    for (const FigureColumn& column : figureColumns()) {
+        const double value = column.value({loss, quality});
+        figures.values.push_back(value);
+        figures.shown.push_back(shownFigure(value, column.unit, Language::Russian));
+        figures.gaps.emplace_back(gapWords(column.gap({loss, quality}), Language::Russian));
+    }
+}
+EMSCRIPTEN_KEEPALIVE double wb_figure_value(int figure) {
+    const auto& values = shownFigures().values;
+    return validFigure(figure) && values.size() > static_cast<std::size_t>(figure)
+               ? values[static_cast<std::size_t>(figure)]
+               : std::numeric_limits<double>::quiet_NaN();
+}
+EMSCRIPTEN_KEEPALIVE const char* wb_figure_shown(int figure) {
+    const auto& shown = shownFigures().shown;
+    return validFigure(figure) && shown.size() > static_cast<std::size_t>(figure)
+               ? shown[static_cast<std::size_t>(figure)].c_str()
+               : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* wb_figure_gap(int figure) {
+    const auto& gaps = shownFigures().gaps;
+    return validFigure(figure) && gaps.size() > static_cast<std::size_t>(figure)
+               ? gaps[static_cast<std::size_t>(figure)].c_str()
+               : "";
 }
 
 // What one pixel of a pane holds, six doubles: its word; the levels R, G, B it shows by the
@@ -330,9 +322,7 @@ EMSCRIPTEN_KEEPALIVE const char* wb_inspect_text(int pane, int x, int y) {
     if (channelShownBy(id, componentPane)) {
         text = "уровень серого " + std::to_string(greyLevelOf(paneAt(pane).point(x, y)));
     } else if (const auto channel = channelShownBy(id, coefficientPane)) {
-        if (x >= 0 && y >= 0 && x < Plane::kSide && y < Plane::kSide) {
-            text = coefficientText(*channel, x, y);
-        }
+        text = coefficientText(id, x, y);
     }
     return text.c_str();
 }
@@ -356,7 +346,6 @@ EMSCRIPTEN_KEEPALIVE int wb_back_to_kept() {
 EMSCRIPTEN_KEEPALIVE void wb_reset() {
     instance() = std::make_unique<Workbench>();
     keptWorkbench().reset();
-    transformedSettings() = Settings{};
 }
 
 }  // extern "C"

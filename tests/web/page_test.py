@@ -195,19 +195,22 @@ def run_twin(twin, picture, steps, out):
 
 
 def twin_figures(report):
-    """The figures of the twin's report as the page words them."""
-    zeroed = re.search(r"transform: .*: Cr ([\d.]+ %), Y ([\d.]+ %), Cb ([\d.]+ %)", report)
+    """The figures of the twin's report as the page shows them, by the figure's name."""
+    dropped = re.search(r"transform: detail coefficients set to zero by the threshold: "
+                        r"Cr ([\d.]+ %), Y ([\d.]+ %), Cb ([\d.]+ %), overall ([\d.]+ %)", report)
     colours = r": R (\S+)(?: dB)?, G (\S+)(?: dB)?, B (\S+)(?: dB)?, overall (\S+)"
     psnr = re.search(r"restore: PSNR of PictureF against Picture1" + colours, report)
     limited = re.search(r"restore: PSNR of PictureF against Picture1 limited to 16..234" +
                         colours, report)
     ssim = re.search(r"restore: SSIM of PictureF against Picture1: R (\S+), G (\S+), "
                      r"B (\S+), mean (\S+)", report)
-    figures = dict(zip(["ZeroedCr", "ZeroedY", "ZeroedCb"], zeroed.groups()))
-    for ids, found in [(["PsnrR", "PsnrG", "PsnrB", "PsnrAll"], psnr),
-                       (["LimitedR", "LimitedG", "LimitedB", "LimitedAll"], limited)]:
-        figures.update(zip(ids, ("∞" if value == "inf" else value for value in found.groups())))
-    figures.update(zip(["SsimR", "SsimG", "SsimB", "SsimMean"], ssim.groups()))
+    figures = dict(zip(["dropped_cr", "dropped_y", "dropped_cb", "dropped_overall"],
+                       dropped.groups()))
+    for prefix, found in [("psnr", psnr), ("psnr_limited", limited)]:
+        names = [f"{prefix}_{part}" for part in ("r", "g", "b", "overall")]
+        figures.update(zip(names, ("∞" if value == "inf" else f"{value.removesuffix(' dB')} дБ"
+                                   for value in found.groups())))
+    figures.update(zip(["ssim_r", "ssim_g", "ssim_b", "ssim"], ssim.groups()))
     return figures
 
 
@@ -276,14 +279,16 @@ PLACES = [((5, 7), "средние, уровень 2"),
           ((100, 3), "разности справа, уровень 1 (среднее − нижний левый)"),
           ((2, 90), "разности снизу, уровень 1 (среднее − верхний правый)"),
           ((70, 127), "разности по диагонали, уровень 1 (среднее − нижний правый)")]
-KEPT, DROPPED, AVERAGES = 224, 40, 128
+KEPT, DROPPED, ZERO_BEFORE, AVERAGES = 224, 40, 88, 128
 
 
-def expected_kept_dropped(wave, side=128, averages=32, pogr=20):
-    """The kept-and-dropped view of the top-left side x side of a plane of the layout above:
-    the averages mid grey, a detail coefficient the threshold set to 0 dark, the rest light."""
+def expected_kept_dropped(wave, before, side=128, averages=32):
+    """The kept-and-dropped view of the top-left side x side of a plane of the layout above,
+    given the same transform at threshold 0 (`before`): the averages mid grey, a detail the
+    threshold set to 0 dark, one that was 0 before it darker grey, the rest light."""
     region = wave[:side, :side]
-    view = np.where(region == 0, DROPPED if pogr > 0 else KEPT, KEPT).astype(np.uint8)
+    view = np.where(region != 0, KEPT,
+                    np.where(before[:side, :side] != 0, DROPPED, ZERO_BEFORE)).astype(np.uint8)
     view[:averages, :averages] = AVERAGES
     return np.repeat(view[:, :, None], 3, axis=2).tobytes()
 
@@ -296,6 +301,11 @@ def check_inspector_and_views(page, twin, work, checks):
     steps = ["load", "split", "ycbcr", "PogrY=20", "CountY=2", "transform", "restore"]
     run_twin(twin, sample_path("texture.bmp"), steps, out)
     wave = np.load(out / "WaveY.npy")
+    # The same transform at threshold 0: the values the threshold was compared with.
+    unthresholded = work / "texture-inspector-0"
+    run_twin(twin, sample_path("texture.bmp"), [s if s != "PogrY=20" else "PogrY=0" for s in steps],
+             unthresholded)
+    before = np.load(unthresholded / "WaveY.npy")
     page.open()
     page.load(sample_path("texture.bmp"))
     page.type_field("PogrY", "20")
@@ -310,10 +320,12 @@ def check_inspector_and_views(page, twin, work, checks):
         value = wave[y, x]
         text = page.inspect("PictureWY", x, y)
         expected = f"WaveY: {shortest(value)}; {place}"
-        dropped = value == 0 and "средние" not in place
-        dropped_seen.add(dropped)
-        if dropped:
-            expected += "; отброшена: меньше порога 20"
+        zero = value == 0 and "средние" not in place
+        dropped_seen.add(zero and before[y, x] != 0)
+        if zero and before[y, x] != 0:
+            expected += f"; отброшена: меньше порога 20 (было {shortest(before[y, x])})"
+        elif zero:
+            expected += "; 0 и до порога"
         checks.expect(text.endswith(expected), f"inspector at ({x}, {y}): {text!r}, "
                       f"expected the end {expected!r}")
     checks.expect(dropped_seen == {True, False}, "the inspected pixels hold kept and dropped ones")
@@ -325,17 +337,20 @@ def check_inspector_and_views(page, twin, work, checks):
                       f"PictureY at ({x}, {y}): {text!r}, the grey level {level}")
 
     page.choose_view("PictureWY", "Оставленные и отброшенные")
-    expected = expected_kept_dropped(wave)
+    expected = expected_kept_dropped(wave, before)
     checks.expect(page.canvas_rgb("PictureWY") == expected, "kept-and-dropped view of PictureWY")
     _, _, words_view = read_png_rgb(out / "PictureWCr.png")
     checks.expect(page.canvas_rgb("PictureWCr") == words_view, "PictureWCr stays in its words")
     # A new transform (of the restored components, so of other planes) redraws in the view.
     again = work / "texture-inspector-again"
     run_twin(twin, sample_path("texture.bmp"), steps + ["transform"], again)
+    again_before = work / "texture-inspector-again-0"
+    run_twin(twin, sample_path("texture.bmp"), steps + ["PogrY=0", "transform"], again_before)
     page.type_field("CountY", "2")
     page.type_field("PogrY", "20")
     page.click("Command6")
-    expected = expected_kept_dropped(np.load(again / "WaveY.npy"))
+    expected = expected_kept_dropped(np.load(again / "WaveY.npy"),
+                                     np.load(again_before / "WaveY.npy"))
     checks.expect(page.canvas_rgb("PictureWY") == expected, "the view after a new transform")
     page.choose_view("PictureWY", "Слова цвета")
     _, _, words_view = read_png_rgb(again / "PictureWY.png")
