@@ -8,7 +8,6 @@
 #include "cli/csv_writer.h"
 #include "cli/sweep_options.h"
 #include "cli/sweep_runner.h"
-#include "python/quiet_qt.h"
 #include "python/texts.h"
 
 namespace py = pybind11;
@@ -118,7 +117,6 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
     {
         py::gil_scoped_release unlocked;
         const std::vector<std::string> files = sweepPictures(request.inputs);
-        const QuietQt quiet;
         outcome = runSweep(files, grid, threads);
     }
 
