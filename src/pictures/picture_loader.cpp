@@ -78,6 +78,9 @@ class QuietDecoders {
 class OpenedFile {
   public:
     explicit OpenedFile(const std::string& path) : path_(path) {
+        // No file name holds a zero byte; the system would read the name only up to it.
+        if (path.find('\0') != std::string::npos)
+            fail(PictureLoadReason::Missing, path, QStringLiteral("no such file"));
         struct stat info {};
         // stat follows links: a link to a picture is the picture.
         if (::stat(path.c_str(), &info) != 0) {
@@ -96,9 +99,10 @@ class OpenedFile {
         // not wait for a writer either.
         fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
+            const int error = errno;
             fail(PictureLoadReason::NotReadable, path,
                  QStringLiteral("the file cannot be read (%1)")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(QString::fromLocal8Bit(std::strerror(error))));
         }
         if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd_);

@@ -105,6 +105,23 @@ const RawErrorCase kRawErrors[] = {
      "not a picture", PictureLoadReason::NotAPicture},
 };
 
+// The system reads a name only up to a zero byte, so the name before it must not be
+// opened in its place.
+TEST(ZeroByteInName, OpensNothing) {
+    RawFolder dir;
+    ASSERT_TRUE(dir.made());
+    const std::string sample = std::string(WAVEBENCH_SAMPLES_DIR "/") + "gradient.png";
+    fs::copy_file(sample, dir.path("a.png"));
+    const std::string file = dir.path("a.png") + std::string(1, '\0') + ".png";
+    try {
+        loadPictureFile(file);
+        ADD_FAILURE() << "the name before the zero byte was opened";
+    } catch (const PictureLoadError& error) {
+        EXPECT_EQ(error.reason(), PictureLoadReason::Missing);
+        EXPECT_EQ(error.path(), file);
+    }
+}
+
 class RawNameError : public testing::TestWithParam<RawErrorCase> {};
 
 // The message and the path keep the name's bytes, for each front end to show in its way.
