@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codec/commands.h"
+#include "frontend/folder_files.h"
 #include "frontend/parallel_for.h"
 #include "frontend/usage.h"
 
@@ -41,19 +42,11 @@ std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
             pictures.push_back(input);
             continue;
         }
-        std::vector<std::string> names;
-        fs::directory_iterator entries(input, error);
+        const std::vector<std::string> names = folderFileNames(input, error);
         if (error) {
             throw UsageError("cannot read the folder \"" + input + "\": " + error.message());
         }
-        for (const fs::directory_entry& entry : entries) {
-            const std::string name = entry.path().filename().string();
-            if (name.empty() || name.front() == '.') continue;
-            std::error_code kindError;
-            if (entry.is_regular_file(kindError)) names.push_back(name);
-        }
         if (names.empty()) throw UsageError("the folder \"" + input + "\" holds no files");
-        std::sort(names.begin(), names.end());
         for (const std::string& name : names) pictures.push_back((fs::path(input) / name).string());
     }
     return pictures;

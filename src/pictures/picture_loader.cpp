@@ -1,11 +1,21 @@
 #include "pictures/picture_loader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
+#include <QtGlobal>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "colour/pane.h"
@@ -22,65 +32,174 @@ namespace {
 // memory.
 constexpr int kAllocationLimitMiB = 64;
 
-[[noreturn]] void fail(PictureLoadReason kind, const QString& path, const QString& reason) {
-    throw PictureLoadError(
-        kind, path.toStdString(),
-        QStringLiteral("Cannot load \"%1\": %2").arg(path, reason).toStdString());
+// The name as given, byte for byte: each front end shows a name that is not UTF-8 (or holds
+// control characters) in its own way.
+[[noreturn]] void fail(PictureLoadReason kind, const std::string& path, const QString& reason) {
+    throw PictureLoadError(kind, path, "Cannot load \"" + path + "\": " + reason.toStdString());
 }
 
-void requireReadableFile(const QString& path, QFile& file) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        fail(PictureLoadReason::Missing, path,
-             info.isSymLink() ? QStringLiteral("the link points to a file that does not exist")
-                              : QStringLiteral("no such file"));
+// The decoders report damage through Qt's warnings ("libpng error: ...") before the loader
+// throws its own message naming the file and the reason, so while any load is decoding
+// only Qt's critical and fatal messages get through, to the handler the process had. Loads
+// overlap on a sweep's threads: the first to start installs the quiet handler, the last to
+// end gives the process its own handler back.
+class QuietDecoders {
+  public:
+    QuietDecoders() {
+        const std::lock_guard lock(mutex_);
+        if (users_++ == 0) previous_ = qInstallMessageHandler(keepOnlySerious);
     }
-    if (info.isDir())
-        fail(PictureLoadReason::Folder, path, QStringLiteral("it is a folder, not a picture file"));
-    // Opening a pipe blocks until someone writes to it, and a device never ends.
-    if (!info.isFile())
-        fail(PictureLoadReason::NotReadable, path, QStringLiteral("it is not a regular file"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(PictureLoadReason::NotReadable, path,
-             QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+    ~QuietDecoders() {
+        const std::lock_guard lock(mutex_);
+        if (--users_ == 0) qInstallMessageHandler(previous_.exchange(nullptr));
     }
-    if (file.size() == 0)
-        fail(PictureLoadReason::NotReadable, path, QStringLiteral("the file is empty"));
-}
+    QuietDecoders(const QuietDecoders&) = delete;
+    QuietDecoders& operator=(const QuietDecoders&) = delete;
+
+  private:
+    static void keepOnlySerious(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+        if (type != QtCriticalMsg && type != QtFatalMsg) return;
+        if (const QtMessageHandler previous = previous_) {
+            previous(type, context, message);
+        } else {
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        }
+    }
+
+    static inline std::mutex mutex_;
+    static inline int users_ = 0;
+    static inline std::atomic<QtMessageHandler> previous_ = nullptr;
+};
+
+// The picture file, opened once by the bytes of its name. Qt's file classes name a file by
+// text, and a name whose bytes are not UTF-8 has no text that gives the bytes back, so
+// every reader below reads through this one descriptor instead of opening the name again.
+class OpenedFile {
+  public:
+    explicit OpenedFile(const std::string& path) : path_(path) {
+        // No file name holds a zero byte; the system would read the name only up to it.
+        if (path.find('\0') != std::string::npos)
+            fail(PictureLoadReason::Missing, path, QStringLiteral("no such file"));
+        struct stat info {};
+        // stat follows links: a link to a picture is the picture.
+        if (::stat(path.c_str(), &info) != 0) {
+            struct stat link {};
+            const bool dangling = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+            fail(PictureLoadReason::Missing, path,
+                 dangling ? QStringLiteral("the link points to a file that does not exist")
+                          : QStringLiteral("no such file"));
+        }
+        if (S_ISDIR(info.st_mode))
+            fail(PictureLoadReason::Folder, path,
+                 QStringLiteral("it is a folder, not a picture file"));
+        // Opening a pipe blocks until someone writes to it, and a device never ends.
+        if (!S_ISREG(info.st_mode)) failIrregular();
+        // O_NONBLOCK: should a pipe take the file's place after the check, opening it must
+        // not wait for a writer either.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            const int error = errno;
+            fail(PictureLoadReason::NotReadable, path,
+                 QStringLiteral("the file cannot be read (%1)")
+                     .arg(QString::fromLocal8Bit(std::strerror(error))));
+        }
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd_);
+            failIrregular();
+        }
+        if (info.st_size == 0) {
+            ::close(fd_);
+            fail(PictureLoadReason::NotReadable, path, QStringLiteral("the file is empty"));
+        }
+        size_ = info.st_size;
+    }
+    ~OpenedFile() { ::close(fd_); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    int descriptor() const { return fd_; }
+
+    qint64 size() const { return size_; }
+
+    // The file as a Qt device of its own, reading from the first byte.
+    std::unique_ptr<QIODevice> device() const { return std::make_unique<Reader>(fd_, size_); }
+
+  private:
+    [[noreturn]] void failIrregular() const {
+        fail(PictureLoadReason::NotReadable, path_, QStringLiteral("it is not a regular file"));
+    }
+
+    // pread leaves the descriptor's position alone, so each reader has a position of its
+    // own and several readers of one file never disturb each other. Unbuffered, as QBuffer
+    // is: readData then reads at pos().
+    class Reader : public QIODevice {
+      public:
+        Reader(int fd, qint64 size) : fd_(fd), size_(size) {
+            open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        }
+        bool isSequential() const override { return false; }
+        qint64 size() const override { return size_; }
+
+      protected:
+        qint64 readData(char* data, qint64 most) override {
+            for (;;) {
+                const ssize_t got = ::pread(fd_, data, std::size_t(most), off_t(pos()));
+                if (got >= 0 || errno != EINTR) return got;
+            }
+        }
+        qint64 writeData(const char*, qint64) override { return -1; }
+
+      private:
+        int fd_;
+        qint64 size_;
+    };
+
+    std::string path_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
 
 // The file's bytes for the structure checks: mapped, so a check that reads only a header
 // brings in only its first page.
 class FileBytes {
   public:
-    explicit FileBytes(const QString& path) : file_(path) {
-        if (!file_.open(QIODevice::ReadOnly)) return;
-        const uchar* data = file_.map(0, file_.size());
-        if (data != nullptr) {
-            view_ = QByteArrayView(data, file_.size());
+    explicit FileBytes(const OpenedFile& file) : size_(std::size_t(file.size())) {
+        void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
+        if (data != MAP_FAILED) {
+            mapped_ = data;
+            view_ = QByteArrayView(static_cast<const char*>(data), file.size());
         } else {
-            copy_ = file_.readAll();
+            copy_ = file.device()->readAll();
             view_ = copy_;
         }
     }
+    ~FileBytes() {
+        if (mapped_ != nullptr) ::munmap(mapped_, size_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
     QByteArrayView view() const { return view_; }
 
   private:
-    QFile file_;
+    std::size_t size_;
+    void* mapped_ = nullptr;
     QByteArray copy_;
     QByteArrayView view_;
 };
 
-[[noreturn]] void failCut(const QString& path, const QString& detail) {
+[[noreturn]] void failCut(const std::string& path, const QString& detail) {
     fail(PictureLoadReason::Damaged, path,
          QStringLiteral("the picture data is damaged or incomplete (%1)").arg(detail));
 }
 
 // Decodes the BMP into `image`; the reader makes an image of its own when the given one
 // does not fit.
-bool decodeInto(const QString& path, QImage& image) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QImageReader reader(&file, "bmp");
+bool decodeInto(const OpenedFile& file, QImage& image) {
+    const std::unique_ptr<QIODevice> device = file.device();
+    QImageReader reader(device.get(), "bmp");
     reader.setAllocationLimit(kAllocationLimitMiB);
     return reader.read(&image);
 }
@@ -104,12 +223,12 @@ uint storedPixel(const QImage& image, int x, int y) {
 //
 // The header's size and format are a first guess (the reader's own guess misses an alpha
 // mask); when the reader makes an image of its own instead, that image gives the right ones.
-QImage decodeBmp(const QString& path, QSize size, QImage::Format format) {
+QImage decodeBmp(const OpenedFile& file, QSize size, QImage::Format format) {
     for (int guess = 0; guess < 2; ++guess) {
         QImage zeros = filledImage(size, format, 0x00);
         if (zeros.isNull()) return {};
         const uchar* given = zeros.constBits();
-        if (!decodeInto(path, zeros)) return {};
+        if (!decodeInto(file, zeros)) return {};
         if (zeros.constBits() != given) {
             size = zeros.size();
             format = zeros.format();
@@ -121,7 +240,7 @@ QImage decodeBmp(const QString& path, QSize size, QImage::Format format) {
         zeros = QImage();
         QImage ones = filledImage(size, format, 0xFF);
         given = ones.constBits();
-        if (ones.isNull() || !decodeInto(path, ones) || ones.constBits() != given) return {};
+        if (ones.isNull() || !decodeInto(file, ones) || ones.constBits() != given) return {};
 
         QImage shown = zeroCorner.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < corner.height(); ++y) {
@@ -139,7 +258,7 @@ bool tooLargeToDecode(QSize size) {
     return qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMiB) << 20;
 }
 
-[[noreturn]] void failTooLarge(const QString& path, QSize size) {
+[[noreturn]] void failTooLarge(const std::string& path, QSize size) {
     fail(PictureLoadReason::TooLarge, path,
          QStringLiteral("the picture is too large (%1 x %2 pixels)")
              .arg(size.width())
@@ -148,7 +267,9 @@ bool tooLargeToDecode(QSize size) {
 
 // Where the format lets us tell, a file that ends before its own structure does is refused
 // before decoding, so no decoder can show a part of it as if it were the whole.
-void requireWhole(const QString& path, const QByteArray& format, QByteArrayView bytes, QSize size) {
+void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayView bytes,
+                  QSize size) {
+    const std::string& path = file.path();
     // A decoder asked only for the top rows never reaches the end of a JPEG, and libjpeg
     // pads missing data with grey rather than failing.
     if (format == "jpeg" && !jpegIsComplete(bytes)) {
@@ -156,10 +277,8 @@ void requireWhole(const QString& path, const QByteArray& format, QByteArrayView 
              QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
     }
     // The PNG corner reader stops after the rows it needs, so it would never see a cut below.
-    if (format == "png") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !pngIsComplete(file))
-            failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
+    if (format == "png" && !pngIsComplete(*file.device())) {
+        failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
     }
     // Qt's GIF reader shows the picture's own background colour where the data ran out.
     if (format == "gif" && !gifIsComplete(bytes))
@@ -174,13 +293,13 @@ void requireWhole(const QString& path, const QByteArray& format, QByteArrayView 
 
 }  // namespace
 
-Picture loadPictureFile(const std::string& pathText) {
-    const QString path = QString::fromStdString(pathText);
-    QFile file(path);
-    requireReadableFile(path, file);
-    const FileBytes bytes(path);
+Picture loadPictureFile(const std::string& path) {
+    const OpenedFile file(path);
+    const QuietDecoders quiet;
+    const FileBytes bytes(file);
 
-    QImageReader reader(&file);
+    const std::unique_ptr<QIODevice> device = file.device();
+    QImageReader reader(device.get());
     // TGA has no signature at its start, and the first bytes of an ordinary one (00 00 02 00)
     // read as an empty cursor file; its 2.0 footer, which Qt's TGA reader requires, names it.
     if (bytes.view().endsWith(QByteArrayView("TRUEVISION-XFILE.\0", 18))) {
@@ -206,12 +325,12 @@ Picture loadPictureFile(const std::string& pathText) {
              QStringLiteral("ICNS icon files are not read (their sizes cannot be trusted)"));
     }
     const QSize fullSize = reader.size();
-    requireWhole(path, format, bytes.view(), fullSize);
+    requireWhole(file, format, bytes.view(), fullSize);
 
     QImage image;
     QString error;
     if (format == "png") {
-        if (std::optional<QImage> corner = readPngCorner(path, Pane::kSide, error)) {
+        if (std::optional<QImage> corner = readPngCorner(file.descriptor(), Pane::kSide, error)) {
             if (corner->isNull()) failCut(path, error);
             return pictureFromImage(*corner);
         }
@@ -222,7 +341,7 @@ Picture loadPictureFile(const std::string& pathText) {
         const QSize size(fullSize.width(), int(qMin<qint64>(height, INT_MAX)));
         if (size.isEmpty()) failCut(path, QStringLiteral("the BMP header gives no size"));
         if (tooLargeToDecode(size)) failTooLarge(path, size);
-        image = decodeBmp(path, size, reader.imageFormat());
+        image = decodeBmp(file, size, reader.imageFormat());
         error = QStringLiteral("Unable to read image data");
     } else {
         // Only the top-left corner is ever shown, so let the decoder stop there when it can.

@@ -20,7 +20,9 @@ enum class PictureLoadReason {
     TooLarge,     // larger than the decoding limit
 };
 
-// The message names the file and the reason in plain English words.
+// The message names the file and the reason in plain English words. The path, and the name
+// in the message, are the bytes the loader was given: a front end shows a name that is not
+// UTF-8, or holds control characters, in its own way.
 class PictureLoadError : public std::runtime_error {
   public:
     PictureLoadError(PictureLoadReason reason, std::string path, const std::string& message)
@@ -36,8 +38,11 @@ class PictureLoadError : public std::runtime_error {
 
 // Decodes a picture file into what the source pane shows: at most its top-left
 // 128 x 128 pixels as 8-bit RGB, transparency composited over the pane background.
-// Throws PictureLoadError for a missing, unreadable, truncated, oversized or non-picture
-// file.
+// `path` is the file's name as the file system holds it, byte for byte (never text
+// converted through a locale), so any name the system gives out opens, UTF-8 or not.
+// While it decodes, the decoders' own warnings are kept off stderr (the error thrown says
+// what went wrong). Throws PictureLoadError for a missing, unreadable, truncated, oversized
+// or non-picture file. Safe to call on several threads at once.
 Picture loadPictureFile(const std::string& path);
 
 // The picture formats the installed image plugins read and loadPictureFile accepts, e.g.

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include <QFile>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -77,13 +77,21 @@ Outcome readRows(RowJob* job) {
 
 }  // namespace
 
-std::optional<QImage> readPngCorner(const QString& path, int side, QString& error) {
+std::optional<QImage> readPngCorner(int descriptor, int side, QString& error) {
     std::vector<unsigned char> corner(std::size_t(side) * side * 4);
     RowJob job;
     job.side = side;
     job.corner = corner.data();
-    job.file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (job.file == nullptr) return std::nullopt;
+    // A stream of its own over the same open file, read from the start; closing it leaves
+    // the caller's descriptor open.
+    const int own = ::dup(descriptor);
+    if (own < 0) return std::nullopt;
+    job.file = ::fdopen(own, "rb");
+    if (job.file == nullptr) {
+        ::close(own);
+        return std::nullopt;
+    }
+    std::rewind(job.file);
     const Outcome outcome = readRows(&job);
     std::fclose(job.file);
     std::free(job.row);

@@ -12,9 +12,11 @@ namespace wavebench {
 // needed: a PNG of any size shows its corner in the memory of a few rows. As
 // non-premultiplied ARGB32, with the colours Qt's own PNG reader gives.
 //
+// `descriptor` is the open file; its position is moved, the descriptor stays open.
+//
 // Nothing when the file is a PNG this reader leaves to Qt (interlaced, 16 bits per
 // sample); a null image when libpng finds the rows needed damaged or cut short, with
 // libpng's word in `error`.
-std::optional<QImage> readPngCorner(const QString& path, int side, QString& error);
+std::optional<QImage> readPngCorner(int descriptor, int side, QString& error);
 
 }  // namespace wavebench

@@ -2,10 +2,11 @@
 
 namespace wavebench {
 
-// The image decoders report damage through Qt's warnings ("libpng error: ...") before the
-// twin gives its own message naming the file and the reason; only that message should
-// reach the user, so Qt's debug, info and warning messages are dropped. Critical and fatal
-// ones still go to stderr.
+// The twin's stderr carries its own messages only, which scripts and the tests read: Qt's
+// debug, info and warning messages (the platform's "XDG_RUNTIME_DIR not set" when the sweep
+// starts its GUI application, say) are dropped for the whole run. Critical and fatal ones
+// still go to stderr. The decoders' warnings are the loader's own business
+// (loadPictureFile), in every front end.
 void quietQtWarnings();
 
 }  // namespace wavebench

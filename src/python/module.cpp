@@ -21,7 +21,6 @@
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/figures.h"
-#include "python/quiet_qt.h"
 #include "python/sweep.h"
 #include "python/texts.h"
 
@@ -251,11 +250,7 @@ class PythonWorkbench {
     py::dict figureGaps() const { return python::figureGaps(*bench_); }
 
   private:
-    static Picture decode(py::object path) {
-        const std::string name = pathOf(path);
-        const QuietQt quiet;
-        return loadPictureFile(name);
-    }
+    static Picture decode(py::object path) { return loadPictureFile(pathOf(path)); }
     static Picture fromArray(py::object array) {
         return pictureFromImage(cornerImage(array, Pane::kSide));
     }
@@ -393,8 +388,9 @@ wrong type. A refused call changes nothing.)";
         .def("load", &PythonWorkbench::load, py::arg("path"),
              "Decodes a picture file with the window's decoder and shows its top-left\n"
              "128 x 128 pixels in Picture1 (transparency over the pane background, the\n"
-             "background beyond a smaller picture). Raises PictureLoadError, changing\n"
-             "nothing, for a file that cannot be shown.")
+             "background beyond a smaller picture). `path` is a str, bytes or os.PathLike,\n"
+             "taken as os.fsencode takes it, so a name that is not UTF-8 opens too. Raises\n"
+             "PictureLoadError, changing nothing, for a file that cannot be shown.")
         .def("load_array", &PythonWorkbench::loadArray, py::arg("array"),
              "Shows an H x W x 3 (RGB) or H x W x 4 (RGBA) uint8 array in Picture1 as the\n"
              "decoder shows a picture: its top-left 128 x 128 pixels, alpha over the\n"

@@ -9,7 +9,6 @@
 #include "frontend/sweep_options.h"
 #include "frontend/sweep_runner.h"
 #include "pictures/picture_loader.h"
-#include "python/quiet_qt.h"
 #include "python/texts.h"
 
 namespace py = pybind11;
@@ -111,7 +110,6 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
     {
         py::gil_scoped_release unlocked;
         const std::vector<std::string> files = sweepPictures(options.inputs);
-        const QuietQt quiet;
         outcome = runSweep(files, grid, threads, loadPictureFile);
     }
 

@@ -1,24 +1,16 @@
 #include "workbench/file_list.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <utility>
+#include <system_error>
 
-#include "pictures/picture_loader.h"
+#include "frontend/folder_files.h"
 #include "workbench/shown_text.h"
 
 namespace wavebench {
@@ -108,28 +100,14 @@ void FileList::refresh() {
     if (names != shown) fill(names);
 }
 
-// The names as readdir gives them: QDir hands out names as text and cannot give back the
-// bytes of one that is not UTF-8.
+// By the rule the sweep's folders use too, and as bytes: QDir hands out names as text and
+// cannot give back the bytes of one that is not UTF-8.
 QList<QByteArray> FileList::listedNames() const {
-    std::vector<std::pair<QString, QByteArray>> files;
-    if (DIR* dir = ::opendir(".")) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            // Hidden files, "." and ".." among them, are not listed.
-            if (name.startsWith('.')) continue;
-            // stat follows links: a link to a file is listed, a link to nothing is not.
-            struct stat info {};
-            if (::fstatat(::dirfd(dir), name.constData(), &info, 0) == 0 && S_ISREG(info.st_mode)) {
-                files.emplace_back(QString::fromUtf8(name), name);
-            }
-        }
-        ::closedir(dir);
-    }
-    // By name as shown, as QDir::Name sorts; the bytes decide between names that look alike.
-    std::sort(files.begin(), files.end());
+    std::error_code unreadable;  // an unreadable folder lists nothing
     QList<QByteArray> names;
-    names.reserve(static_cast<qsizetype>(files.size()));
-    for (auto& file : files) names << std::move(file.second);
+    for (const std::string& name : folderFileNames(".", unreadable)) {
+        names << QByteArray::fromStdString(name);
+    }
     return names;
 }
 
@@ -192,28 +170,6 @@ void FileList::wheelEvent(QWheelEvent* event) {
     wheelAngle_ -= notches * kWheelNotch;
     if (notches != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - notches);
     event->accept();
-}
-
-Picture loadListedFile(const QByteArray& name) {
-    if (QFile::encodeName(QFile::decodeName(name)) == name)
-        return loadPictureFile(name.toStdString());
-    // Qt's file classes name a file by UTF-8 text, so a name whose bytes are not UTF-8
-    // cannot reach the loader as a path. The file is opened here by its bytes and handed
-    // over as the path of the open descriptor. O_NONBLOCK: opening a pipe must not wait
-    // for a writer (the loader then refuses it as no regular file).
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        throw PictureLoadError(
-            error == ENOENT ? PictureLoadReason::Missing : PictureLoadReason::NotReadable,
-            name.toStdString(),
-            "Cannot load \"" + name.toStdString() + "\": " + std::strerror(error));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    return loadPictureFile("/proc/self/fd/" + std::to_string(fd));
 }
 
 }  // namespace wavebench

@@ -5,12 +5,11 @@
 #include <QListWidget>
 #include <QString>
 
-#include "colour/picture.h"
-
 namespace wavebench {
 
-// The regular files of the process's current directory, by name, one selectable at a
-// time, kept up to date while the window is open. There is no way to change the
+// The files of the process's current directory that folderFileNames offers (regular,
+// not hidden, sorted by the bytes of their names), one selectable at a time, kept up to
+// date while the window is open. There is no way to change the
 // directory.
 //
 // The list is one row tall, so that row always shows the selection: a name too wide for
@@ -24,7 +23,7 @@ class FileList : public QListWidget {
     // The bare name of the selected file, empty while none is selected. Bytes that are
     // not UTF-8 read as U+FFFD.
     QString fileName() const;
-    // The same name as the file system holds it, for opening the file.
+    // The same name as the file system holds it, for loadPictureFile.
     QByteArray fileNameBytes() const;
 
     // Reads the directory again; done by itself whenever the directory changes.
@@ -51,9 +50,5 @@ class FileList : public QListWidget {
     bool refilling_ = false;
     int wheelAngle_ = 0;
 };
-
-// Loads a file of the current directory by its name as the file system holds it, also a
-// name that is not valid UTF-8. Throws PictureLoadError as loadPictureFile does.
-Picture loadListedFile(const QByteArray& name);
 
 }  // namespace wavebench

@@ -199,8 +199,8 @@ void Form1::loadPicture() {
     const QByteArray selected = file1_->fileNameBytes();
     const bool fallback = selected.isEmpty();
     try {
-        showPicture(bench_, fallback ? loadPictureFile(std::string(kFallbackPicturePath))
-                                     : loadListedFile(selected));
+        showPicture(bench_, loadPictureFile(fallback ? std::string(kFallbackPicturePath)
+                                                     : selected.toStdString()));
     } catch (const PictureLoadError& error) {
         // The source pane keeps what it showed; only the user is told, in the window's
         // words rather than the loader's English ones.

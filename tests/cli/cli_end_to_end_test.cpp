@@ -191,6 +191,33 @@ TEST_F(CliTest, RefusalsWriteNothing) {
         expectRefusedWritingNothing(run(c.arguments), c.expectedInMessage, out);
 }
 
+// Latin-1 bytes, no UTF-8: the twin opens the file by these bytes and names it with them
+// escaped. QTemporaryDir cannot remove a name it cannot spell as text, so the test does.
+TEST_F(CliTest, NameThatIsNoUtf8) {
+    const std::string plain = writePicture("plain.png", 40, 30, QColor(10, 200, 90));
+    const std::string raw = path("\xFF\xFE.png").string();
+    fs::copy_file(plain, raw);
+    struct Removal {
+        std::string file;
+        ~Removal() {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+        }
+    } removal{raw};
+
+    const TwinRun byRaw = run({raw, "--out", path("raw").string()});
+    ASSERT_EQ(byRaw.status, 0) << byRaw.err;
+    EXPECT_EQ(byRaw.err, "");
+    ASSERT_EQ(run({plain, "--out", path("plain").string()}).status, 0);
+    for (const char* file : {"Picture1.npy", "PictureF.npy", "WaveY.npy"}) {
+        EXPECT_EQ(slurp(path("raw") / file), slurp(path("plain") / file)) << file;
+    }
+
+    const std::string out = path("never").string();
+    expectRefusedWritingNothing(run({path("\xFF\xFD.png").string(), "--out", out}),
+                                "\\xFF\\xFD.png\": no such file", out);
+}
+
 TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
     const TwinRun result = run({"--help"});
     EXPECT_EQ(result.status, 0);

@@ -144,6 +144,43 @@ TEST_F(SweepCliTest, FolderSkipsUnreadable) {
     EXPECT_EQ(record["grid"].toObject()["settings"].toInt(), 2);
 }
 
+// A picture whose name's bytes are no UTF-8, named on the command line and found in a
+// folder, sweeps as its copy under a plain name does.
+TEST_F(SweepCliTest, NameThatIsNoUtf8) {
+    fs::create_directory(path("pictures"));
+    const std::string plain = writeTextured("pictures/plain.png");
+    const std::string raw = path("pictures/\xFF\xFE.png").string();
+    fs::copy_file(plain, raw);
+    struct Removal {
+        std::string file;
+        ~Removal() {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+        }
+    } removal{raw};
+
+    const std::string out = path("out").string();
+    const TwinRun result =
+        run({"sweep", raw, path("pictures").string(), "--thresholds", "0,8", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("skipped"), std::string::npos) << result.err;
+
+    // The named file, then the folder's two by the bytes of their names: "p" before 0xFF.
+    const auto lines = csvLines(slurp(fs::path(out) / "sweep.csv"));
+    ASSERT_EQ(lines.size(), 7u);
+    const std::string folderPlain = (fs::path(path("pictures")) / "plain.png").string();
+    const std::string folderRaw = (fs::path(path("pictures")) / "\xFF\xFE.png").string();
+    const std::string pictures[] = {raw, raw, folderPlain, folderPlain, folderRaw, folderRaw};
+    for (std::size_t row = 1; row < lines.size(); ++row) {
+        EXPECT_EQ(lines[row][0], pictures[row - 1]) << row;
+        // The same bytes give the same figures, whatever the name.
+        EXPECT_EQ(std::vector(lines[row].begin() + 1, lines[row].end()),
+                  std::vector(lines[3 + (row - 1) % 2].begin() + 1, lines[3 + (row - 1) % 2].end()))
+            << row;
+    }
+    EXPECT_NE(lines[3][18], "inf");  // a picture that loses something, so the check bites
+}
+
 // The pixels of exactly one colour inside `area` of a plot.
 std::vector<QPoint> pixelsOf(const QImage& plot, QRgb colour, QRect area) {
     std::vector<QPoint> pixels;

@@ -397,7 +397,10 @@ void Form1UsabilityTest::nameThatIsNoUtf8() {
     open({raw, "plain.png"});
     const QString shown = QString::fromUtf8(raw);
     QVERIFY(shown.contains(QChar(QChar::ReplacementCharacter)));
+    // By the bytes of the names, as the sweep takes a folder: "p" before 0xFF.
     QCOMPARE(file1()->count(), 2);
+    QCOMPARE(file1()->item(0)->text(), QStringLiteral("plain.png"));
+    QCOMPARE(file1()->item(1)->text(), shown);
     select(shown);
     QCOMPARE(file1()->fileNameBytes(), raw);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);

@@ -66,6 +66,18 @@ def test_load_error_as_twin(worked, tmp_path, kind):
     assert_unchanged(worked, before)
 
 
+def test_missing_name_that_is_no_utf8(worked, tmp_path):
+    # The path and the message keep the name's bytes, as surrogate escapes.
+    raw = os.path.join(os.fsencode(tmp_path), b"\xff\xfe.png")
+    before = snapshot(worked)
+    with pytest.raises(wavebench.PictureLoadError) as raised:
+        worked.load(raw)
+    assert raised.value.path == os.fsdecode(raw)
+    assert str(raised.value) == f'Cannot load "{os.fsdecode(raw)}": no such file'
+    assert raised.value.reason == "missing"
+    assert_unchanged(worked, before)
+
+
 @pytest.mark.parametrize("steps", [["splt"], ["load", "Foo=1"], ["transform", "restor"],
                                    ["pogry=3"], ["PogrY"]],
                          ids=["unknown_step", "unknown_field", "late_typo", "field_case",

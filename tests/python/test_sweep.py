@@ -1,6 +1,7 @@
 """The module's sweep gives the rows of the twin's sweep.csv, with the twin's refusals."""
 
 import csv
+import os
 import shutil
 import subprocess
 import sys
@@ -21,7 +22,7 @@ GRID_KEYWORDS = dict(thresholds=[0, 8], thresholds_y="4,32", counts=[(4, 5, 4), 
 def twin_rows(out, *arguments):
     process = twin("sweep", *arguments, "--out", out)
     assert process.returncode in (0, 3), process.stderr
-    with open(out / "sweep.csv", newline="", encoding="utf-8") as table:
+    with open(out / "sweep.csv", newline="", encoding="utf-8", errors="surrogateescape") as table:
         return list(csv.DictReader(table))
 
 
@@ -115,6 +116,24 @@ def test_unreadable_picture_skipped(tmp_path):
         warnings.simplefilter("error")
         with pytest.raises(wavebench.SkippedPictureWarning):
             wavebench.sweep(folder, thresholds=[5])
+
+
+def test_name_that_is_no_utf8(tmp_path, out):
+    # Latin-1 bytes of "ÿþ", which are no UTF-8: named (as bytes and as str) and in a folder.
+    folder = tmp_path / "pictures"
+    folder.mkdir()
+    raw = os.path.join(os.fsencode(folder), b"\xff\xfe.png")
+    shutil.copyfile(SAMPLES / "colours.jpg", raw)
+    shutil.copyfile(SAMPLES / "colours.jpg", folder / "plain.png")
+    expected = twin_rows(out, raw, folder, "--thresholds", "0,8")
+    for named in [raw, os.fsdecode(raw)]:
+        rows = wavebench.sweep([named, folder], thresholds=[0, 8])
+        assert rows == [typed(row) for row in expected]
+    # The folder's files by the bytes of their names: "p" before 0xFF.
+    assert [row["picture"] for row in rows] == [
+        os.fsdecode(raw), os.fsdecode(raw), str(folder / "plain.png"), str(folder / "plain.png"),
+        os.fsdecode(raw), os.fsdecode(raw)]
+    assert [row["psnr_overall"] for row in rows[:2]] == [row["psnr_overall"] for row in rows[2:4]]
 
 
 def test_lock_released_while_running():

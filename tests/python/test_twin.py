@@ -1,9 +1,13 @@
 """The module and the twin, two front ends over one core, give the same bits."""
 
+import os
+import pathlib
+import shutil
+
 import numpy as np
 import pytest
 import wavebench
-from conftest import PANES, PLANES, SAMPLE_FILES, same_bits, twin_run
+from conftest import PANES, PLANES, SAMPLE_FILES, SAMPLES, same_bits, twin_run
 
 CYCLE = ["load", "split", "ycbcr", "transform", "restore"]
 
@@ -70,3 +74,21 @@ def test_text_bytes_as_typed(out):
     wb.run(picture=picture)
     assert dict(wb.fields) == expected.fields
     assert same_bits(wb.planes["WaveY"], expected.planes["WaveY"])
+
+
+# A file name as os.fsencode gives it (bytes) and the two texts that stand for those bytes.
+PATH_FORMS = [("bytes", lambda raw: raw), ("str", os.fsdecode),
+              ("path", lambda raw: pathlib.Path(os.fsdecode(raw)))]
+
+
+@pytest.mark.parametrize("form", [f[1] for f in PATH_FORMS], ids=[f[0] for f in PATH_FORMS])
+def test_name_that_is_no_utf8(tmp_path, out, form):
+    # Latin-1 bytes of "ÿþ", which are no UTF-8; a str holds them as surrogate escapes.
+    raw = os.path.join(os.fsencode(tmp_path), b"\xff\xfe.png")
+    shutil.copyfile(SAMPLES / "colours.jpg", raw)
+    expected = twin_run(out, raw, CYCLE)
+    wb = wavebench.Workbench()
+    wb.load(form(raw))
+    assert same_bits(wb.panes["Picture1"], expected.panes["Picture1"])
+    assert wb.run(picture=form(raw)) == expected.report
+    assert same_bits(wb.panes["PictureF"], expected.panes["PictureF"])
