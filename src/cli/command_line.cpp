@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
+#include "frontend/figures_table.h"
 #include "frontend/printable.h"
 #include "wavebench_version.h"
 
@@ -85,6 +87,43 @@ ExitStatus answer(Mode mode) {
     std::cout << (mode == Mode::Version ? versionText() : usageText());
     return ExitStatus::Done;
 }
+
+namespace {
+
+// The figure columns of sweep.csv as the figures table describes them, each meaning wrapped
+// beside its name.
+std::string figureColumnsHelp() {
+    constexpr std::size_t kIndent = 30;
+    constexpr std::size_t kWidth = 88;
+    std::string help;
+    for (const FigureColumn& column : figureColumns()) {
+        std::string line = "  " + std::string(column.name);
+        line.resize(std::max(line.size() + 1, kIndent), ' ');
+        if (line.size() > kIndent) {
+            help += line + "\n";
+            line.assign(kIndent, ' ');
+        }
+        std::string words =
+            std::string(column.meaning) + " (" + std::string(figureUnitName(column.unit)) + ")";
+        std::size_t start = 0;
+        while (start < words.size()) {
+            std::size_t end = words.find(' ', start);
+            if (end == std::string::npos) end = words.size();
+            const std::string word = words.substr(start, end - start);
+            if (line.size() > kIndent && line.size() + 1 + word.size() > kWidth) {
+                help += line + "\n";
+                line.assign(kIndent, ' ');
+            }
+            if (line.size() > kIndent) line += ' ';
+            line += word;
+            start = end + 1;
+        }
+        help += line + "\n";
+    }
+    return help;
+}
+
+}  // namespace
 
 std::string versionText() {
     return "wavebench-cli " + std::string(kWavebenchVersion) + "\n";
@@ -181,31 +220,8 @@ sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quo
   picture                     the file as given, or FOLDER/NAME
   threshold_cr, _y, _cb       the thresholds used
   count_cr, count_y, count_cb the level counts used
-  zeroed_cr, _y, _cb          share 0..1 of the channel's detail coefficients (all but
-                              the averages corner) that the threshold set to zero
-  zeroed_overall              zeroed over all detail coefficients of the three channels
-  entropy_cr, _y, _cb         size estimate: zeroth-order entropy, in bits per pixel,
-                              of the channel's 128 x 128 coefficient region after
-                              rounding every coefficient to a whole number (ties to
-                              even); what an ideal coder knowing only how often each
-                              value occurs would need. A lower bound for such a coder,
-                              not the size of a real file, and a better guide than the
-                              share of zeros alone. Uncompressed, a channel is 8 bits.
-  entropy_overall             the mean of the three, bits per channel sample (total
-                              bits / (3 x pixels)); times 3 gives bits per colour pixel,
-                              to compare with 24
-  psnr_r, psnr_g, psnr_b, psnr_overall
-                              PSNR of PictureF against Picture1, as in the report above
-                              (dB, peak 255, overall from the mean squared error of all
-                              three colours); "inf" where the two are equal
-  psnr_limited_r, _g, _b, psnr_limited_overall
-                              the same against Picture1 limited to 16..234, as the
-                              split limits it: the range limit left out, what remains
-                              is the loss of the conversions' rounding and thresholds
-  ssim                        SSIM of PictureF against Picture1, the mean of R, G and
-                              B (Wang et al. 2004, as in the report above); 1 where
-                              the two are equal
-  Numbers are written with a full stop and as many digits as read back exactly.
+)" + figureColumnsHelp() +
+           R"(  Numbers are written with a full stop and as many digits as read back exactly.
 sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
            of all three channels' coefficients per colour pixel, 24 uncompressed), or
            with --plot zeroed against zeroed_overall (%); one curve per picture, its
@@ -217,7 +233,8 @@ sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
            (every argument as given, the program's name first), working_folder, date
            (UTC, ISO 8601), pictures (each file, whether it was read and the SHA-256
            of its bytes), grid (thresholds, thresholds_cr, _y, _cb, null where not
-           used, counts, the number of settings), plot. Bytes of a name that are not
+           used, counts, the number of settings), plot, figures (each figure column's name,
+           unit and meaning). Bytes of a name that are not
            UTF-8 are written as \uFFFD.
 
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,

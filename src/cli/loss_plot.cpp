@@ -56,7 +56,8 @@ void sortPoints(Curve& curve) {
 // What the x axis shows of a row.
 double xOfRow(const SweepRow& row, SweepPlot plot) {
     const SweepMeasures& m = row.measures;
-    return plot == SweepPlot::Rate ? m.bitsPerColourPixel() : 100.0 * m.thresholdOverall.zeroed.share();
+    return plot == SweepPlot::Rate ? m.bitsPerColourPixel()
+                                   : 100.0 * m.thresholdOverall.zeroed.share();
 }
 
 std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {

@@ -34,13 +34,12 @@ LossFigures lossFigures(const Workbench& bench) {
             const auto c = static_cast<std::size_t>(channel);
             const Plane& wave = bench.wave(channel);
             const auto before = unthresholdedWave(bench, channel);
-            figures.threshold[c] =
-                thresholdEffect(*before, wave, record->w, record->h, record->of(channel).levelCount);
+            figures.threshold[c] = thresholdEffect(*before, wave, record->w, record->h,
+                                                   record->of(channel).levelCount);
             figures.thresholdOverall += figures.threshold[c];
             figures.entropy[c] = coefficientEntropy(wave, record->w, record->h);
         }
-        figures.entropyOverall =
-            (figures.entropy[0] + figures.entropy[1] + figures.entropy[2]) / 3;
+        figures.entropyOverall = (figures.entropy[0] + figures.entropy[1] + figures.entropy[2]) / 3;
     } else {
         figures.entropy.fill(kMissing);
         figures.entropyOverall = kMissing;

@@ -12,9 +12,9 @@ namespace wavebench {
 // one cycle made of one picture.
 enum class FiguresGap {
     None,
-    NoPicture,     // nothing loaded, or cleared since
-    NoTransform,   // no transform since, or of, the picture the source pane shows
-    NoRestore,     // the planes were not restored since they were made
+    NoPicture,        // nothing loaded, or cleared since
+    NoTransform,      // no transform since, or of, the picture the source pane shows
+    NoRestore,        // the planes were not restored since they were made
     PictureTooSmall,  // SSIM only: the compared area is narrower or lower than its window
 };
 

@@ -16,7 +16,7 @@ struct RebuildQuality {
     FiguresGap gap = FiguresGap::NoPicture;
     Psnr limitedPsnr{};  // against Picture1 with its levels limited to 16..234
     FiguresGap ssimGap = FiguresGap::NoPicture;  // PictureTooSmall below one SSIM window
-    Ssim ssim{};         // per colour and the mean of the three
+    Ssim ssim{};                                 // per colour and the mean of the three
 };
 
 RebuildQuality rebuildQuality(const Workbench& bench);

@@ -23,8 +23,7 @@ ThresholdEffect& ThresholdEffect::operator+=(const ThresholdEffect& other) {
     return *this;
 }
 
-ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h,
-                                int countw) {
+ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h, int countw) {
     ThresholdEffect effect;
     if (countw < 1) return effect;
     const std::int16_t divisor = levelDivisor(static_cast<std::int16_t>(countw));

@@ -35,8 +35,7 @@ struct ThresholdEffect {
 // so every level sees the same averages either way and `before` holds, at each detail
 // position, the value the threshold was compared with. The details are every position but
 // the averages corner; a count below 1 has none.
-ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h,
-                                int countw);
+ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h, int countw);
 
 // The last transform's plane of a channel as threshold 0 would have left it, computed again
 // from the channel's words the transform read; null without a transform.

@@ -62,16 +62,16 @@ const Column kFigureColumns[] = {
     {"zeroed_overall", "share of the detail coefficients of all three channels that are 0 after the transform", U::Share, L::Zeroed, "",
      [](const FigureInputs& in) { return overallOf(in, zeroedShare); }, transformGap},
 
-    {"entropy_cr", "zeroth-order entropy of Cr's coefficients rounded to whole numbers (ties to even), bits per coefficient", U::BitsPerCoefficient, L::Entropy, "Cr",
+    {"entropy_cr", "size estimate: zeroth-order entropy of Cr's coefficient region after rounding every coefficient to a whole number (ties to even), what an ideal coder knowing only how often each value occurs would need; a lower bound for such a coder, not the size of a real file. Uncompressed, a channel is 8 bits", U::BitsPerCoefficient, L::Entropy, "Cr",
      [](const FigureInputs& in) { return in.loss.entropy[0]; }, transformGap},
-    {"entropy_y", "zeroth-order entropy of Y's rounded coefficients, bits per coefficient", U::BitsPerCoefficient, L::Entropy, "Y",
+    {"entropy_y", "as entropy_cr, of Y's coefficients", U::BitsPerCoefficient, L::Entropy, "Y",
      [](const FigureInputs& in) { return in.loss.entropy[1]; }, transformGap},
-    {"entropy_cb", "zeroth-order entropy of Cb's rounded coefficients, bits per coefficient", U::BitsPerCoefficient, L::Entropy, "Cb",
+    {"entropy_cb", "as entropy_cr, of Cb's coefficients", U::BitsPerCoefficient, L::Entropy, "Cb",
      [](const FigureInputs& in) { return in.loss.entropy[2]; }, transformGap},
-    {"entropy_overall", "mean of the three channels' entropies; 3 x this is the estimate in bits per colour pixel", U::BitsPerCoefficient, L::Entropy, "",
+    {"entropy_overall", "the mean of the three, bits per channel sample; times 3 gives bits per colour pixel, to compare with 24", U::BitsPerCoefficient, L::Entropy, "",
      [](const FigureInputs& in) { return in.loss.entropyOverall; }, transformGap},
 
-    {"psnr_r", "PSNR of PictureF's red against Picture1's over the picture's own pixels, peak 255", U::Decibels, L::Psnr, "R",
+    {"psnr_r", "PSNR of PictureF's red against Picture1's, peak 255, over the picture's own pixels (compared_pixels); inf where the two are equal", U::Decibels, L::Psnr, "R",
      [](const FigureInputs& in) { return in.loss.psnr.red; }, rebuildGapOf},
     {"psnr_g", "PSNR of the green levels, as psnr_r", U::Decibels, L::Psnr, "G",
      [](const FigureInputs& in) { return in.loss.psnr.green; }, rebuildGapOf},
@@ -89,7 +89,7 @@ const Column kFigureColumns[] = {
     {"psnr_limited_overall", "as psnr_overall against the limited source", U::Decibels, L::LimitedPsnr, "",
      [](const FigureInputs& in) { return in.quality.limitedPsnr.overall; }, rebuildGapOf},
 
-    {"ssim", "mean of the SSIM of red, green and blue (Wang et al. 2004: 11 x 11 Gaussian window, sigma 1.5) over the picture's own pixels", U::Similarity, L::Ssim, "",
+    {"ssim", "mean of the SSIM of red, green and blue (Wang et al. 2004: 11 x 11 Gaussian window, sigma 1.5) over the picture's own pixels; nan for a picture narrower or lower than 11", U::Similarity, L::Ssim, "",
      [](const FigureInputs& in) { return in.quality.ssim.mean; }, ssimGap},
 
     {"dropped_cr", "share of Cr's detail coefficients the threshold dropped: not 0 before it, 0 after it", U::Share, L::Dropped, "Cr",
@@ -155,7 +155,8 @@ std::string_view figureLineTitle(FigureLine line, Language language) {
         case FigureLine::Ssim:
             return "SSIM";
         case FigureLine::Dropped:
-            return ru ? "Разности, отброшенные порогом" : "Detail coefficients the threshold dropped";
+            return ru ? "Разности, отброшенные порогом"
+                      : "Detail coefficients the threshold dropped";
         case FigureLine::EnergyKept:
             return ru ? "Энергия разностей, оставленная порогом"
                       : "Detail energy the threshold kept";
@@ -234,10 +235,9 @@ std::string shownFigure(double value, FigureUnit unit, Language language) {
 }
 
 std::vector<FigureTextLine> figureTextLines(const FigureInputs& inputs, Language language) {
-    constexpr FigureLine kOrder[] = {FigureLine::Psnr,       FigureLine::LimitedPsnr,
-                                     FigureLine::Ssim,       FigureLine::Dropped,
-                                     FigureLine::EnergyKept, FigureLine::Zeroed,
-                                     FigureLine::Entropy,    FigureLine::Picture};
+    constexpr FigureLine kOrder[] = {
+        FigureLine::Psnr,       FigureLine::LimitedPsnr, FigureLine::Ssim,    FigureLine::Dropped,
+        FigureLine::EnergyKept, FigureLine::Zeroed,      FigureLine::Entropy, FigureLine::Picture};
     std::vector<FigureTextLine> lines;
     for (FigureLine line : kOrder) {
         FigureTextLine text{line, std::string(figureLineTitle(line, language)), "", {}, ""};

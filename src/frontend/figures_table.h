@@ -40,7 +40,7 @@ struct FigureColumn {
     FigureUnit unit;
     FigureLine line;
     std::string_view label;  // its part of the line ("R", "Cr"); empty for the line's headline
-    double (*value)(const FigureInputs&);  // NaN when it cannot be had
+    double (*value)(const FigureInputs&);    // NaN when it cannot be had
     FiguresGap (*gap)(const FigureInputs&);  // why not, FiguresGap::None when it can
 };
 

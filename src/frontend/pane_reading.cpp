@@ -38,8 +38,7 @@ std::optional<Pane> drawnCoefficients(const Workbench& bench, PaneId id,
                            plane->use.levelCount);
 }
 
-std::optional<CoefficientReading> readCoefficient(const Workbench& bench, PaneId id, int x,
-                                                  int y) {
+std::optional<CoefficientReading> readCoefficient(const Workbench& bench, PaneId id, int x, int y) {
     const auto plane = shownPlane(bench, id);
     if (!plane || x < 0 || y < 0 || x >= plane->w || y >= plane->h) return std::nullopt;
     CoefficientReading reading{*plane, bench.wave(plane->channel).at(x, y), 0.0f,
@@ -92,8 +91,8 @@ std::vector<std::string> coefficientLines(const CoefficientReading& reading, Lan
         case CoefficientFate::Dropped: {
             const std::string before = shortestDecimal(reading.before);
             lines.push_back(ru ? "отброшена: меньше порога " + threshold + " (было " + before + ")"
-                               : "dropped: below the threshold " + threshold + " (was " +
-                                     before + ")");
+                               : "dropped: below the threshold " + threshold + " (was " + before +
+                                     ")");
             break;
         }
         case CoefficientFate::ZeroBefore:

@@ -44,8 +44,7 @@ struct CoefficientReading {
     CoefficientPlace place;
     CoefficientFate fate = CoefficientFate::Outside;
 };
-std::optional<CoefficientReading> readCoefficient(const Workbench& bench, PaneId id, int x,
-                                                  int y);
+std::optional<CoefficientReading> readCoefficient(const Workbench& bench, PaneId id, int x, int y);
 
 // The shortest decimal that reads back to the same float ("0.1", "-3.25", "1e-07").
 std::string shortestDecimal(float value);

@@ -57,8 +57,8 @@ std::vector<std::string> qualityReport(const Workbench& bench) {
     const Ssim& ssim = quality.ssim;
     std::string ssimLine = "restore: SSIM of PictureF against Picture1: ";
     if (quality.ssimGap == FiguresGap::None) {
-        ssimLine += "R " + format("%.5f", ssim.red) + ", G " + format("%.5f", ssim.green) +
-                    ", B " + format("%.5f", ssim.blue) + ", mean " + format("%.5f", ssim.mean);
+        ssimLine += "R " + format("%.5f", ssim.red) + ", G " + format("%.5f", ssim.green) + ", B " +
+                    format("%.5f", ssim.blue) + ", mean " + format("%.5f", ssim.mean);
     } else {
         ssimLine += "not measured: " + std::string(gapWords(quality.ssimGap, Language::English));
     }
@@ -92,8 +92,8 @@ std::string restoreReport(const Workbench& bench) {
     const LossFigures figures = lossFigures(bench);
     const std::string title = "restore: PSNR of PictureF against Picture1";
     if (figures.rebuildGap != FiguresGap::None) {
-        return title + ": not measured: " +
-               std::string(gapWords(figures.rebuildGap, Language::English));
+        return title +
+               ": not measured: " + std::string(gapWords(figures.rebuildGap, Language::English));
     }
     return title + ": " + colours(figures.psnr);
 }

@@ -94,10 +94,10 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
     json += "  \"figures\": [";
     bool first = true;
     for (const FigureColumn& column : figureColumns()) {
-        json += std::string(first ? "\n" : ",\n") + "    {\"name\": " +
-                jsonString(std::string(column.name)) + ", \"unit\": " +
-                jsonString(std::string(figureUnitName(column.unit))) + ", \"meaning\": " +
-                jsonString(std::string(column.meaning)) + "}";
+        json += std::string(first ? "\n" : ",\n") +
+                "    {\"name\": " + jsonString(std::string(column.name)) +
+                ", \"unit\": " + jsonString(std::string(figureUnitName(column.unit))) +
+                ", \"meaning\": " + jsonString(std::string(column.meaning)) + "}";
         first = false;
     }
     json += "\n  ],\n";

@@ -7,11 +7,11 @@
 #include <charconv>
 
 #include "codec/codec_limits.h"
-#include "frontend/pane_reading.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "colour/display.h"
 #include "colour/grey_level.h"
+#include "frontend/pane_reading.h"
 #include "workbench/figures_text.h"
 #include "workbench/pane_view.h"
 
@@ -83,8 +83,8 @@ QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
     return image;
 }
 
-PaneInspector::PaneInspector(const Workbench& bench,
-                             const std::array<PaneView*, kPaneCount>& views, QObject* parent)
+PaneInspector::PaneInspector(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
+                             QObject* parent)
     : QObject(parent), bench_(bench), views_(views) {
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &PaneInspector::showPending);

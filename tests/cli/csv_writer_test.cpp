@@ -73,11 +73,11 @@ TEST(SweepCsvTest, AwkwardNamesReadBack) {
     first.setting = {{1, -2, 3}, {4, 5, 6}};
     SweepMeasures& m = first.measures;
     m.transformGap = m.rebuildGap = m.quality.gap = m.quality.ssimGap = FiguresGap::None;
-    m.threshold[0].zeroed = {3, 6};  // 0.5
-    m.threshold[1].zeroed = {1, 4};  // 0.25
-    m.threshold[2].zeroed = {6, 6};  // 1
-    m.thresholdOverall.zeroed = {10, 16};  // 0.625
-    m.threshold[0].dropped = {1, 8};       // 0.125
+    m.threshold[0].zeroed = {3, 6};          // 0.5
+    m.threshold[1].zeroed = {1, 4};          // 0.25
+    m.threshold[2].zeroed = {6, 6};          // 1
+    m.thresholdOverall.zeroed = {10, 16};    // 0.625
+    m.threshold[0].dropped = {1, 8};         // 0.125
     m.thresholdOverall.energy = {4.0, 3.0};  // 0.75; the channels' energies 0 of 0: 1
     m.picture = {200, 100};
     m.compared = {128, 100};

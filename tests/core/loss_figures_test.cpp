@@ -59,7 +59,9 @@ Picture randomPicture(std::mt19937& random) {
             if (y < picture.height / 3) {
                 picture.pixels.push_back(flat);
             } else if (x < edge) {
-                const auto near = [&](int base) { return std::clamp(base + noise(random), 0, 255); };
+                const auto near = [&](int base) {
+                    return std::clamp(base + noise(random), 0, 255);
+                };
                 picture.pixels.push_back(colourWord(near(120), near(60), near(200)));
             } else {
                 picture.pixels.push_back((x + y) % 7 < 3 ? colourWord(250, 250, 250)
@@ -211,20 +213,34 @@ struct GapRow {
 const std::vector<GapRow> kGapRows = {
     {"nothing", {}, FiguresGap::NoPicture, FiguresGap::NoTransform},
     {"load_alone", {"load"}, FiguresGap::NoTransform, FiguresGap::NoTransform},
-    {"transform_without_restore", {"load", "split", "ycbcr", "transform"}, FiguresGap::NoRestore,
+    {"transform_without_restore",
+     {"load", "split", "ycbcr", "transform"},
+     FiguresGap::NoRestore,
      FiguresGap::None},
-    {"second_transform", {"load", "split", "ycbcr", "transform", "restore", "transform"},
-     FiguresGap::NoRestore, FiguresGap::None},
-    {"finished", {"load", "split", "ycbcr", "transform", "restore"}, FiguresGap::None,
+    {"second_transform",
+     {"load", "split", "ycbcr", "transform", "restore", "transform"},
+     FiguresGap::NoRestore,
      FiguresGap::None},
-    {"another_load", {"load", "split", "ycbcr", "transform", "restore", "load2"},
-     FiguresGap::NoTransform, FiguresGap::None},
-    {"channels_of_the_first_picture", {"load", "split", "ycbcr", "load2", "transform", "restore"},
-     FiguresGap::NoTransform, FiguresGap::None},
-    {"cleared", {"load", "split", "ycbcr", "transform", "restore", "clear"}, FiguresGap::NoPicture,
+    {"finished",
+     {"load", "split", "ycbcr", "transform", "restore"},
+     FiguresGap::None,
      FiguresGap::None},
-    {"restore_after_clear", {"load", "split", "ycbcr", "transform", "clear", "load", "restore"},
-     FiguresGap::NoTransform, FiguresGap::None},
+    {"another_load",
+     {"load", "split", "ycbcr", "transform", "restore", "load2"},
+     FiguresGap::NoTransform,
+     FiguresGap::None},
+    {"channels_of_the_first_picture",
+     {"load", "split", "ycbcr", "load2", "transform", "restore"},
+     FiguresGap::NoTransform,
+     FiguresGap::None},
+    {"cleared",
+     {"load", "split", "ycbcr", "transform", "restore", "clear"},
+     FiguresGap::NoPicture,
+     FiguresGap::None},
+    {"restore_after_clear",
+     {"load", "split", "ycbcr", "transform", "clear", "load", "restore"},
+     FiguresGap::NoTransform,
+     FiguresGap::None},
 };
 
 class FiguresGapTest : public ::testing::TestWithParam<GapRow> {};

@@ -20,11 +20,11 @@
 #include <memory>
 
 #include "codec/coefficient_views.h"
-#include "codec/threshold_effect.h"
-#include "frontend/pane_reading.h"
 #include "codec/limited_psnr.h"
 #include "codec/loss_figures.h"
+#include "codec/threshold_effect.h"
 #include "colour/grey_level.h"
+#include "frontend/pane_reading.h"
 #include "pictures/image_bridge.h"
 #include "twin_process.h"
 #include "window_controls.h"
@@ -213,9 +213,9 @@ void InspectorTest::coefficientPixels() {
     const float value = bench().wave(channel).at(x, y);
     QVERIFY2(text.contains(QStringLiteral("x %1, y %2").arg(x).arg(y)), qPrintable(text));
     QVERIFY2(text.contains(wordHex(word) + " = " + QString::number(word)), qPrintable(text));
-    const QString valueLine = QStringLiteral("Wave") +
-                              QString::fromLatin1(channelName(channel).data()) +
-                              QStringLiteral(": <b>") + QString::fromStdString(shortestDecimal(value)) + "</b>";
+    const QString valueLine =
+        QStringLiteral("Wave") + QString::fromLatin1(channelName(channel).data()) +
+        QStringLiteral(": <b>") + QString::fromStdString(shortestDecimal(value)) + "</b>";
     QVERIFY2(text.contains(valueLine), qPrintable(text));
     QVERIFY2(text.contains(place), qPrintable(text));
     // The shortest decimal reads back to the very float.
@@ -340,9 +340,10 @@ void InspectorTest::views() {
     menu->close();
 
     const Plane& wave = bench().wave(Channel::Y);
-    const Pane expected = view == static_cast<int>(CoefficientView::Magnitude)
-                              ? magnitudeView(wave, 128, 128, 5)
-                              : keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Y), 128, 128, 5);
+    const Pane expected =
+        view == static_cast<int>(CoefficientView::Magnitude)
+            ? magnitudeView(wave, 128, 128, 5)
+            : keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Y), 128, 128, 5);
     QCOMPARE(painted(paneView(PaneId::PictureWY)), imageFromPane(expected));
     // Only the drawing changed: every pane's words and the other coefficient panes stay.
     for (PaneId id : kAllPanes) QVERIFY(bench().panes[id] == before.panes[id]);
@@ -370,12 +371,14 @@ void InspectorTest::viewsHoldAcrossTransformsAndNotAfterAClear() {
     click("Command6");
     const Plane& wave = bench().wave(Channel::Cb);
     QCOMPARE(painted(paneView(PaneId::PictureWCb)),
-             imageFromPane(keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Cb), 128, 128, 2)));
+             imageFromPane(
+                 keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Cb), 128, 128, 2)));
     // A later edit of the fields, and a restore with it, do not change the drawing.
     child<QLineEdit>(*window_, "CountCb")->setText("6");
     click("Command5");
     QCOMPARE(painted(paneView(PaneId::PictureWCb)),
-             imageFromPane(keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Cb), 128, 128, 2)));
+             imageFromPane(
+                 keptDroppedView(wave, *unthresholdedWave(bench(), Channel::Cb), 128, 128, 2)));
 
     // Cleared panes show as cleared, whatever the view; the next transform draws again.
     click("Command4");
@@ -454,9 +457,9 @@ void InspectorTest::figuresMatchTheTwin() {
     const auto entropy = [&](const char* column) {
         return QString::asprintf("%.3f", values[header.indexOf(QLatin1String(column))].toDouble());
     };
-    QVERIFY2(text.contains(QStringLiteral("бит на пиксель: <b>") + entropy("entropy_overall") +
-                           "</b>"),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("бит на пиксель: <b>") + entropy("entropy_overall") + "</b>"),
+        qPrintable(text));
     QVERIFY2(text.contains("Cr " + entropy("entropy_cr") + ", Y " + entropy("entropy_y") + ", Cb " +
                            entropy("entropy_cb")),
              qPrintable(text));
