@@ -197,13 +197,7 @@ TEST_F(CliTest, NameThatIsNoUtf8) {
     const std::string plain = writePicture("plain.png", 40, 30, QColor(10, 200, 90));
     const std::string raw = path("\xFF\xFE.png").string();
     fs::copy_file(plain, raw);
-    struct Removal {
-        std::string file;
-        ~Removal() {
-            std::error_code ignored;
-            fs::remove(file, ignored);
-        }
-    } removal{raw};
+    const wavebench::test::RemovedAtEnd removal{raw};
 
     const TwinRun byRaw = run({raw, "--out", path("raw").string()});
     ASSERT_EQ(byRaw.status, 0) << byRaw.err;

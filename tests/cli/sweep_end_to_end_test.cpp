@@ -151,13 +151,7 @@ TEST_F(SweepCliTest, NameThatIsNoUtf8) {
     const std::string plain = writeTextured("pictures/plain.png");
     const std::string raw = path("pictures/\xFF\xFE.png").string();
     fs::copy_file(plain, raw);
-    struct Removal {
-        std::string file;
-        ~Removal() {
-            std::error_code ignored;
-            fs::remove(file, ignored);
-        }
-    } removal{raw};
+    const wavebench::test::RemovedAtEnd removal{raw};
 
     const std::string out = path("out").string();
     const TwinRun result =

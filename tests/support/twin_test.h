@@ -8,11 +8,22 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "twin_process.h"
 
 namespace wavebench::test {
+
+// Removes a file when it goes out of scope: QTemporaryDir cannot remove a name it cannot
+// spell as text (bytes that are no UTF-8), so a test that makes one removes it itself.
+struct RemovedAtEnd {
+    std::string file;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+};
 
 class TwinTest : public ::testing::Test {
   protected:
