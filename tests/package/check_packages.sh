@@ -8,7 +8,7 @@
 #   check_packages.sh DIST [REFERENCE_TWIN]
 set -euo pipefail
 dist=$1
-reference=${2:-}
+reference=${2:+$(realpath "$2")}
 source=$(cd "$(dirname "$0")/../.." && pwd)
 packages=(wavebench wavebench-cli python3-wavebench)
 app_id=io.github.wavebench.wavebench
@@ -17,8 +17,18 @@ arch=$(dpkg --print-architecture)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# apt-get's and dpkg's progress only when they fail.
 apt_get() {
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"
+    local log
+    log=$(mktemp)
+    if ! DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+        -y -qq "$@" >"$log" 2>&1; then
+        cat "$log"
+        rm -f "$log"
+        echo "apt-get $* failed"
+        return 1
+    fi
+    rm -f "$log"
 }
 installed() {
     local package
@@ -27,6 +37,7 @@ installed() {
             echo "$package"
         fi
     done
+    return 0
 }
 
 failures=0
@@ -52,25 +63,29 @@ fi
 # A run that stopped half-way may have left them installed; the check starts without them.
 if [ -n "$(installed)" ]; then
     echo "purging the packages a previous run left installed: $(installed | tr '\n' ' ')"
-    apt_get purge $(installed)
+    mapfile -t left_installed < <(installed)
+    apt_get purge "${left_installed[@]}"
 fi
 
 work=$(mktemp -d)
 chmod 755 "$work"
 cleanup() {
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "${window_pid:-}" ] && kill "$window_pid" 2>/dev/null || true
-    if [ -n "$(installed)" ]; then apt_get purge $(installed) >/dev/null || true; fi
+    if [ -n "${window_pid:-}" ]; then kill "$window_pid" 2>/dev/null || true; fi
+    if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    local still
+    mapfile -t still < <(installed)
+    if ((${#still[@]})); then apt_get purge "${still[@]}" >/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 # What bears the programs' name on the system before: after the purge it must be the same.
 named() {
-    find /usr /etc /var/lib /var/cache/wavebench /opt -xdev -iname '*wavebench*' 2>/dev/null | sort
+    { find /usr /etc /var/lib /var/cache /opt -xdev -ipath '*wavebench*' 2>/dev/null || true; } | sort
 }
 named >"$work/named-before"
 
+echo "apt-get install ${debs[*]##*/}"
 apt_get install "${debs[@]}"
 for package in "${packages[@]}"; do
     [ "$(dpkg-query -W -f='${Version}' "$package")" = "$version" ] ||
@@ -98,7 +113,7 @@ for picture in "$samples"/*; do
         fail "wavebench-cli $picture: $(cat "$work/report-$name")"
         continue
     fi
-    grep -q '^PSNR' "$work/report-$name" || fail "wavebench-cli $picture reports no PSNR"
+    grep -q '^restore: PSNR of PictureF against Picture1: ' "$work/report-$name" || fail "wavebench-cli $picture reports no PSNR"
     [ -s "$work/installed/$name/PictureF.npy" ] || fail "wavebench-cli $picture wrote no PictureF.npy"
     if [ -n "$reference" ]; then
         (cd "$work/cwd" && QT_QPA_PLATFORM=offscreen "$reference" "$picture" \
@@ -107,25 +122,34 @@ for picture in "$samples"/*; do
         sed "s|$work/installed|OUT|" "$work/report-$name" >"$work/a"
         sed "s|$work/reference|OUT|" "$work/reference-report-$name" >"$work/b"
         cmp -s "$work/a" "$work/b" || fail "$name: the installed twin's report differs" \
-            "from $reference's: $(diff "$work/a" "$work/b" | head -5)"
+            "from $reference's: $(diff "$work/a" "$work/b" | head -4 | tr '\n' ' ')"
         diff -rq "$work/installed/$name" "$work/reference/$name" >/dev/null ||
             fail "$name: the installed twin's files differ from $reference's:" \
-                "$(diff -rq "$work/installed/$name" "$work/reference/$name" | head -5)"
+                "$(diff -rq "$work/installed/$name" "$work/reference/$name" | head -3 | tr '\n' ' ')"
     fi
 done
 echo "wavebench-cli: $(find "$samples" -type f | wc -l) installed samples run"
 
-# The module from Debian's own folder, in a cycle on an installed sample.
+# The module from Debian's own folder, in a cycle on every installed sample, each pane and
+# plane the same as the installed twin's file of it.
 module_check="
+import pathlib, sys
+import numpy as np
 import wavebench
 assert wavebench.__file__.startswith('/usr/lib/python3/dist-packages/'), wavebench.__file__
-wb = wavebench.Workbench()
-wb.load('$samples/gradient.png')
-report = wb.run('split ycbcr transform restore')
-assert wb.panes['PictureF'].shape == (128, 128), wb.panes['PictureF'].shape
-print(wavebench.__file__)
+samples, results = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+for picture in sorted(samples.iterdir()):
+    wb = wavebench.Workbench()
+    wb.load(str(picture))
+    wb.run('split ycbcr transform restore')
+    arrays = {**{n: wb.panes[n] for n in wb.panes}, **{n: wb.planes[n] for n in wb.planes}}
+    for name, array in arrays.items():
+        twin = np.load(results / picture.name / (name + '.npy'))
+        assert np.array_equal(array, twin), f'{picture.name}: {name} differs from the twin'
+print(wavebench.__file__, 'on', len(list(samples.iterdir())), 'samples, as the twin')
 "
-output=$(bare python3 -c "$module_check" 2>&1) || fail "import wavebench: $output"
+output=$(bare python3 -c "$module_check" "$samples" "$work/installed" 2>&1) ||
+    fail "the installed module: $output"
 echo "python3: $output"
 
 # The window as the menu starts it: the desktop entry's Exec in its Path, on a fresh X
@@ -163,6 +187,7 @@ xvfb_pid=
 
 # Removed, nothing of theirs is left: no file they held, no folder only they held, and
 # nothing new bearing their name (compiled caches, configuration, dpkg's records).
+echo "apt-get purge ${packages[*]}"
 apt_get purge "${packages[@]}"
 for package in "${packages[@]}"; do
     while IFS= read -r entry; do
