@@ -3,6 +3,8 @@
 # so this is quick on a prepared machine.
 #   install-deps.sh window [PACKAGE ...]  what building and running the window needs
 #   install-deps.sh web [PACKAGE ...]     what building and serving the browser page needs
+#   install-deps.sh package [PACKAGE ...] what tools/package.sh needs before it reads the
+#                                         Build-Depends of debian/control
 #   install-deps.sh [PACKAGE ...]         the window's, plus what the tests, benchmarks,
 #                                         fuzzers and the browser page's tests need
 set -euo pipefail
@@ -19,8 +21,10 @@ test_packages=(
     python3-skimage appstream desktop-file-utils man-db
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
     emscripten nodejs chromium chromium-driver python3-selenium
+    lintian xvfb xdotool
 )
 web_packages=(cmake ninja-build python3 emscripten libhwy-dev)
+package_packages=(build-essential dpkg-dev)
 
 if [ "${1:-}" = window ]; then
     shift
@@ -28,6 +32,9 @@ if [ "${1:-}" = window ]; then
 elif [ "${1:-}" = web ]; then
     shift
     packages=("${web_packages[@]}" "$@")
+elif [ "${1:-}" = package ]; then
+    shift
+    packages=("${package_packages[@]}" "$@")
 else
     packages=("${window_packages[@]}" "${test_packages[@]}" "$@")
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then the libFuzzer
-# programs (clang 14) once over their seed inputs, and last the browser page.
+# programs (clang 14) once over their seed inputs, then the browser page, and last the
+# Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,3 +40,10 @@ bash tools/web.sh --build
 node tests/web/core_equality.js build-web/page/wavebench.js build/src/cli/wavebench-cli \
     build-web/core-equality 40
 /usr/bin/python3 tests/web/page_test.py --page build-web/page --twin build/src/cli/wavebench-cli
+
+# Last, as it installs into /usr: the Debian packages, built, checked by lintian, installed,
+# run (the twin against the build tree's twin above), and purged without a trace. Before
+# this the packages are not installed, and every test above reads the build tree's module
+# through PYTHONPATH, which comes before /usr/lib/python3/dist-packages anyway.
+bash tools/package.sh
+bash tests/package/check_packages.sh dist build/src/cli/wavebench-cli
