@@ -34,8 +34,7 @@ done
 
 # The browser page: the core as WebAssembly (preset web) against the native twin built
 # above, first the module alone under node on random pictures, settings and command
-# sequences, then the page in headless Chromium on the lossless samples.
+# sequences (WebCore.Equality), then the page in headless Chromium under a strict
+# Content-Security-Policy (WebPage.*: tests/web/page_test.py, one test a group).
 bash tools/web.sh --build
-node tests/web/core_equality.js build-web/page/wavebench.js build/src/cli/wavebench-cli \
-    build-web/core-equality 40
-/usr/bin/python3 tests/web/page_test.py --page build-web/page --twin build/src/cli/wavebench-cli
+ctest --preset web -j "$jobs"
