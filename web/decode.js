@@ -7,6 +7,8 @@
 //
 // The header is read first, so a picture is refused by its size before anything is
 // decoded. Each format goes the way that gives the twin's pixels:
+// - PNG (non-interlaced, up to 8 bits a sample) here, row by row as far as the corner as
+//   the twin reads it, so it loads at any size;
 // - JPEG through a canvas: Chromium decodes it with libjpeg-turbo as Qt's JPEG plugin
 //   does, whereas the ImageDecoder's YUV frames come through a colour conversion of the
 //   browser's own (off by up to 127 levels on 4:4:4 photographs);
@@ -16,8 +18,8 @@
 // - Netpbm, which browsers do not read, here, as Qt's reader reads it.
 const PictureDecoding = (() => {
     const kCorner = 128;
-    // What the browser is asked to decode whole: 2^25 pixels, 128 MiB as RGBA, a
-    // 8192 x 4096 picture (a camera's 6000 x 4000 fits).
+    // What the browser is asked to decode whole (every picture but a PNG read here): 2^25
+    // pixels, 128 MiB as RGBA, a 8192 x 4096 picture (a camera's 6000 x 4000 fits).
     const kPixelLimit = 1 << 25;
 
     // reason: 'notSupported' (kind: the format's name, when known), 'damaged', or
@@ -211,6 +213,143 @@ const PictureDecoding = (() => {
         return false;
     }
 
+    const kCrcTable = Array.from({length: 256}, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+    function crc32(bytes) {
+        let c = 0xffffffff;
+        for (let i = 0; i < bytes.length; ++i) c = kCrcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+        return (c ^ 0xffffffff) >>> 0;
+    }
+
+    // libpng's own bounds on a PNG's sides, past which the twin's reader refuses it.
+    const kPngSideLimit = 1000000;
+    const kPngChannels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4};
+    const kPngDepths = {0: [1, 2, 4, 8, 16], 2: [8, 16], 3: [1, 2, 4, 8], 4: [8, 16], 6: [8, 16]};
+
+    // A non-interlaced PNG of up to 8 bits a sample decoded row by row as far as the corner,
+    // as the twin's reader drives libpng (png_set_expand, png_set_gray_to_rgb, an opaque
+    // filler; no gamma): so it loads at any size, and the rows below are never inflated.
+    // Null for the PNGs the twin, too, leaves to a whole decoding.
+    //
+    //   signature | IHDR | ... PLTE tRNS ... | IDAT ... IDAT (one zlib stream) | ... | IEND
+    async function decodePngCorner(bytes) {
+        const width = bigEndian32(bytes, 16);
+        const height = bigEndian32(bytes, 20);
+        const [depth, colour, compression, filter, interlace] = bytes.subarray(24, 29);
+        if (!(colour in kPngChannels) || !kPngDepths[colour].includes(depth) || compression !== 0 ||
+            filter !== 0 || interlace > 1 || width < 1 || height < 1 ||
+            width > kPngSideLimit || height > kPngSideLimit) {
+            throw damaged();
+        }
+        if (interlace !== 0 || depth > 8) return null;
+        let palette = null;
+        let transparent = null;
+        const data = [];
+        for (let at = 8; at + 12 <= bytes.length;) {
+            const length = bigEndian32(bytes, at);
+            const kind = text(bytes, at + 4, at + 8);
+            const body = bytes.subarray(at + 8, at + 8 + length);
+            // libpng refuses a critical chunk whose checksum is wrong and skips others.
+            const critical = kind === 'IHDR' || kind === 'PLTE' || kind === 'IDAT';
+            if (critical && crc32(bytes.subarray(at + 4, at + 8 + length)) !== bigEndian32(bytes, at + 8 + length)) {
+                throw damaged();
+            }
+            if (kind === 'PLTE') palette = body;
+            if (kind === 'tRNS' && data.length === 0) transparent = body;
+            if (kind === 'IDAT') data.push(body);
+            if (kind === 'IEND') break;
+            at += 12 + length;
+        }
+        if (data.length === 0 || (colour === 3 && !palette)) throw damaged();
+
+        const channels = kPngChannels[colour];
+        const stride = Math.ceil((width * channels * depth) / 8);
+        const step = Math.max(1, (channels * depth) >> 3);  // the filters' "left" distance
+        const rows = Math.min(height, kCorner);
+        const needed = rows * (stride + 1);
+        const inflated = new Uint8Array(needed);
+        let filled = 0;
+        const reader = new Blob(data).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+        try {
+            while (filled < needed) {
+                const {done, value} = await reader.read();
+                if (done) throw damaged();
+                const take = Math.min(value.length, needed - filled);
+                inflated.set(value.subarray(0, take), filled);
+                filled += take;
+            }
+        } catch (error) {
+            throw damaged();
+        } finally {
+            reader.cancel().catch(() => {});
+        }
+
+        const w = Math.min(width, kCorner);
+        const rgba = new Uint8Array(w * rows * 4);
+        let previous = new Uint8Array(stride);
+        const scale = {1: 255, 2: 85, 4: 17, 8: 1}[depth];
+        const mask = (1 << depth) - 1;
+        const sample = (line, i) => depth === 8 ? line[i] :
+            (line[(i * depth) >> 3] >> (8 - depth - ((i * depth) & 7))) & mask;
+        const trans16 = (i) => transparent && transparent.length >= 2 * i + 2 ?
+            bigEndian16(transparent, 2 * i) : -1;
+        for (let y = 0; y < rows; ++y) {
+            const kind = inflated[y * (stride + 1)];
+            const line = inflated.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+            for (let i = 0; i < stride; ++i) {
+                const left = i >= step ? line[i - step] : 0;
+                const up = previous[i];
+                const corner = i >= step ? previous[i - step] : 0;
+                let add;
+                if (kind === 0) add = 0;
+                else if (kind === 1) add = left;
+                else if (kind === 2) add = up;
+                else if (kind === 3) add = (left + up) >> 1;
+                else if (kind === 4) {
+                    const p = left + up - corner;
+                    const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+                    add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+                } else {
+                    throw damaged();  // libpng: bad adaptive filter value
+                }
+                line[i] = (line[i] + add) & 0xff;
+            }
+            previous = line;
+            for (let x = 0; x < w; ++x) {
+                const at = 4 * (y * w + x);
+                let r, g, b, a = 255;
+                if (colour === 0) {
+                    const v = sample(line, x);
+                    r = g = b = v * scale;
+                    const key = trans16(0);
+                    if (key >= 0 && (depth < 8 ? (key & mask) : key) === v) a = 0;
+                } else if (colour === 3) {
+                    const index = sample(line, x);
+                    // libpng keeps 256 palette entries, those past the file's black.
+                    const entry = 3 * index;
+                    [r, g, b] = entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
+                    if (transparent && index < transparent.length) a = transparent[index];
+                } else if (colour === 4) {
+                    r = g = b = line[2 * x];
+                    a = line[2 * x + 1];
+                } else if (colour === 2) {
+                    [r, g, b] = line.subarray(3 * x, 3 * x + 3);
+                    if (trans16(0) === r && trans16(1) === g && trans16(2) === b) a = 0;
+                } else {
+                    [r, g, b, a] = line.subarray(4 * x, 4 * x + 4);
+                }
+                rgba[at] = r;
+                rgba[at + 1] = g;
+                rgba[at + 2] = b;
+                rgba[at + 3] = a;
+            }
+        }
+        return {width: w, height: rows, rgba};
+    }
+
     // The format and size from the header, before any decoding.
     function readHeader(bytes) {
         if (startsWith(bytes, 0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
@@ -319,10 +458,14 @@ const PictureDecoding = (() => {
         const header = readHeader(bytes);
         const {width, height} = header;
         if (width < 1 || height < 1) throw damaged();
+        const full = {fullWidth: width, fullHeight: height};
+        if (header.type === 'image/png') {
+            const corner = await decodePngCorner(bytes);
+            if (corner) return {...corner, ...full};
+        }
         if (width * height > kPixelLimit) {
             throw new PictureRefused('tooLarge', {width, height, limit: kPixelLimit});
         }
-        const full = {fullWidth: width, fullHeight: height};
         if (header.type === 'netpbm') {
             const w = Math.min(width, kCorner);
             const h = Math.min(height, kCorner);

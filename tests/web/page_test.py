@@ -559,28 +559,109 @@ def check_jpeg(page, ctx):
                       f"the caption names the picture and its corner: {shown!r}")
 
 
-def png_bytes(width, height, rows):
-    """An 8-bit grey PNG; rows(y) gives each row's bytes, compressed as they come."""
+def png_bytes(width, height, rows, depth=8, colour=0, interlace=0, chunks=()):
+    """A PNG whose rows(y) gives each row's filtered bytes (filter type first), compressed
+    as they come; chunks are (type, data) pairs placed before the image data."""
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     packer = zlib.compressobj(6)
     parts, batch = [], []
     for y in range(height):
-        batch.append(b"\0" + rows(y))
+        batch.append(rows(y))
         if len(batch) == 1000 or y == height - 1:
             parts.append(packer.compress(b"".join(batch)))
             batch = []
     parts.append(packer.flush())
-    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", b"".join(parts)) +
-            chunk(b"IEND", b""))
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            b"".join(chunk(kind, data) for kind, data in chunks) +
+            chunk(b"IDAT", b"".join(parts)) + chunk(b"IEND", b""))
 
 
 def huge_png():
-    """A whole, valid 20000 x 20000 picture: 400 MB of pixels, 400 KB of file."""
-    row = bytes(range(256)) * 78 + bytes(32)
-    return png_bytes(20000, 20000, lambda y: row)
+    """A whole, valid 20000 x 20000 grey picture: 400 MB of pixels, a few hundred KB of
+    file; each row a ramp shifted by its number, under the Sub filter."""
+    ramp = b"\1" + b"\1" * 20000
+    return png_bytes(20000, 20000, lambda y: b"\1" + bytes([y & 0xFF]) + ramp[2:])
+
+
+def huge_interlaced_png():
+    """An interlaced 20000 x 20000 PNG (no pixel data): the twin and the page decode an
+    interlaced picture whole, so its header alone refuses it."""
+    return png_bytes(20000, 20000, lambda y: b"", interlace=1)
+
+
+def filtered(raw, previous, kind, step=1):
+    """A row under PNG filter `kind` (0 none, 1 Sub, 2 Up, 3 Average, 4 Paeth)."""
+    out = bytearray([kind])
+    for i, value in enumerate(raw):
+        left = raw[i - step] if i >= step else 0
+        up = previous[i]
+        corner = previous[i - step] if i >= step else 0
+        if kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            predicted = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+        else:
+            predicted = [0, left, up, (left + up) // 2][kind]
+        out.append((value - predicted) & 0xFF)
+    return bytes(out)
+
+
+def png_corpus(work):
+    """PNGs of every colour type and depth the row reader takes, from Pillow and by hand."""
+    from PIL import Image
+    rgb = picture_for_jpeg(150, 140)
+    files = []
+
+    def save(name, image, **options):
+        path = work / name
+        image.save(path, **options)
+        files.append(path)
+
+    save("rgb.png", Image.fromarray(rgb))
+    save("rgb-transparent-colour.png", Image.fromarray(rgb // 64 * 64), transparency=(128, 192, 0))
+    alpha = np.linspace(0, 255, 150 * 140).reshape(140, 150).astype(np.uint8)
+    save("rgba.png", Image.fromarray(np.dstack([rgb, alpha])))
+    save("grey-alpha.png", Image.fromarray(np.dstack([rgb[:, :, 0], alpha]), "LA"))
+    save("grey-transparent.png", Image.fromarray(rgb[:, :, 2] // 32 * 32), transparency=64)
+    save("palette-4bit.png", Image.fromarray(rgb).quantize(16), bits=4)
+    palette = Image.fromarray(rgb).quantize(200)
+    save("palette-transparent.png", palette, transparency=bytes(range(0, 250, 5)))
+    save("bitmap.png", Image.fromarray(rgb[:, :, 1] > 128))
+    # Grey of 2 and 4 bits a sample with a transparent level, each row under another filter.
+    for name, depth in [("grey-2bit.png", 2), ("grey-4bit.png", 4)]:
+        stride = (37 * depth + 7) // 8
+        raws = [bytes((x * 7 + y * 3) & 0xFF for x in range(stride)) for y in range(20)]
+        rows = [filtered(raw, raws[y - 1] if y else bytes(stride), y % 5)
+                for y, raw in enumerate(raws)]
+        path = work / name
+        path.write_bytes(png_bytes(37, 20, rows.__getitem__, depth=depth,
+                                   chunks=[(b"tRNS", b"\0\1")]))
+        files.append(path)
+    return files
+
+
+def check_png(page, ctx):
+    """PNGs of every kind the twin reads row by row show its Picture1, and a 20000 x 20000
+    PNG shows its corner as the twin's, decoded no further."""
+    files = png_corpus(ctx.work)
+    huge = ctx.work / "huge.png"
+    huge.write_bytes(huge_png())
+    files.append(huge)
+    page.open()
+    for path in files:
+        out = ctx.work / f"png-{path.name}"
+        run_twin(ctx.twin, path, ["load"], out)
+        ctx.checks.expect(page.load(path), f"{path.name}: the page shows the picture")
+        expect_panes_as_twin(page, out, path.name, ctx.checks, ["Picture1"])
+    shown = page.text("Shown")
+    ctx.checks.expect("20000 × 20000" in shown, f"the caption names the huge picture: {shown!r}")
+    out = ctx.work / "png-after-huge"
+    run_twin(ctx.twin, sample_path("logo-alpha.png"), ["load"], out)
+    ctx.checks.expect(page.load(sample_path("logo-alpha.png")), "a small picture after the huge one")
+    expect_panes_as_twin(page, out, "logo-alpha.png after the huge picture", ctx.checks, ["Picture1"])
 
 
 def jpeg_announcing(width, height):
@@ -617,7 +698,8 @@ def check_refusals(page, ctx):
         # Qt reads a bitmap's digits as numbers: without blanks, 11100 is no bit.
         ("bits-unspaced.pbm", b"P1 5 1\n11100\n", "damaged", ["«bits-unspaced.pbm»"]),
         ("grey-cut.pgm", b"P5 4 4 255\n" + bytes(10), "damaged", ["«grey-cut.pgm»"]),
-        ("huge.png", huge_png(), "tooLarge", ["«huge.png»", "20000 × 20000", "33 554 432"]),
+        ("huge-interlaced.png", huge_interlaced_png(), "tooLarge",
+         ["«huge-interlaced.png»", "20000 × 20000", "33 554 432"]),
         ("huge.jpg", jpeg_announcing(30000, 30000), "tooLarge", ["30000 × 30000"]),
     ]
     page.open()
@@ -969,6 +1051,7 @@ GROUPS = {
     "live": lambda page, ctx: check_live(page, ctx.twin, "texture.bmp", ctx.work, ctx.checks),
     "jpeg": check_jpeg,
     "netpbm": check_netpbm,
+    "png": check_png,
     "refusals": check_refusals,
     "links": check_links,
     "english": check_english,
