@@ -173,6 +173,33 @@ const PictureDecoding = (() => {
         return null;
     }
 
+    // The JPEG without its EXIF segments: the browser turns a picture by the orientation
+    // they give, Qt's reader (as the twin uses it) does not.
+    function withoutExif(bytes) {
+        const kept = [bytes.subarray(0, 2)];
+        let at = 2;
+        while (at + 4 <= bytes.length && bytes[at] === 0xff) {
+            const marker = bytes[at + 1];
+            if (marker === 0xda || marker === 0xd9 || (marker >= 0xd0 && marker <= 0xd7) ||
+                marker === 0x01 || marker === 0xff) {
+                break;
+            }
+            const end = at + 2 + bigEndian16(bytes, at + 2);
+            if (!(marker === 0xe1 && text(bytes, at + 4, at + 10) === 'Exif\0\0')) {
+                kept.push(bytes.subarray(at, end));
+            }
+            at = end;
+        }
+        kept.push(bytes.subarray(at));
+        const out = new Uint8Array(kept.reduce((sum, part) => sum + part.length, 0));
+        let to = 0;
+        for (const part of kept) {
+            out.set(part, to);
+            to += part.length;
+        }
+        return out;
+    }
+
     // As the twin's jpegIsComplete: segments skipped by their lengths, entropy-coded data to
     // the next marker, and the end-of-image marker reached. libjpeg pads missing data with
     // grey rather than failing, and so does the browser.
@@ -481,7 +508,8 @@ const PictureDecoding = (() => {
                     // Some browsers cannot hand out every frame format; the canvas decides.
                 }
             }
-            return {...(await decodeWithCanvas(bytes)), ...full};
+            const decoded = header.type === 'image/jpeg' ? withoutExif(bytes) : bytes;
+            return {...(await decodeWithCanvas(decoded)), ...full};
         } catch (error) {
             throw damaged();
         }

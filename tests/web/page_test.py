@@ -521,13 +521,15 @@ def picture_for_jpeg(width, height):
     return np.clip(picture, 0, 255).astype(np.uint8)
 
 
-# Each: file name, size, chroma subsampling for Pillow (0 4:4:4, 1 4:2:2, 2 4:2:0), progressive.
-JPEG_CORPUS = [("photo-444.jpg", (300, 200), 0, False),
-               ("photo-420.jpg", (300, 200), 2, False),
-               ("photo-422.jpg", (131, 97), 1, False),
-               ("photo-420-progressive.jpg", (200, 150), 2, True),
-               ("photo-444-small.jpg", (64, 48), 0, False),
-               ("photo-420-odd.jpg", (129, 131), 2, False)]
+# Each: file name, size, chroma subsampling for Pillow (0 4:4:4, 1 4:2:2, 2 4:2:0),
+# progressive, and an EXIF orientation (which the twin does not apply).
+JPEG_CORPUS = [("photo-444.jpg", (300, 200), 0, False, None),
+               ("photo-420.jpg", (300, 200), 2, False, None),
+               ("photo-422.jpg", (131, 97), 1, False, None),
+               ("photo-420-progressive.jpg", (200, 150), 2, True, None),
+               ("photo-444-small.jpg", (64, 48), 0, False, None),
+               ("photo-420-odd.jpg", (129, 131), 2, False, None),
+               ("photo-420-turned.jpg", (160, 100), 2, False, 6)]
 
 
 def check_jpeg(page, ctx):
@@ -535,10 +537,14 @@ def check_jpeg(page, ctx):
     4:4:4 and 4:2:0 alike, and a 4:4:4 photograph's whole cycle gives the twin's panes."""
     from PIL import Image
     files = [sample_path("colours.jpg"), sample_path("large-300x200.jpg")]
-    for name, (width, height), subsampling, progressive in JPEG_CORPUS:
+    for name, (width, height), subsampling, progressive, orientation in JPEG_CORPUS:
         path = ctx.work / name
+        exif = Image.Exif()
+        if orientation:
+            exif[0x0112] = orientation
         Image.fromarray(picture_for_jpeg(width, height)).save(
-            path, quality=90, subsampling=subsampling, progressive=progressive)
+            path, quality=90, subsampling=subsampling, progressive=progressive,
+            exif=exif.tobytes())
         files.append(path)
     for path in files:
         out = ctx.work / f"jpeg-{path.name}"
