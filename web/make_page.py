@@ -77,14 +77,16 @@ CYCLE_ORDER = ["load", "split", "ycbcr", "transform", "restore", "clear"]
 def grouped_controls(layout):
     """The controls in the order of the document, which is the order Tab follows: the file
     and the buttons in the order of a cycle, then each channel's fields with their labels,
-    then the panes row by row. Each group reflows as one block on a narrow screen and is no
+    then the panes in the order of a cycle. Each group reflows as one block on a narrow screen and is no
     box at all in the wide layout."""
     controls = layout["controls"]
     buttons = sorted((c for c in controls if "command" in c),
                      key=lambda c: CYCLE_ORDER.index(c["command"]))
     files = [c for c in controls if c["kind"] == "FileList"]
     fields = [c for c in controls if c["kind"] == "Field"]
-    panes = sorted((c for c in controls if c["kind"] == "Pane"), key=lambda c: (c["y"], c["x"]))
+    # The panes in the table's order, which is the cycle's: source, RGB, YCbCr, wavelet,
+    # rebuilt.
+    panes = [c for c in controls if c["kind"] == "Pane"]
     field_left = min(c["x"] for c in fields)
     labels = [c for c in controls if c["kind"] == "Label"]
     # A label above the fields, right of the panes, names the field below it.
