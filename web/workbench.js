@@ -320,8 +320,18 @@ class Page {
             item.addEventListener('click', () => this.chooseView(view));
             this.viewMenu.appendChild(item);
         });
+        // The menu by keyboard: the arrow keys move between the views, Enter chooses one,
+        // Escape closes it; the focus goes back to the pane.
         this.viewMenu.addEventListener('keydown', (event) => {
-            if (event.key === 'Escape') this.closeViewMenu();
+            const items = [...this.viewMenu.children];
+            const at = items.indexOf(document.activeElement);
+            if (event.key === 'Escape') {
+                this.closeViewMenu();
+            } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+                event.preventDefault();
+                const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
+                items[(at + step) % items.length].focus();
+            }
         });
         document.addEventListener('mousedown', (event) => {
             if (!this.viewMenu.contains(event.target)) this.viewMenu.hidden = true;

@@ -952,6 +952,21 @@ def check_keyboard(page, ctx):
     ctx.checks.expect(page.text("Inspector").startswith("PictureWY (1, 1): "),
                       f"the arrow keys move the inspected pixel: {page.text('Inspector')!r}")
 
+    # Its views by keyboard: Shift+F10 opens the menu at the view shown, the arrow keys and
+    # Enter choose another, and the focus comes back to the pane.
+    words_view = page.canvas_rgb("PictureWY")
+    ActionChains(page.browser).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    ctx.checks.expect(page.browser.find_element(By.ID, "ViewMenu").is_displayed(),
+                      "Shift+F10 opens a coefficient pane's views")
+    press(Keys.ARROW_DOWN)
+    press(Keys.ARROW_DOWN)
+    press(Keys.ENTER)
+    ctx.checks.expect(focused() == "PictureWY" and
+                      not page.browser.find_element(By.ID, "ViewMenu").is_displayed(),
+                      f"the menu closes and the focus is back on the pane, not {focused()}")
+    ctx.checks.expect(page.canvas_rgb("PictureWY") != words_view,
+                      "the view chosen by keyboard redraws the pane")
+
     positive = page.browser.execute_script(
         "return [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).length")
     ctx.checks.expect(positive == 0, f"{positive} elements take a positive tabindex")
