@@ -459,6 +459,8 @@ def sample_path(name):
 
 
 def take_screenshot(page, path):
+    # Wide enough for the explanation beside the workbench.
+    page.browser.set_window_size(1180, 900)
     page.open()
     page.load(sample_path("colours.jpg"))
     for button in CYCLE_BUTTONS:
@@ -466,7 +468,7 @@ def take_screenshot(page, path):
     ActionChains(page.browser).move_to_element_with_offset(
         page.browser.find_element(By.ID, "PictureWY"), -40, -50).perform()
     height = page.browser.execute_script("return document.documentElement.scrollHeight")
-    page.browser.set_window_size(760, height + 240)
+    page.browser.set_window_size(1180, height + 240)
     page.browser.find_element(By.TAG_NAME, "body").screenshot(str(path))
     print(f"wrote {path}")
 
