@@ -417,6 +417,18 @@ const PictureDecoding = (() => {
         }
         if (startsWith(bytes, 0x00, 0x00, 0x01, 0x00)) {
             if (bytes.length < 22) throw damaged();
+            // The first entry is the picture, as Qt's reader takes it; one stored as a PNG
+            // is read as a PNG (the browser's icon decoder rounds its translucent pixels).
+            //   00 00 01 00 count | width height colours 0 planes bits size offset | ...
+            const size = littleEndian32(bytes, 14) >>> 0;
+            const offset = littleEndian32(bytes, 18) >>> 0;
+            const entry = bytes.subarray(offset, offset + size);
+            if (startsWith(entry, 0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
+                if (entry.length < 24 || text(entry, 12, 16) !== 'IHDR' || !pngIsComplete(entry)) {
+                    throw damaged();
+                }
+                return {type: 'icon-png', entry, width: bigEndian32(entry, 16), height: bigEndian32(entry, 20)};
+            }
             return {type: 'image/x-icon', width: bytes[6] || 256, height: bytes[7] || 256};
         }
         const netpbm = readNetpbm(bytes);
@@ -486,6 +498,10 @@ const PictureDecoding = (() => {
         const {width, height} = header;
         if (width < 1 || height < 1) throw damaged();
         const full = {fullWidth: width, fullHeight: height};
+        if (header.type === 'icon-png') {
+            bytes = header.entry;
+            header.type = 'image/png';
+        }
         if (header.type === 'image/png') {
             const corner = await decodePngCorner(bytes);
             if (corner) return {...corner, ...full};

@@ -736,6 +736,27 @@ def check_refusals(page, ctx):
     expect_panes_as_twin(page, out, "small-48x40.ppm after the refusals", ctx.checks, ["Picture1"])
 
 
+def check_browser_formats(page, ctx):
+    """The formats the browser decodes (BMP, GIF, WebP, ICO) show the twin's Picture1."""
+    from PIL import Image
+    rgb = picture_for_jpeg(140, 130)
+    alpha = np.linspace(0, 255, 140 * 130).reshape(130, 140).astype(np.uint8)
+    rgba = Image.fromarray(np.dstack([rgb, alpha]))
+    files = [("picture.gif", Image.fromarray(rgb).quantize(64), {}),
+             ("picture-24.bmp", Image.fromarray(rgb), {}),
+             ("picture-lossless.webp", rgba, {"lossless": True}),
+             ("picture-lossy.webp", Image.fromarray(rgb), {"quality": 80}),
+             ("picture.ico", rgba.resize((64, 64)), {"sizes": [(64, 64)]})]
+    page.open()
+    for name, image, options in files:
+        path = ctx.work / name
+        image.save(path, **options)
+        out = ctx.work / f"format-{name}"
+        run_twin(ctx.twin, path, ["load"], out)
+        ctx.checks.expect(page.load(path), f"{name}: the page shows the picture")
+        expect_panes_as_twin(page, out, name, ctx.checks, ["Picture1"])
+
+
 # Netpbm pictures the twin reads through Qt: bitmaps, grey and colour maps with maxval
 # other than 255 and 16-bit samples.
 NETPBM_CORPUS = [
@@ -1075,6 +1096,7 @@ GROUPS = {
     "jpeg": check_jpeg,
     "netpbm": check_netpbm,
     "png": check_png,
+    "formats": check_browser_formats,
     "refusals": check_refusals,
     "links": check_links,
     "english": check_english,
