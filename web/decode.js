@@ -34,9 +34,11 @@ const PictureDecoding = (() => {
     const damaged = () => new PictureRefused('damaged');
 
     const bigEndian16 = (b, at) => (b[at] << 8) | b[at + 1];
-    const bigEndian32 = (b, at) => ((b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]) >>> 0;
+    const bigEndian32 = (b, at) =>
+        ((b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]) >>> 0;
     const littleEndian16 = (b, at) => b[at] | (b[at + 1] << 8);
-    const littleEndian32 = (b, at) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24));
+    const littleEndian32 = (b, at) =>
+        (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24));
     const text = (b, from, to) => String.fromCharCode(...b.subarray(from, to));
 
     function startsWith(bytes, ...magic) {
@@ -45,10 +47,12 @@ const PictureDecoding = (() => {
 
     // Formats the twin reads and the page does not, told by their first (or last) bytes.
     function unsupportedKind(bytes) {
-        if (startsWith(bytes, 0x49, 0x49, 0x2a, 0x00) || startsWith(bytes, 0x4d, 0x4d, 0x00, 0x2a)) {
+        if (startsWith(bytes, 0x49, 0x49, 0x2a, 0x00) ||
+            startsWith(bytes, 0x4d, 0x4d, 0x00, 0x2a)) {
             return 'TIFF';
         }
-        if (bytes.length >= 18 && text(bytes, bytes.length - 18, bytes.length) === 'TRUEVISION-XFILE.\0') {
+        if (bytes.length >= 18 &&
+            text(bytes, bytes.length - 18, bytes.length) === 'TRUEVISION-XFILE.\0') {
             return 'TGA';
         }
         if (startsWith(bytes, 0x1f, 0x8b)) return 'SVGZ';
@@ -116,7 +120,8 @@ const PictureDecoding = (() => {
         const row = new Array(width * colours);
         for (let y = 0; y < cornerHeight; ++y) {
             if (kind === 4) {
-                for (let x = 0; x < width; ++x) row[x] = (bytes[pos + (x >> 3)] >> (7 - (x & 7))) & 1;
+                for (let x = 0; x < width; ++x)
+                    row[x] = (bytes[pos + (x >> 3)] >> (7 - (x & 7))) & 1;
                 pos += rowBytes;
             } else if (binary) {
                 for (let i = 0; i < width * colours; ++i) {
@@ -267,8 +272,8 @@ const PictureDecoding = (() => {
         const height = bigEndian32(bytes, 20);
         const [depth, colour, compression, filter, interlace] = bytes.subarray(24, 29);
         if (!(colour in kPngChannels) || !kPngDepths[colour].includes(depth) || compression !== 0 ||
-            filter !== 0 || interlace > 1 || width < 1 || height < 1 ||
-            width > kPngSideLimit || height > kPngSideLimit) {
+            filter !== 0 || interlace > 1 || width < 1 || height < 1 || width > kPngSideLimit ||
+            height > kPngSideLimit) {
             throw damaged();
         }
         if (interlace !== 0 || depth > 8) return null;
@@ -281,7 +286,9 @@ const PictureDecoding = (() => {
             const body = bytes.subarray(at + 8, at + 8 + length);
             // libpng refuses a critical chunk whose checksum is wrong and skips others.
             const critical = kind === 'IHDR' || kind === 'PLTE' || kind === 'IDAT';
-            if (critical && crc32(bytes.subarray(at + 4, at + 8 + length)) !== bigEndian32(bytes, at + 8 + length)) {
+            if (critical &&
+                crc32(bytes.subarray(at + 4, at + 8 + length)) !==
+                    bigEndian32(bytes, at + 8 + length)) {
                 throw damaged();
             }
             if (kind === 'PLTE') palette = body;
@@ -299,7 +306,8 @@ const PictureDecoding = (() => {
         const needed = rows * (stride + 1);
         const inflated = new Uint8Array(needed);
         let filled = 0;
-        const reader = new Blob(data).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+        const reader =
+            new Blob(data).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
         try {
             while (filled < needed) {
                 const {done, value} = await reader.read();
@@ -319,10 +327,11 @@ const PictureDecoding = (() => {
         let previous = new Uint8Array(stride);
         const scale = {1: 255, 2: 85, 4: 17, 8: 1}[depth];
         const mask = (1 << depth) - 1;
-        const sample = (line, i) => depth === 8 ? line[i] :
+        const sample = (line, i) => depth === 8 ?
+            line[i] :
             (line[(i * depth) >> 3] >> (8 - depth - ((i * depth) & 7))) & mask;
-        const trans16 = (i) => transparent && transparent.length >= 2 * i + 2 ?
-            bigEndian16(transparent, 2 * i) : -1;
+        const trans16 = (i) =>
+            transparent && transparent.length >= 2 * i + 2 ? bigEndian16(transparent, 2 * i) : -1;
         for (let y = 0; y < rows; ++y) {
             const kind = inflated[y * (stride + 1)];
             const line = inflated.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
@@ -331,10 +340,14 @@ const PictureDecoding = (() => {
                 const up = previous[i];
                 const corner = i >= step ? previous[i - step] : 0;
                 let add;
-                if (kind === 0) add = 0;
-                else if (kind === 1) add = left;
-                else if (kind === 2) add = up;
-                else if (kind === 3) add = (left + up) >> 1;
+                if (kind === 0)
+                    add = 0;
+                else if (kind === 1)
+                    add = left;
+                else if (kind === 2)
+                    add = up;
+                else if (kind === 3)
+                    add = (left + up) >> 1;
                 else if (kind === 4) {
                     const p = left + up - corner;
                     const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
@@ -357,7 +370,8 @@ const PictureDecoding = (() => {
                     const index = sample(line, x);
                     // libpng keeps 256 palette entries, those past the file's black.
                     const entry = 3 * index;
-                    [r, g, b] = entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
+                    [r, g, b] =
+                        entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
                     if (transparent && index < transparent.length) a = transparent[index];
                 } else if (colour === 4) {
                     r = g = b = line[2 * x];
@@ -382,7 +396,11 @@ const PictureDecoding = (() => {
         if (startsWith(bytes, 0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
             if (bytes.length < 24 || text(bytes, 12, 16) !== 'IHDR') throw damaged();
             if (!pngIsComplete(bytes)) throw damaged();
-            return {type: 'image/png', width: bigEndian32(bytes, 16), height: bigEndian32(bytes, 20)};
+            return {
+                type: 'image/png',
+                width: bigEndian32(bytes, 16),
+                height: bigEndian32(bytes, 20)
+            };
         }
         if (startsWith(bytes, 0xff, 0xd8, 0xff)) {
             const size = jpegSize(bytes);
@@ -391,7 +409,11 @@ const PictureDecoding = (() => {
         }
         if (startsWith(bytes, 0x47, 0x49, 0x46, 0x38)) {
             if (bytes.length < 13) throw damaged();
-            return {type: 'image/gif', width: littleEndian16(bytes, 6), height: littleEndian16(bytes, 8)};
+            return {
+                type: 'image/gif',
+                width: littleEndian16(bytes, 6),
+                height: littleEndian16(bytes, 8)
+            };
         }
         if (startsWith(bytes, 0x42, 0x4d)) {
             if (bytes.length < 26) throw damaged();
@@ -404,14 +426,22 @@ const PictureDecoding = (() => {
             if (bytes.length < 30) throw damaged();
             const chunk = text(bytes, 12, 16);
             const u24 = (at) => bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16);
-            if (chunk === 'VP8X') return {type: 'image/webp', width: u24(24) + 1, height: u24(27) + 1};
+            if (chunk === 'VP8X')
+                return {type: 'image/webp', width: u24(24) + 1, height: u24(27) + 1};
             if (chunk === 'VP8L') {
                 const bits = littleEndian32(bytes, 21);
-                return {type: 'image/webp', width: (bits & 0x3fff) + 1, height: ((bits >>> 14) & 0x3fff) + 1};
+                return {
+                    type: 'image/webp',
+                    width: (bits & 0x3fff) + 1,
+                    height: ((bits >>> 14) & 0x3fff) + 1
+                };
             }
             if (chunk === 'VP8 ') {
-                return {type: 'image/webp', width: littleEndian16(bytes, 26) & 0x3fff,
-                        height: littleEndian16(bytes, 28) & 0x3fff};
+                return {
+                    type: 'image/webp',
+                    width: littleEndian16(bytes, 26) & 0x3fff,
+                    height: littleEndian16(bytes, 28) & 0x3fff
+                };
             }
             throw damaged();
         }
@@ -427,7 +457,12 @@ const PictureDecoding = (() => {
                 if (entry.length < 24 || text(entry, 12, 16) !== 'IHDR' || !pngIsComplete(entry)) {
                     throw damaged();
                 }
-                return {type: 'icon-png', entry, width: bigEndian32(entry, 16), height: bigEndian32(entry, 20)};
+                return {
+                    type: 'icon-png',
+                    entry,
+                    width: bigEndian32(entry, 16),
+                    height: bigEndian32(entry, 20)
+                };
             }
             return {type: 'image/x-icon', width: bytes[6] || 256, height: bytes[7] || 256};
         }
@@ -453,8 +488,10 @@ const PictureDecoding = (() => {
                 const w = Math.min(image.displayWidth, kCorner);
                 const h = Math.min(image.displayHeight, kCorner);
                 const rgba = new Uint8Array(w * h * 4);
-                await image.copyTo(rgba, {rect: {x: 0, y: 0, width: w, height: h},
-                                          layout: [{offset: 0, stride: w * 4}]});
+                await image.copyTo(rgba, {
+                    rect: {x: 0, y: 0, width: w, height: h},
+                    layout: [{offset: 0, stride: w * 4}]
+                });
                 if (format.startsWith('BGR')) {
                     for (let i = 0; i < rgba.length; i += 4) {
                         const blue = rgba[i];

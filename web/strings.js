@@ -51,23 +51,41 @@ const kStrings = {
         fields: {Pogr: 'Погрешность', Count: 'Количество преобразований'},
         explanationTitle: 'Что делает каждый шаг',
         steps: [
-            ['Загрузить файл', 'Изображение показывается в окне «Исходное изображение»; ' +
-                'используется только его левый верхний угол 128 × 128. Прозрачные пиксели ' +
-                'ложатся на светло-серый фон окна.'],
-            ['Разложить в RGB', 'Каждый пиксель делится на красный, зелёный и синий уровни ' +
-                '0..255; каждый уровень ограничивается диапазоном 16..234, и эту потерю ' +
-                'никакой порог уже не вернёт.'],
-            ['Разложить в YCbCr', 'Из R, G, B получаются яркость Y и две цветоразности Cr ' +
-                'и Cb: глаз замечает потери в цвете меньше, чем в яркости.'],
-            ['Преобразовать в Wavelet', 'Каждый канал делится на блоки 2 × 2: среднее и ' +
-                'три разности (справа, снизу, по диагонали), затем то же для средних — ' +
-                'столько уровней, сколько задано в поле «Кол-во: преобр.». Разности по ' +
-                'модулю меньше «Погрешности» отбрасываются (становятся 0): это и есть сжатие.'],
-            ['Восстановить из Wavelet', 'Из оставшихся коэффициентов собираются каналы, ' +
-                'RGB и изображение внизу слева. Сравните его с исходным: показатели под ' +
-                'окнами считают разницу (PSNR, SSIM, долю отброшенных разностей).'],
-            ['Очистить все окна', 'Окна очищаются, а коэффициенты и поля остаются, так что ' +
-                '«Восстановить из Wavelet» работает и после очистки.'],
+            [
+                'Загрузить файл',
+                'Изображение показывается в окне «Исходное изображение»; ' +
+                    'используется только его левый верхний угол 128 × 128. Прозрачные пиксели ' +
+                    'ложатся на светло-серый фон окна.'
+            ],
+            [
+                'Разложить в RGB',
+                'Каждый пиксель делится на красный, зелёный и синий уровни ' +
+                    '0..255; каждый уровень ограничивается диапазоном 16..234, и эту потерю ' +
+                    'никакой порог уже не вернёт.'
+            ],
+            [
+                'Разложить в YCbCr',
+                'Из R, G, B получаются яркость Y и две цветоразности Cr ' +
+                    'и Cb: глаз замечает потери в цвете меньше, чем в яркости.'
+            ],
+            [
+                'Преобразовать в Wavelet',
+                'Каждый канал делится на блоки 2 × 2: среднее и ' +
+                    'три разности (справа, снизу, по диагонали), затем то же для средних — ' +
+                    'столько уровней, сколько задано в поле «Кол-во: преобр.». Разности по ' +
+                    'модулю меньше «Погрешности» отбрасываются (становятся 0): это и есть сжатие.'
+            ],
+            [
+                'Восстановить из Wavelet',
+                'Из оставшихся коэффициентов собираются каналы, ' +
+                    'RGB и изображение внизу слева. Сравните его с исходным: показатели под ' +
+                    'окнами считают разницу (PSNR, SSIM, долю отброшенных разностей).'
+            ],
+            [
+                'Очистить все окна',
+                'Окна очищаются, а коэффициенты и поля остаются, так что ' +
+                    '«Восстановить из Wavelet» работает и после очистки.'
+            ],
         ],
         explanationMore: 'Повторный цикл без новой загрузки начинается с восстановленных ' +
             'каналов, и потери складываются. Правый щелчок по окну коэффициентов выбирает, ' +
@@ -77,8 +95,7 @@ const kStrings = {
                 `Не удалось показать файл «${name}»: ${kind ? `формат ${kind}` : 'этот формат'} ` +
                 'страница не читает (она читает PNG, JPEG, BMP, GIF, WebP, ICO, PBM, PGM и PPM). ' +
                 'Окна не изменились.',
-            damaged: (name) =>
-                `Не удалось показать файл «${name}»: файл повреждён или обрезан. ` +
+            damaged: (name) => `Не удалось показать файл «${name}»: файл повреждён или обрезан. ` +
                 'Окна не изменились.',
             tooLarge: (name, width, height, limit) =>
                 `Не удалось показать файл «${name}»: изображение слишком велико ` +
@@ -161,29 +178,46 @@ const kStrings = {
         fields: {Pogr: 'Threshold', Count: 'Number of levels'},
         explanationTitle: 'What each step does',
         steps: [
-            ['Load file', 'The picture is shown in the "Source picture" pane; only its ' +
-                'top-left 128 × 128 is used. Transparent pixels lie over the pane\'s light ' +
-                'grey background.'],
-            ['Split into RGB', 'Each pixel is split into its red, green and blue levels ' +
-                '0..255; each level is limited to 16..234, a loss no threshold gives back.'],
-            ['Convert to YCbCr', 'R, G and B become the luma Y and two colour differences Cr ' +
-                'and Cb: the eye notices a loss of colour less than a loss of brightness.'],
-            ['Wavelet transform', 'Each channel is cut into 2 × 2 blocks: their average and ' +
-                'three differences (right, below, diagonal), then the same for the averages, ' +
-                'for as many levels as the "Number of levels" field says. Differences smaller ' +
-                'than the "Threshold" are dropped (set to 0): that is the compression.'],
-            ['Restore from wavelet', 'The channels, RGB and the picture at the bottom left are ' +
-                'rebuilt from the coefficients left. Compare it with the source: the figures ' +
-                'below the panes measure the difference (PSNR, SSIM, the share of dropped ' +
-                'differences).'],
-            ['Clear all panes', 'The panes are emptied, but the coefficients and the fields ' +
-                'stay, so "Restore from wavelet" still works after a clearing.'],
+            [
+                'Load file',
+                'The picture is shown in the "Source picture" pane; only its ' +
+                    'top-left 128 × 128 is used. Transparent pixels lie over the pane\'s light ' +
+                    'grey background.'
+            ],
+            [
+                'Split into RGB',
+                'Each pixel is split into its red, green and blue levels ' +
+                    '0..255; each level is limited to 16..234, a loss no threshold gives back.'
+            ],
+            [
+                'Convert to YCbCr',
+                'R, G and B become the luma Y and two colour differences Cr ' +
+                    'and Cb: the eye notices a loss of colour less than a loss of brightness.'
+            ],
+            [
+                'Wavelet transform',
+                'Each channel is cut into 2 × 2 blocks: their average and ' +
+                    'three differences (right, below, diagonal), then the same for the averages, ' +
+                    'for as many levels as the "Number of levels" field says. Differences smaller ' +
+                    'than the "Threshold" are dropped (set to 0): that is the compression.'
+            ],
+            [
+                'Restore from wavelet',
+                'The channels, RGB and the picture at the bottom left are ' +
+                    'rebuilt from the coefficients left. Compare it with the source: the figures ' +
+                    'below the panes measure the difference (PSNR, SSIM, the share of dropped ' +
+                    'differences).'
+            ],
+            [
+                'Clear all panes',
+                'The panes are emptied, but the coefficients and the fields ' +
+                    'stay, so "Restore from wavelet" still works after a clearing.'
+            ],
         ],
         explanationMore: 'A second cycle without a new load starts from the rebuilt channels, ' +
             'and the losses add up. A right-click on a coefficient pane chooses how it is drawn.',
         messages: {
-            notSupported: (name, kind) =>
-                `Cannot show "${name}": the page does not read ` +
+            notSupported: (name, kind) => `Cannot show "${name}": the page does not read ` +
                 `${kind ? `${kind} pictures` : 'this format'} (it reads PNG, JPEG, BMP, GIF, ` +
                 'WebP, ICO, PBM, PGM and PPM). The panes are unchanged.',
             damaged: (name) =>

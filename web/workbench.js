@@ -104,10 +104,11 @@ class WebWorkbench {
                 label: core.UTF8ToString(core._wb_figure_label(i)),
             });
         }
-        const lines = [...new Set(figures.map((figure) => figure.line))].map((line) => ({
-            line,
-            title: core.UTF8ToString(core._wb_figure_line_title(line)),
-        }));
+        const lines = [...new Set(figures.map((figure) => figure.line))].map(
+            (line) => ({
+                line,
+                title: core.UTF8ToString(core._wb_figure_line_title(line)),
+            }));
         return {figures, lines};
     }
 
@@ -143,13 +144,9 @@ const kInlined = typeof kEmbedded === 'object' ? kEmbedded : null;
 const kLivePauseMs = 700;
 
 // The language the page opens in: ?lang=en or ?lang=ru, else Russian as the window.
-function chosenLanguage(params) {
-    return params.get('lang') === 'en' ? 'en' : 'ru';
-}
+function chosenLanguage(params) { return params.get('lang') === 'en' ? 'en' : 'ru'; }
 
-function bytesOfBase64(text) {
-    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-}
+function bytesOfBase64(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
 
 // The page around one workbench.
 class Page {
@@ -231,7 +228,9 @@ class Page {
         document.getElementById('ExplanationMore').textContent = words.explanationMore;
         document.getElementById('Figures').setAttribute('aria-label', words.figuresName);
         const captions = words.viewCaptions ?? kForm1.viewCaptions;
-        [...this.viewMenu.children].forEach((item, view) => { item.textContent = captions[view]; });
+        [...this.viewMenu.children].forEach((item, view) => {
+            item.textContent = captions[view];
+        });
         this.inspector.textContent = words.inspectorHint;
         this.bench.setLanguage(language);
         this.makeFiguresTable();
@@ -254,7 +253,9 @@ class Page {
     connect() {
         document.getElementById('File1').addEventListener('change', (event) => {
             const file = event.target.files[0];
-            if (file) this.choose({name: file.name, read: async () => new Uint8Array(await file.arrayBuffer())});
+            if (file)
+                this.choose(
+                    {name: file.name, read: async () => new Uint8Array(await file.arrayBuffer())});
         });
         this.sample.addEventListener('change', () => {
             if (this.sample.value) this.choose(this.sampleChoice(this.sample.value));
@@ -296,7 +297,10 @@ class Page {
             // Dropping a file picks it and presses the load button.
             const file = event.dataTransfer.files[0];
             if (file) {
-                const choice = {name: file.name, read: async () => new Uint8Array(await file.arrayBuffer())};
+                const choice = {
+                    name: file.name,
+                    read: async () => new Uint8Array(await file.arrayBuffer())
+                };
                 this.choose(choice);
                 this.load(choice);
             }
@@ -431,21 +435,28 @@ class Page {
         try {
             picture = await PictureDecoding.decodePicture(bytes);
         } catch (error) {
-            const refusal = error instanceof PictureDecoding.PictureRefused ? error : {reason: 'damaged'};
+            const refusal =
+                error instanceof PictureDecoding.PictureRefused ? error : {reason: 'damaged'};
             this.tell(() => {
                 const messages = this.words.messages;
-                if (refusal.reason === 'notSupported') return messages.notSupported(choice.name, refusal.kind);
+                if (refusal.reason === 'notSupported')
+                    return messages.notSupported(choice.name, refusal.kind);
                 if (refusal.reason === 'tooLarge') {
-                    return messages.tooLarge(choice.name, refusal.width, refusal.height,
-                                             refusal.limit.toLocaleString(this.language));
+                    return messages.tooLarge(
+                        choice.name, refusal.width, refusal.height,
+                        refusal.limit.toLocaleString(this.language));
                 }
                 return messages.damaged(choice.name);
             }, refusal.reason);
             return false;
         }
         this.bench.showRgba(picture);
-        this.shown = {name: choice.name, sample: Boolean(choice.sample), width: picture.fullWidth,
-                      height: picture.fullHeight};
+        this.shown = {
+            name: choice.name,
+            sample: Boolean(choice.sample),
+            width: picture.fullWidth,
+            height: picture.fullHeight
+        };
         this.showShown();
         this.transformed = false;
         this.ran = [];
@@ -523,8 +534,11 @@ class Page {
             heading.textContent = title;
             row.append(heading);
             const ofLine = figures.map((figure, i) => ({...figure, i}))
-                .filter((figure) => figure.line === line)
-                .sort((a, b) => (a.label === '') === (b.label === '') ? 0 : a.label === '' ? -1 : 1);
+                               .filter((figure) => figure.line === line)
+                               .sort(
+                                   (a, b) => (a.label === '') === (b.label === '') ? 0 :
+                                       a.label === ''                              ? -1 :
+                                                                                     1);
             for (const figure of ofLine) {
                 const cell = row.insertCell();
                 cell.id = figure.name;
@@ -562,9 +576,7 @@ class Page {
         this.inspect(pane, x, y);
     }
 
-    inspectAtCursor(pane) {
-        this.inspect(pane, this.cursors[pane].x, this.cursors[pane].y);
-    }
+    inspectAtCursor(pane) { this.inspect(pane, this.cursors[pane].x, this.cursors[pane].y); }
 
     // Arrow keys move the inspected pixel of a focused pane (with Shift by 8), and the
     // context-menu key or Shift+F10 opens a coefficient pane's views.
@@ -578,8 +590,9 @@ class Page {
             cursor.x = Math.min(Math.max(cursor.x + dx, 0), width - 1);
             cursor.y = Math.min(Math.max(cursor.y + dy, 0), height - 1);
             this.inspectAtCursor(pane);
-        } else if ((event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) &&
-                   this.bench.isCoefficientPane(pane)) {
+        } else if (
+            (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) &&
+            this.bench.isCoefficientPane(pane)) {
             event.preventDefault();
             const box = this.canvases[pane].getBoundingClientRect();
             this.openViewMenu(pane, box.left + 4, box.top + 4);
@@ -594,7 +607,8 @@ class Page {
         const hex = (seen.word >>> 0).toString(16).toUpperCase().padStart(8, '0');
         const words = this.words;
         let text = `${this.bench.paneIds[pane]} (${x}, ${y}): ${words.inspectorWord} 0x${hex} ` +
-            `(${seen.word}), ${words.inspectorLevels} R ${seen.red}, G ${seen.green}, B ${seen.blue}`;
+            `(${seen.word}), ${words.inspectorLevels} R ${seen.red}, G ${seen.green}, B ${
+                       seen.blue}`;
         if (seen.more) text += `; ${seen.more}`;
         this.inspector.textContent = text;
     }
@@ -622,9 +636,9 @@ class Page {
         text.focus();
         text.select();
         if (navigator.clipboard && window.isSecureContext) {
-            navigator.clipboard.writeText(link).then(
-                () => { document.getElementById('LinkNote').textContent = this.words.linkCopied; },
-                () => {});
+            navigator.clipboard.writeText(link).then(() => {
+                document.getElementById('LinkNote').textContent = this.words.linkCopied;
+            }, () => {});
         }
     }
 

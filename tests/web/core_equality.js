@@ -20,8 +20,9 @@ if (!workDir) {
 }
 const caseCount = Number(casesText || 24);
 if (!fs.existsSync(twin)) {
-    console.log(`${twin}: the twin is not built (cmake --preset default && ` +
-                'cmake --build --preset default); skipped');
+    console.log(
+        `${twin}: the twin is not built (cmake --preset default && ` +
+        'cmake --build --preset default); skipped');
     process.exit(77);
 }
 
