@@ -261,10 +261,10 @@ const PictureDecoding = (() => {
     const kPngChannels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4};
     const kPngDepths = {0: [1, 2, 4, 8, 16], 2: [8, 16], 3: [1, 2, 4, 8], 4: [8, 16], 6: [8, 16]};
 
-    // A non-interlaced PNG of up to 8 bits a sample decoded row by row as far as the corner,
-    // as the twin's reader drives libpng (png_set_expand, png_set_gray_to_rgb, an opaque
-    // filler; no gamma): so it loads at any size, and the rows below are never inflated.
-    // Null for the PNGs the twin, too, leaves to a whole decoding.
+    // A non-interlaced PNG decoded row by row as far as the corner, as the twin's reader
+    // drives libpng (png_set_expand, png_set_gray_to_rgb, an opaque filler; no gamma): so it
+    // loads at any size, and the rows below are never inflated. Null for an interlaced one,
+    // which the browser decodes whole.
     //
     //   signature | IHDR | ... PLTE tRNS ... | IDAT ... IDAT (one zlib stream) | ... | IEND
     async function decodePngCorner(bytes) {
@@ -276,7 +276,7 @@ const PictureDecoding = (() => {
             height > kPngSideLimit) {
             throw damaged();
         }
-        if (interlace !== 0 || depth > 8) return null;
+        if (interlace !== 0) return null;
         let palette = null;
         let transparent = null;
         const data = [];
@@ -325,13 +325,23 @@ const PictureDecoding = (() => {
         const w = Math.min(width, kCorner);
         const rgba = new Uint8Array(w * rows * 4);
         let previous = new Uint8Array(stride);
-        const scale = {1: 255, 2: 85, 4: 17, 8: 1}[depth];
         const mask = (1 << depth) - 1;
-        const sample = (line, i) => depth === 8 ?
-            line[i] :
-            (line[(i * depth) >> 3] >> (8 - depth - ((i * depth) & 7))) & mask;
-        const trans16 = (i) =>
+        // Sample c of pixel x as stored, and as an 8-bit level: fewer bits expanded as
+        // libpng expands them (by repeating the bits); 16 bits rounded as Qt's reader
+        // rounds them (qt_div_257), since the twin leaves those to Qt.
+        const stored = (line, x, c) => {
+            const i = x * channels + c;
+            if (depth === 8) return line[i];
+            if (depth === 16) return bigEndian16(line, 2 * i);
+            return (line[(i * depth) >> 3] >> (8 - depth - ((i * depth) & 7))) & mask;
+        };
+        const scale = {1: 255, 2: 85, 4: 17, 8: 1}[depth];
+        const level = (v) => depth === 16 ? (v + 128 - ((v + 128) >> 8)) >> 8 : v * scale;
+        const key = (i) =>
             transparent && transparent.length >= 2 * i + 2 ? bigEndian16(transparent, 2 * i) : -1;
+        const keyed = (line, x) => colour === 0 ?
+            key(0) >= 0 && (depth < 8 ? key(0) & mask : key(0)) === stored(line, x, 0) :
+            [0, 1, 2].every((c) => key(c) === stored(line, x, c));
         for (let y = 0; y < rows; ++y) {
             const kind = inflated[y * (stride + 1)];
             const line = inflated.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
@@ -360,32 +370,26 @@ const PictureDecoding = (() => {
             previous = line;
             for (let x = 0; x < w; ++x) {
                 const at = 4 * (y * w + x);
-                let r, g, b, a = 255;
-                if (colour === 0) {
-                    const v = sample(line, x);
-                    r = g = b = v * scale;
-                    const key = trans16(0);
-                    if (key >= 0 && (depth < 8 ? (key & mask) : key) === v) a = 0;
-                } else if (colour === 3) {
-                    const index = sample(line, x);
+                if (colour === 3) {
+                    const index = stored(line, x, 0);
                     // libpng keeps 256 palette entries, those past the file's black.
                     const entry = 3 * index;
-                    [r, g, b] =
+                    const [r, g, b] =
                         entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
-                    if (transparent && index < transparent.length) a = transparent[index];
-                } else if (colour === 4) {
-                    r = g = b = line[2 * x];
-                    a = line[2 * x + 1];
-                } else if (colour === 2) {
-                    [r, g, b] = line.subarray(3 * x, 3 * x + 3);
-                    if (trans16(0) === r && trans16(1) === g && trans16(2) === b) a = 0;
+                    rgba.set(
+                        [
+                            r, g, b,
+                            transparent && index < transparent.length ? transparent[index] : 255
+                        ],
+                        at);
                 } else {
-                    [r, g, b, a] = line.subarray(4 * x, 4 * x + 4);
+                    const grey = colour === 0 || colour === 4;
+                    for (let c = 0; c < 3; ++c) rgba[at + c] = level(stored(line, x, grey ? 0 : c));
+                    const alpha = colour === 4 ? 1 : colour === 6 ? 3 : -1;
+                    rgba[at + 3] = alpha >= 0 ? level(stored(line, x, alpha)) :
+                        keyed(line, x)        ? 0 :
+                                                255;
                 }
-                rgba[at] = r;
-                rgba[at + 1] = g;
-                rgba[at + 2] = b;
-                rgba[at + 3] = a;
             }
         }
         return {width: w, height: rows, rgba};

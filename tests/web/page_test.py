@@ -648,6 +648,17 @@ def png_corpus(work):
         path.write_bytes(png_bytes(37, 20, rows.__getitem__, depth=depth,
                                    chunks=[(b"tRNS", b"\0\1")]))
         files.append(path)
+    # 16 bits a sample, which the twin leaves to Qt's reader and its rounding to 8 bits.
+    for name, colour, channels in [("grey-16bit.png", 0, 1), ("grey-alpha-16bit.png", 4, 2),
+                                   ("rgba-16bit.png", 6, 4)]:
+        stride = 40 * channels * 2
+        raws = [b"".join(((x * 997 + y * 131 + i * 5000) & 0xFFFF).to_bytes(2, "big")
+                         for x in range(40) for i in range(channels)) for y in range(30)]
+        rows = [filtered(raw, raws[y - 1] if y else bytes(stride), y % 5, 2 * channels)
+                for y, raw in enumerate(raws)]
+        path = work / name
+        path.write_bytes(png_bytes(40, 30, rows.__getitem__, depth=16, colour=colour))
+        files.append(path)
     return files
 
 
