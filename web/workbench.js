@@ -614,14 +614,16 @@ class Page {
     }
 
     // The link of the page as it stands: the language, the sample shown, every field, live
-    // mode, and the commands run since the load (which the link runs again).
+    // mode, and the commands run since the sample's load (which the link runs again; a file
+    // of the user's own cannot be linked, so its commands are left out too).
     stateLink() {
         const params = new URLSearchParams();
         if (this.language === 'en') params.set('lang', 'en');
         if (this.shown && this.shown.sample) params.set('sample', this.shown.name);
         this.bench.fieldIds.forEach((id, i) => params.set(id, this.fields[i].value));
         if (this.live.checked) params.set('live', '1');
-        if (this.shown && this.ran.length) params.set('run', this.ran.join(','));
+        if (this.shown && this.shown.sample && this.ran.length)
+            params.set('run', this.ran.join(','));
         const url = new URL(location.href);
         url.search = params.toString();
         url.hash = '';
