@@ -36,5 +36,6 @@ done
 # above, first the module alone under node on random pictures, settings and command
 # sequences (WebCore.Equality), then the page in headless Chromium under a strict
 # Content-Security-Policy (WebPage.*: tests/web/page_test.py, one test a group).
+# Four at a time: each page test drives a Chromium of its own.
 bash tools/web.sh --build
-ctest --preset web -j "$jobs"
+ctest --preset web -j "$((jobs < 4 ? jobs : 4))"
