@@ -35,11 +35,11 @@ done
 
 # The browser page: the core as WebAssembly (preset web) against the native twin built
 # above, first the module alone under node on random pictures, settings and command
-# sequences, then the page in headless Chromium on the lossless samples.
+# sequences (WebCore.Equality), then the page in headless Chromium under a strict
+# Content-Security-Policy (WebPage.*: tests/web/page_test.py, one test a group).
+# Four at a time: each page test drives a Chromium of its own.
 bash tools/web.sh --build
-node tests/web/core_equality.js build-web/page/wavebench.js build/src/cli/wavebench-cli \
-    build-web/core-equality 40
-/usr/bin/python3 tests/web/page_test.py --page build-web/page --twin build/src/cli/wavebench-cli
+ctest --preset web -j "$((jobs < 4 ? jobs : 4))"
 
 # Last, as it installs into /usr: the Debian packages, built, checked by lintian, installed,
 # run (the twin against the build tree's twin above), and purged without a trace. Before

@@ -2,7 +2,9 @@
 # The workbench in a browser: installs what is missing (emscripten first of all), builds
 # the core as WebAssembly with the page (preset web, in build-web/), and serves the page on
 # http://127.0.0.1:8000/ with Python's http.server. build-web/page/ is a folder of static
-# files that any web server can host.
+# files that any web server can host (under a Content-Security-Policy as strict as
+# default-src 'self'; script-src 'self' 'wasm-unsafe-eval'), and build-web/page/wavebench.html
+# the page in one file, which opens from disk.
 #   web.sh           install, build, serve
 #   web.sh --build   install and build only
 set -euo pipefail

@@ -1,82 +1,482 @@
 'use strict';
 
-// Turns the bytes of a picture file into straight-alpha 8-bit RGBA, the form the core
-// composites over the pane background. Straight alpha matters: a canvas keeps its pixels
-// premultiplied, which loses the colour of nearly transparent pixels, so the browser's
-// ImageDecoder is asked for unpremultiplied pixels without colour conversion, and a canvas
-// is only the fallback for browsers without it. Netpbm pictures, which browsers do not
-// read, are read here.
+// Turns the bytes of a picture file into the straight-alpha 8-bit RGBA of its top-left
+// corner (at most 128 x 128, all the panes show and all the twin keeps), the form the core
+// composites over the pane background; or refuses it for one reason: a format the page
+// does not read, a damaged file, or a picture too large for the browser to decode.
+//
+// The header is read first, so a picture is refused by its size before anything is
+// decoded. Each format goes the way that gives the twin's pixels:
+// - PNG (non-interlaced, up to 8 bits a sample) here, row by row as far as the corner as
+//   the twin reads it, so it loads at any size;
+// - JPEG through a canvas: Chromium decodes it with libjpeg-turbo as Qt's JPEG plugin
+//   does, whereas the ImageDecoder's YUV frames come through a colour conversion of the
+//   browser's own (off by up to 127 levels on 4:4:4 photographs);
+// - other formats through ImageDecoder, asked for unpremultiplied pixels without colour
+//   conversion (a canvas keeps its pixels premultiplied, which loses the colour of nearly
+//   transparent pixels), the canvas being only the fallback;
+// - Netpbm, which browsers do not read, here, as Qt's reader reads it.
 const PictureDecoding = (() => {
-    class UndecodablePicture extends Error {}
+    const kCorner = 128;
+    // What the browser is asked to decode whole (every picture but a PNG read here): 2^25
+    // pixels, 128 MiB as RGBA, a 8192 x 4096 picture (a camera's 6000 x 4000 fits).
+    const kPixelLimit = 1 << 25;
 
-    function isSpace(byte) { return byte === 0x20 || (byte >= 0x09 && byte <= 0x0d); }
+    // reason: 'notSupported' (kind: the format's name, when known), 'damaged', or
+    // 'tooLarge' (width, height, limit).
+    class PictureRefused extends Error {
+        constructor(reason, details = {}) {
+            super(reason);
+            this.reason = reason;
+            Object.assign(this, details);
+        }
+    }
+    const damaged = () => new PictureRefused('damaged');
 
-    // P2/P3 (text) and P5/P6 (binary) grey and colour maps with 8-bit samples (maxval 255).
-    function decodeNetpbm(bytes) {
-        if (bytes.length < 2 || bytes[0] !== 0x50 ||
-            !'2356'.includes(String.fromCharCode(bytes[1]))) {
+    const bigEndian16 = (b, at) => (b[at] << 8) | b[at + 1];
+    const bigEndian32 = (b, at) =>
+        ((b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]) >>> 0;
+    const littleEndian16 = (b, at) => b[at] | (b[at + 1] << 8);
+    const littleEndian32 = (b, at) =>
+        (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24));
+    const text = (b, from, to) => String.fromCharCode(...b.subarray(from, to));
+
+    function startsWith(bytes, ...magic) {
+        return bytes.length >= magic.length && magic.every((b, i) => bytes[i] === b);
+    }
+
+    // Formats the twin reads and the page does not, told by their first (or last) bytes.
+    function unsupportedKind(bytes) {
+        if (startsWith(bytes, 0x49, 0x49, 0x2a, 0x00) ||
+            startsWith(bytes, 0x4d, 0x4d, 0x00, 0x2a)) {
+            return 'TIFF';
+        }
+        if (bytes.length >= 18 &&
+            text(bytes, bytes.length - 18, bytes.length) === 'TRUEVISION-XFILE.\0') {
+            return 'TGA';
+        }
+        if (startsWith(bytes, 0x1f, 0x8b)) return 'SVGZ';
+        const head = text(bytes, 0, Math.min(bytes.length, 512)).trimStart();
+        if (head.startsWith('/* XPM */')) return 'XPM';
+        if (head.startsWith('#define')) return 'XBM';
+        if (/^(<\?xml[^]*)?<svg/.test(head) || head.startsWith('<svg')) return 'SVG';
+        if (startsWith(bytes, 0x8a, 0x4d, 0x4e, 0x47)) return 'MNG';
+        if (startsWith(bytes, 0x00, 0x00, 0x02, 0x00)) return 'CUR';
+        return null;
+    }
+
+    // Netpbm: P1/P4 bitmaps, P2/P5 grey maps and P3/P6 colour maps, any maxval up to 65535.
+    // Returns null for another format; throws for a damaged one.
+    function readNetpbm(bytes) {
+        if (bytes.length < 2 || bytes[0] !== 0x50 || bytes[1] < 0x31 || bytes[1] > 0x36) {
             return null;
         }
         const kind = bytes[1] - 0x30;
+        const isSpace = (byte) => byte === 0x20 || (byte >= 0x09 && byte <= 0x0d);
         let pos = 2;
-        function token() {
+        const skipBlanks = () => {
             for (;;) {
                 while (pos < bytes.length && isSpace(bytes[pos])) ++pos;
                 if (bytes[pos] !== 0x23) break;  // '#' starts a comment to the end of the line
                 while (pos < bytes.length && bytes[pos] !== 0x0a) ++pos;
             }
+        };
+        const number = () => {
+            skipBlanks();
             const start = pos;
             while (pos < bytes.length && bytes[pos] >= 0x30 && bytes[pos] <= 0x39) ++pos;
-            if (start === pos) throw new UndecodablePicture('damaged Netpbm header');
-            return Number(String.fromCharCode(...bytes.subarray(start, pos)));
-        }
-        const width = token();
-        const height = token();
-        const maxval = token();
-        if (width < 1 || height < 1 || maxval !== 255) {
-            throw new UndecodablePicture('unsupported Netpbm picture');
-        }
-        const colours = kind === 3 || kind === 6 ? 3 : 1;
-        const count = width * height * colours;
-        let samples;
-        if (kind >= 5) {
-            ++pos;  // the single blank after maxval
-            if (bytes.length - pos < count) throw new UndecodablePicture('Netpbm data cut short');
-            samples = bytes.subarray(pos, pos + count);
-        } else {
-            samples = new Uint8Array(count);
-            for (let i = 0; i < count; ++i) {
-                const value = token();
-                if (value > maxval) throw new UndecodablePicture('Netpbm sample out of range');
-                samples[i] = value;
-            }
-        }
-        const rgba = new Uint8Array(width * height * 4);
-        for (let i = 0, j = 0; i < width * height; ++i, j += colours) {
-            const green = colours === 3 ? j + 1 : j;
-            rgba[4 * i] = samples[j];
-            rgba[4 * i + 1] = samples[green];
-            rgba[4 * i + 2] = samples[j + colours - 1];
-            rgba[4 * i + 3] = 255;
-        }
-        return {width, height, rgba};
+            if (start === pos || pos - start > 9) throw damaged();
+            return Number(text(bytes, start, pos));
+        };
+        const width = number();
+        const height = number();
+        const maxval = kind === 1 || kind === 4 ? 1 : number();
+        if (width < 1 || height < 1 || maxval < 1 || maxval > 65535) throw damaged();
+        return {kind, width, height, maxval, dataAt: pos, number};
     }
 
-    // The type ImageDecoder needs, from the file's first bytes rather than its name.
-    function sniffType(bytes) {
-        const starts = (...magic) => magic.every((b, i) => bytes[i] === b);
-        if (starts(0x89, 0x50, 0x4e, 0x47)) return 'image/png';
-        if (starts(0xff, 0xd8, 0xff)) return 'image/jpeg';
-        if (starts(0x42, 0x4d)) return 'image/bmp';
-        if (starts(0x47, 0x49, 0x46, 0x38)) return 'image/gif';
-        if (starts(0x52, 0x49, 0x46, 0x46) &&
-            String.fromCharCode(...bytes.subarray(8, 12)) === 'WEBP') {
-            return 'image/webp';
+    // The corner's RGBA of a Netpbm picture, with Qt's scaling of a maxval other than 255:
+    // grey levels floor(v * 255 / maxval); colour levels through 16 bits, floor(v * 65535 /
+    // maxval), then rounded to 8 (qt_div_257), as Qt 6.4's reader scales them.
+    function decodeNetpbm(header, bytes, cornerWidth, cornerHeight) {
+        const {kind, width, height, maxval} = header;
+        const colours = kind === 3 || kind === 6 ? 3 : 1;
+        const binary = kind >= 4;
+        const sampleBytes = maxval > 255 ? 2 : 1;
+        const rowBytes = kind === 4 ? Math.ceil(width / 8) : width * colours * sampleBytes;
+        let pos = header.dataAt;
+        if (binary) {
+            ++pos;  // the single blank after the header
+            if (bytes.length - pos < rowBytes * height) throw damaged();
         }
-        if (starts(0x00, 0x00, 0x01, 0x00)) return 'image/x-icon';
+        const level = (v) => {
+            if (v > maxval) throw damaged();
+            if (maxval === 255) return v;
+            if (colours === 1) return Math.floor((v * 255) / maxval);
+            const wide = Math.floor((v * 65535) / maxval) + 128;
+            return (wide - (wide >> 8)) >> 8;
+        };
+        const rgba = new Uint8Array(cornerWidth * cornerHeight * 4);
+        const row = new Array(width * colours);
+        for (let y = 0; y < cornerHeight; ++y) {
+            if (kind === 4) {
+                for (let x = 0; x < width; ++x)
+                    row[x] = (bytes[pos + (x >> 3)] >> (7 - (x & 7))) & 1;
+                pos += rowBytes;
+            } else if (binary) {
+                for (let i = 0; i < width * colours; ++i) {
+                    row[i] = sampleBytes === 2 ? bigEndian16(bytes, pos + 2 * i) : bytes[pos + i];
+                }
+                pos += rowBytes;
+            } else {
+                // Qt reads P1's bits as numbers, so "0110" without blanks is damaged.
+                for (let i = 0; i < width * colours; ++i) {
+                    row[i] = header.number();
+                    if (row[i] > maxval) throw damaged();
+                }
+            }
+            for (let x = 0; x < cornerWidth; ++x) {
+                const at = 4 * (y * cornerWidth + x);
+                if (kind === 1 || kind === 4) {
+                    rgba.fill(row[x] ? 0 : 255, at, at + 3);
+                } else if (colours === 1) {
+                    rgba.fill(level(row[x]), at, at + 3);
+                } else {
+                    rgba[at] = level(row[3 * x]);
+                    rgba[at + 1] = level(row[3 * x + 1]);
+                    rgba[at + 2] = level(row[3 * x + 2]);
+                }
+                rgba[at + 3] = 255;
+            }
+        }
+        return rgba;
+    }
+
+    // JPEG's frame header (SOFn) by walking the segments.
+    function jpegSize(bytes) {
+        let at = 2;
+        while (at + 4 <= bytes.length) {
+            if (bytes[at] !== 0xff) return null;
+            const marker = bytes[at + 1];
+            if (marker === 0xff) {
+                ++at;
+                continue;
+            }
+            if (marker === 0xd8 || marker === 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+                at += 2;
+                continue;
+            }
+            const length = bigEndian16(bytes, at + 2);
+            const frame = marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker);
+            if (frame) {
+                if (at + 9 > bytes.length) return null;
+                return {height: bigEndian16(bytes, at + 5), width: bigEndian16(bytes, at + 7)};
+            }
+            if (marker === 0xda || length < 2) return null;
+            at += 2 + length;
+        }
         return null;
     }
 
+    // The JPEG without its EXIF segments: the browser turns a picture by the orientation
+    // they give, Qt's reader (as the twin uses it) does not.
+    function withoutExif(bytes) {
+        const kept = [bytes.subarray(0, 2)];
+        let at = 2;
+        while (at + 4 <= bytes.length && bytes[at] === 0xff) {
+            const marker = bytes[at + 1];
+            if (marker === 0xda || marker === 0xd9 || (marker >= 0xd0 && marker <= 0xd7) ||
+                marker === 0x01 || marker === 0xff) {
+                break;
+            }
+            const end = at + 2 + bigEndian16(bytes, at + 2);
+            if (!(marker === 0xe1 && text(bytes, at + 4, at + 10) === 'Exif\0\0')) {
+                kept.push(bytes.subarray(at, end));
+            }
+            at = end;
+        }
+        kept.push(bytes.subarray(at));
+        const out = new Uint8Array(kept.reduce((sum, part) => sum + part.length, 0));
+        let to = 0;
+        for (const part of kept) {
+            out.set(part, to);
+            to += part.length;
+        }
+        return out;
+    }
+
+    // As the twin's jpegIsComplete: segments skipped by their lengths, entropy-coded data to
+    // the next marker, and the end-of-image marker reached. libjpeg pads missing data with
+    // grey rather than failing, and so does the browser.
+    function jpegIsComplete(bytes) {
+        const size = bytes.length;
+        let at = 2;
+        for (;;) {
+            while (at < size && bytes[at] !== 0xff) ++at;
+            while (at < size && bytes[at] === 0xff) ++at;
+            if (at >= size) return false;
+            const marker = bytes[at++];
+            if (marker === 0xd9) return true;
+            if (marker === 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;
+            if (at + 2 > size) return false;
+            const length = bigEndian16(bytes, at);
+            if (length < 2) return false;
+            at += length;
+            if (marker !== 0xda) continue;
+            while (at + 1 < size) {
+                if (bytes[at] === 0xff && bytes[at + 1] !== 0x00 &&
+                    !(bytes[at + 1] >= 0xd0 && bytes[at + 1] <= 0xd7)) {
+                    break;
+                }
+                ++at;
+            }
+        }
+    }
+
+    // As the twin's pngIsComplete: the chunks walked by their lengths to IEND.
+    function pngIsComplete(bytes) {
+        let at = 8;
+        while (at + 8 <= bytes.length) {
+            const length = bigEndian32(bytes, at);
+            if (length > 0x7fffffff) return false;
+            if (text(bytes, at + 4, at + 8) === 'IEND') return at + 12 <= bytes.length;
+            at += 12 + length;
+        }
+        return false;
+    }
+
+    const kCrcTable = Array.from({length: 256}, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+    function crc32(bytes) {
+        let c = 0xffffffff;
+        for (let i = 0; i < bytes.length; ++i) c = kCrcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+        return (c ^ 0xffffffff) >>> 0;
+    }
+
+    // libpng's own bounds on a PNG's sides, past which the twin's reader refuses it.
+    const kPngSideLimit = 1000000;
+    const kPngChannels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4};
+    const kPngDepths = {0: [1, 2, 4, 8, 16], 2: [8, 16], 3: [1, 2, 4, 8], 4: [8, 16], 6: [8, 16]};
+
+    // A non-interlaced PNG decoded row by row as far as the corner, as the twin's reader
+    // drives libpng (png_set_expand, png_set_gray_to_rgb, an opaque filler; no gamma): so it
+    // loads at any size, and the rows below are never inflated. Null for an interlaced one,
+    // which the browser decodes whole.
+    //
+    //   signature | IHDR | ... PLTE tRNS ... | IDAT ... IDAT (one zlib stream) | ... | IEND
+    async function decodePngCorner(bytes) {
+        const width = bigEndian32(bytes, 16);
+        const height = bigEndian32(bytes, 20);
+        const [depth, colour, compression, filter, interlace] = bytes.subarray(24, 29);
+        if (!(colour in kPngChannels) || !kPngDepths[colour].includes(depth) || compression !== 0 ||
+            filter !== 0 || interlace > 1 || width < 1 || height < 1 || width > kPngSideLimit ||
+            height > kPngSideLimit) {
+            throw damaged();
+        }
+        if (interlace !== 0) return null;
+        let palette = null;
+        let transparent = null;
+        const data = [];
+        for (let at = 8; at + 12 <= bytes.length;) {
+            const length = bigEndian32(bytes, at);
+            const kind = text(bytes, at + 4, at + 8);
+            const body = bytes.subarray(at + 8, at + 8 + length);
+            // libpng refuses a critical chunk whose checksum is wrong and skips others.
+            const critical = kind === 'IHDR' || kind === 'PLTE' || kind === 'IDAT';
+            if (critical &&
+                crc32(bytes.subarray(at + 4, at + 8 + length)) !==
+                    bigEndian32(bytes, at + 8 + length)) {
+                throw damaged();
+            }
+            if (kind === 'PLTE') palette = body;
+            if (kind === 'tRNS' && data.length === 0) transparent = body;
+            if (kind === 'IDAT') data.push(body);
+            if (kind === 'IEND') break;
+            at += 12 + length;
+        }
+        if (data.length === 0 || (colour === 3 && !palette)) throw damaged();
+
+        const channels = kPngChannels[colour];
+        const stride = Math.ceil((width * channels * depth) / 8);
+        const step = Math.max(1, (channels * depth) >> 3);  // the filters' "left" distance
+        const rows = Math.min(height, kCorner);
+        const needed = rows * (stride + 1);
+        const inflated = new Uint8Array(needed);
+        let filled = 0;
+        const reader =
+            new Blob(data).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+        try {
+            while (filled < needed) {
+                const {done, value} = await reader.read();
+                if (done) throw damaged();
+                const take = Math.min(value.length, needed - filled);
+                inflated.set(value.subarray(0, take), filled);
+                filled += take;
+            }
+        } catch (error) {
+            throw damaged();
+        } finally {
+            reader.cancel().catch(() => {});
+        }
+
+        const w = Math.min(width, kCorner);
+        const rgba = new Uint8Array(w * rows * 4);
+        let previous = new Uint8Array(stride);
+        const mask = (1 << depth) - 1;
+        // Sample c of pixel x as stored, and as an 8-bit level: fewer bits expanded as
+        // libpng expands them (by repeating the bits); 16 bits rounded as Qt's reader
+        // rounds them (qt_div_257), since the twin leaves those to Qt.
+        const stored = (line, x, c) => {
+            const i = x * channels + c;
+            if (depth === 8) return line[i];
+            if (depth === 16) return bigEndian16(line, 2 * i);
+            return (line[(i * depth) >> 3] >> (8 - depth - ((i * depth) & 7))) & mask;
+        };
+        const scale = {1: 255, 2: 85, 4: 17, 8: 1}[depth];
+        const level = (v) => depth === 16 ? (v + 128 - ((v + 128) >> 8)) >> 8 : v * scale;
+        const key = (i) =>
+            transparent && transparent.length >= 2 * i + 2 ? bigEndian16(transparent, 2 * i) : -1;
+        const keyed = (line, x) => colour === 0 ?
+            key(0) >= 0 && (depth < 8 ? key(0) & mask : key(0)) === stored(line, x, 0) :
+            [0, 1, 2].every((c) => key(c) === stored(line, x, c));
+        for (let y = 0; y < rows; ++y) {
+            const kind = inflated[y * (stride + 1)];
+            const line = inflated.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+            for (let i = 0; i < stride; ++i) {
+                const left = i >= step ? line[i - step] : 0;
+                const up = previous[i];
+                const corner = i >= step ? previous[i - step] : 0;
+                let add;
+                if (kind === 0)
+                    add = 0;
+                else if (kind === 1)
+                    add = left;
+                else if (kind === 2)
+                    add = up;
+                else if (kind === 3)
+                    add = (left + up) >> 1;
+                else if (kind === 4) {
+                    const p = left + up - corner;
+                    const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+                    add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+                } else {
+                    throw damaged();  // libpng: bad adaptive filter value
+                }
+                line[i] = (line[i] + add) & 0xff;
+            }
+            previous = line;
+            for (let x = 0; x < w; ++x) {
+                const at = 4 * (y * w + x);
+                if (colour === 3) {
+                    const index = stored(line, x, 0);
+                    // libpng keeps 256 palette entries, those past the file's black.
+                    const entry = 3 * index;
+                    const [r, g, b] =
+                        entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
+                    rgba.set(
+                        [
+                            r, g, b,
+                            transparent && index < transparent.length ? transparent[index] : 255
+                        ],
+                        at);
+                } else {
+                    const grey = colour === 0 || colour === 4;
+                    for (let c = 0; c < 3; ++c) rgba[at + c] = level(stored(line, x, grey ? 0 : c));
+                    const alpha = colour === 4 ? 1 : colour === 6 ? 3 : -1;
+                    rgba[at + 3] = alpha >= 0 ? level(stored(line, x, alpha)) :
+                        keyed(line, x)        ? 0 :
+                                                255;
+                }
+            }
+        }
+        return {width: w, height: rows, rgba};
+    }
+
+    // The format and size from the header, before any decoding.
+    function readHeader(bytes) {
+        if (startsWith(bytes, 0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
+            if (bytes.length < 24 || text(bytes, 12, 16) !== 'IHDR') throw damaged();
+            if (!pngIsComplete(bytes)) throw damaged();
+            return {
+                type: 'image/png',
+                width: bigEndian32(bytes, 16),
+                height: bigEndian32(bytes, 20)
+            };
+        }
+        if (startsWith(bytes, 0xff, 0xd8, 0xff)) {
+            const size = jpegSize(bytes);
+            if (!size || !jpegIsComplete(bytes)) throw damaged();
+            return {type: 'image/jpeg', ...size};
+        }
+        if (startsWith(bytes, 0x47, 0x49, 0x46, 0x38)) {
+            if (bytes.length < 13) throw damaged();
+            return {
+                type: 'image/gif',
+                width: littleEndian16(bytes, 6),
+                height: littleEndian16(bytes, 8)
+            };
+        }
+        if (startsWith(bytes, 0x42, 0x4d)) {
+            if (bytes.length < 26) throw damaged();
+            const core = littleEndian32(bytes, 14) === 12;
+            const width = core ? littleEndian16(bytes, 18) : littleEndian32(bytes, 18);
+            const height = core ? littleEndian16(bytes, 20) : Math.abs(littleEndian32(bytes, 22));
+            return {type: 'image/bmp', width, height};
+        }
+        if (startsWith(bytes, 0x52, 0x49, 0x46, 0x46) && text(bytes, 8, 12) === 'WEBP') {
+            if (bytes.length < 30) throw damaged();
+            const chunk = text(bytes, 12, 16);
+            const u24 = (at) => bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16);
+            if (chunk === 'VP8X')
+                return {type: 'image/webp', width: u24(24) + 1, height: u24(27) + 1};
+            if (chunk === 'VP8L') {
+                const bits = littleEndian32(bytes, 21);
+                return {
+                    type: 'image/webp',
+                    width: (bits & 0x3fff) + 1,
+                    height: ((bits >>> 14) & 0x3fff) + 1
+                };
+            }
+            if (chunk === 'VP8 ') {
+                return {
+                    type: 'image/webp',
+                    width: littleEndian16(bytes, 26) & 0x3fff,
+                    height: littleEndian16(bytes, 28) & 0x3fff
+                };
+            }
+            throw damaged();
+        }
+        if (startsWith(bytes, 0x00, 0x00, 0x01, 0x00)) {
+            if (bytes.length < 22) throw damaged();
+            // The first entry is the picture, as Qt's reader takes it; one stored as a PNG
+            // is read as a PNG (the browser's icon decoder rounds its translucent pixels).
+            //   00 00 01 00 count | width height colours 0 planes bits size offset | ...
+            const size = littleEndian32(bytes, 14) >>> 0;
+            const offset = littleEndian32(bytes, 18) >>> 0;
+            const entry = bytes.subarray(offset, offset + size);
+            if (startsWith(entry, 0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) {
+                if (entry.length < 24 || text(entry, 12, 16) !== 'IHDR' || !pngIsComplete(entry)) {
+                    throw damaged();
+                }
+                return {
+                    type: 'icon-png',
+                    entry,
+                    width: bigEndian32(entry, 16),
+                    height: bigEndian32(entry, 20)
+                };
+            }
+            return {type: 'image/x-icon', width: bytes[6] || 256, height: bytes[7] || 256};
+        }
+        const netpbm = readNetpbm(bytes);
+        if (netpbm) return {type: 'netpbm', width: netpbm.width, height: netpbm.height, netpbm};
+        throw new PictureRefused('notSupported', {kind: unsupportedKind(bytes)});
+    }
+
+    // The corner of a decoded frame, unpremultiplied; null when the frame is YUV, whose
+    // conversion to RGB is the browser's own and not the twin's.
     async function decodeWithImageDecoder(bytes, type) {
         const decoder = new ImageDecoder({
             data: bytes,
@@ -87,28 +487,26 @@ const PictureDecoding = (() => {
         try {
             const {image} = await decoder.decode({frameIndex: 0});
             try {
-                const width = image.displayWidth;
-                const height = image.displayHeight;
-                const rgba = new Uint8Array(width * height * 4);
                 const format = image.format;
-                if (['RGBA', 'RGBX', 'BGRA', 'BGRX'].includes(format)) {
-                    await image.copyTo(rgba, {layout: [{offset: 0, stride: width * 4}]});
-                    if (format.startsWith('BGR')) {
-                        for (let i = 0; i < rgba.length; i += 4) {
-                            const blue = rgba[i];
-                            rgba[i] = rgba[i + 2];
-                            rgba[i + 2] = blue;
-                        }
+                if (!['RGBA', 'RGBX', 'BGRA', 'BGRX'].includes(format)) return null;
+                const w = Math.min(image.displayWidth, kCorner);
+                const h = Math.min(image.displayHeight, kCorner);
+                const rgba = new Uint8Array(w * h * 4);
+                await image.copyTo(rgba, {
+                    rect: {x: 0, y: 0, width: w, height: h},
+                    layout: [{offset: 0, stride: w * 4}]
+                });
+                if (format.startsWith('BGR')) {
+                    for (let i = 0; i < rgba.length; i += 4) {
+                        const blue = rgba[i];
+                        rgba[i] = rgba[i + 2];
+                        rgba[i + 2] = blue;
                     }
-                    if (format.endsWith('X')) {
-                        for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
-                    }
-                } else {
-                    // A YUV frame (JPEG): the browser converts it, as it would to draw it.
-                    await image.copyTo(
-                        rgba, {format: 'RGBA', layout: [{offset: 0, stride: width * 4}]});
                 }
-                return {width, height, rgba};
+                if (format.endsWith('X')) {
+                    for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
+                }
+                return {width: w, height: h, rgba};
             } finally {
                 image.close();
             }
@@ -122,37 +520,57 @@ const PictureDecoding = (() => {
             premultiplyAlpha: 'none',
             colorSpaceConversion: 'none',
         });
+        const w = Math.min(bitmap.width, kCorner);
+        const h = Math.min(bitmap.height, kCorner);
         const canvas = document.createElement('canvas');
-        canvas.width = bitmap.width;
-        canvas.height = bitmap.height;
+        canvas.width = w;
+        canvas.height = h;
         const context = canvas.getContext('2d');
         context.drawImage(bitmap, 0, 0);
         bitmap.close();
-        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-        return {width: canvas.width, height: canvas.height, rgba: new Uint8Array(data.buffer)};
+        const data = context.getImageData(0, 0, w, h).data;
+        return {width: w, height: h, rgba: new Uint8Array(data.buffer)};
     }
 
-    // Resolves to {width, height, rgba}; rejects with UndecodablePicture for anything the
-    // browser cannot read.
+    // Resolves to {width, height, rgba} of the corner and the picture's own size as
+    // {fullWidth, fullHeight}; rejects with PictureRefused.
     async function decodePicture(bytes) {
+        const header = readHeader(bytes);
+        const {width, height} = header;
+        if (width < 1 || height < 1) throw damaged();
+        const full = {fullWidth: width, fullHeight: height};
+        if (header.type === 'icon-png') {
+            bytes = header.entry;
+            header.type = 'image/png';
+        }
+        if (header.type === 'image/png') {
+            const corner = await decodePngCorner(bytes);
+            if (corner) return {...corner, ...full};
+        }
+        if (width * height > kPixelLimit) {
+            throw new PictureRefused('tooLarge', {width, height, limit: kPixelLimit});
+        }
+        if (header.type === 'netpbm') {
+            const w = Math.min(width, kCorner);
+            const h = Math.min(height, kCorner);
+            return {width: w, height: h, rgba: decodeNetpbm(header.netpbm, bytes, w, h), ...full};
+        }
         try {
-            const netpbm = decodeNetpbm(bytes);
-            if (netpbm) return netpbm;
-            const type = sniffType(bytes);
-            if (type && 'ImageDecoder' in globalThis &&
-                (await ImageDecoder.isTypeSupported(type))) {
+            if (header.type !== 'image/jpeg' && 'ImageDecoder' in globalThis &&
+                (await ImageDecoder.isTypeSupported(header.type))) {
                 try {
-                    return await decodeWithImageDecoder(bytes, type);
+                    const picture = await decodeWithImageDecoder(bytes, header.type);
+                    if (picture) return {...picture, ...full};
                 } catch (error) {
                     // Some browsers cannot hand out every frame format; the canvas decides.
                 }
             }
-            return await decodeWithCanvas(bytes);
+            const decoded = header.type === 'image/jpeg' ? withoutExif(bytes) : bytes;
+            return {...(await decodeWithCanvas(decoded)), ...full};
         } catch (error) {
-            throw error instanceof UndecodablePicture ? error :
-                                                        new UndecodablePicture(String(error));
+            throw damaged();
         }
     }
 
-    return {decodePicture, UndecodablePicture};
+    return {decodePicture, PictureRefused, kPixelLimit};
 })();

@@ -1,76 +1,224 @@
 #!/usr/bin/env python3
-"""Writes the browser page into a folder: index.html with the window's controls placed
-from the layout table in src/frontend/form1_layout.h, and the page's static files beside it.
+"""Writes the browser page into a folder: index.html with the window's controls from the
+layout table in src/frontend/form1_layout.h, their places as a style sheet, the table's
+commands as a script, the sample pictures and the page's static files beside it; or, with
+--single, the page of that folder as one file that opens from disk.
 
-    make_page.py LAYOUT_JSON WEB_SOURCE_DIR OUT_DIR
+    make_page.py LAYOUT_JSON WEB_SOURCE_DIR OUT_DIR SAMPLES_DIR ICON
+    make_page.py --single OUT_DIR
 
 LAYOUT_JSON is what layout_json (the window's layout table, compiled) prints, so a control
-moved or renamed in the window moves or is renamed in the page at the next build."""
+moved or renamed in the window moves or is renamed in the page at the next build.
 
+The folder holds no inline script or style, so it runs under a Content-Security-Policy of
+default-src 'self'; script-src 'self' 'wasm-unsafe-eval'. The one file cannot (a browser
+loads nothing beside a page opened from disk), so it inlines everything: the scripts, the
+style sheets, the WebAssembly module and the samples."""
+
+import base64
 import html
 import json
+import re
 import shutil
 import sys
 from pathlib import Path
 
-STATIC_FILES = ["workbench.css", "workbench.js", "decode.js"]
+STATIC_FILES = ["strings.js", "workbench.css", "workbench.js", "decode.js"]
+SCRIPTS = ["strings.js", "form1.js", "wavebench.js", "decode.js", "workbench.js"]
+STYLES = ["workbench.css", "layout.css"]
 PICK_CAPTION = "Выбрать файл…"
+# Below this width (a phone, or a desktop window at 200 % zoom) the form reflows; at and
+# above it the controls stand where the window's layout table puts them. The form is 720
+# pixels wide, with the body's margins and its border 738.
+WIDE_FROM = 740
 
 
-def control_html(c, layout, tab_index):
-    place = f'left:{c["x"]}px;top:{c["y"]}px;width:{c["width"]}px;height:{c["height"]}px'
-    name = html.escape(c["name"])
+def attributes(**values):
+    return "".join(f' {name.replace("_", "-")}="{html.escape(str(value))}"'
+                   for name, value in values.items() if value is not None)
+
+
+def control_html(c, layout):
+    name = c["name"]
     text = html.escape(c["text"])
-    tab = f' tabindex="{tab_index}"' if tab_index else ""
     kind = c["kind"]
     if kind == "Pane":
         side = layout["paneOuter"] - 2 * layout["paneBorder"]
-        return (f'<div class="pane" style="{place};border-width:{layout["paneBorder"]}px">'
-                f'<canvas id="{name}" width="{side}" height="{side}"{tab}></canvas></div>')
+        # The caption shows only in the narrow layout, where the column captions do not.
+        return (f'<figure class="pane-box"><figcaption id="{name}Caption"></figcaption>'
+                f'<div class="pane" id="{name}Box">'
+                f'<canvas id="{name}" width="{side}" height="{side}" tabindex="0" role="img"'
+                f' aria-labelledby="{name}Caption"></canvas></div></figure>')
     if kind == "Field":
-        return (f'<input id="{name}" class="field" type="text" value="{text}" '
-                f'data-default="{text}" style="{place}"{tab}>')
+        return (f'<input id="{name}" class="field" type="text" value="{text}"'
+                f' data-default="{text}" inputmode="decimal" autocomplete="off">')
     if kind == "Button":
-        return (f'<button id="{name}" class="button" type="button" style="{place}"{tab}>'
-                f'{text}</button>')
+        return f'<button id="{name}" class="button" type="button">{text}</button>'
     if kind == "FileList":
         # A file picker stands where the window lists the folder's files: the browser's own
         # button is hidden under a field that names the chosen file, in the page's language.
-        return (f'<label class="filelist" style="{place}">'
-                f'<input id="{name}" type="file" accept="image/*,.ppm,.pgm,.pnm"{tab}>'
+        return (f'<label class="filelist" id="{name}Box">'
+                f'<input id="{name}" type="file" accept="image/*,.ppm,.pgm,.pbm,.pnm">'
                 f'<span id="{name}Name">{PICK_CAPTION}</span></label>')
     if kind == "Label":
-        return f'<div id="{name}" class="label" style="{place}">{text}</div>'
+        return f'<div id="{name}" class="label">{text}</div>'
     sys.exit(f"make_page.py: unknown control kind {kind}")
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    layout = json.loads(Path(sys.argv[1]).read_text(encoding="utf-8"))
-    source, out = Path(sys.argv[2]), Path(sys.argv[3])
-    order = layout["focusOrder"]
-    lines = [control_html(c, layout, order.index(c["name"]) + 1 if c["name"] in order else 0)
-             for c in layout["controls"]]
-    # What the script reads of the table: each button's command, and the view captions.
+def placed_id(c):
+    """The element that stands at the control's place in the wide layout."""
+    return f'{c["name"]}Box' if c["kind"] in ("Pane", "FileList") else c["name"]
+
+
+CHANNELS = ["Cr", "Y", "Cb"]
+CYCLE_ORDER = ["load", "split", "ycbcr", "transform", "restore", "clear"]
+
+
+def grouped_controls(layout):
+    """The controls in the order of the document, which is the order Tab follows: the file
+    and the buttons in the order of a cycle, then each channel's fields with their labels,
+    then the panes in the order of a cycle. Each group reflows as one block on a narrow screen and is no
+    box at all in the wide layout."""
+    controls = layout["controls"]
+    buttons = sorted((c for c in controls if "command" in c),
+                     key=lambda c: CYCLE_ORDER.index(c["command"]))
+    files = [c for c in controls if c["kind"] == "FileList"]
+    fields = [c for c in controls if c["kind"] == "Field"]
+    # The panes in the table's order, which is the cycle's: source, RGB, YCbCr, wavelet,
+    # rebuilt.
+    panes = [c for c in controls if c["kind"] == "Pane"]
+    field_left = min(c["x"] for c in fields)
+    labels = [c for c in controls if c["kind"] == "Label"]
+    # A label above the fields, right of the panes, names the field below it.
+    setting_labels = [c for c in labels if c["x"] >= field_left - 10]
+    pane_labels = [c for c in labels if c not in setting_labels and c["width"] < 300]
+    hints = [c for c in labels if c not in setting_labels and c not in pane_labels]
+
+    def field_below(label):
+        return min((f for f in fields if f["y"] > label["y"]), key=lambda f: f["y"])
+
+    groups = [("commands", "", files + buttons + hints)]
+    for channel in CHANNELS:
+        own = [f for f in fields if f["name"].endswith(channel) and
+               f["name"][:-len(channel)] in ("Pogr", "Count")]
+        members = []
+        for field in sorted(own, key=lambda f: f["y"]):
+            members += sorted((c for c in setting_labels if field_below(c) is field),
+                              key=lambda c: c["y"])
+            members.append(field)
+        groups.append((f"settings settings-{channel}", channel, members))
+    groups.append(("pane-labels", "", pane_labels))
+    groups.append(("panes", "", panes))
+    placed = [c for _, _, members in groups for c in members]
+    missing = [c["name"] for c in controls if c not in placed]
+    if missing:
+        sys.exit(f"make_page.py: no group for {', '.join(missing)}")
+    return groups
+
+
+def form_html(layout):
+    lines = []
+    for classes, title, members in grouped_controls(layout):
+        lines.append(f'<div class="group {classes}">')
+        if title:
+            lines.append(f'    <div class="group-title">{html.escape(title)}</div>')
+        lines += ["    " + control_html(c, layout) for c in members]
+        lines.append("</div>")
+    return "\n".join("    " + line for line in lines)
+
+
+def layout_css(layout):
+    """The wide layout: every control at its place in the window's client area."""
+    rules = [f'    #Form1 {{ width: {layout["width"]}px; height: {layout["height"]}px; }}',
+             f'    .pane {{ border-width: {layout["paneBorder"]}px; }}']
+    for c in layout["controls"]:
+        rules.append(f'    #{placed_id(c)} {{ left: {c["x"]}px; top: {c["y"]}px; '
+                     f'width: {c["width"]}px; height: {c["height"]}px; }}')
+    return ("/* Generated by make_page.py from the window's layout table. */\n"
+            f"@media (min-width: {WIDE_FROM}px) {{\n" + "\n".join(rules) + "\n}\n")
+
+
+def form_script(layout, samples):
+    # What the script reads of the table: each button's command, the view captions, the
+    # window's own (Russian) captions, and the sample pictures beside the page.
     buttons = [{"button": c["name"], "command": c["command"], "readsSettings": c["readsSettings"]}
                for c in layout["controls"] if "command" in c]
     form = {"loadCaptionPrefix": layout["loadCaptionPrefix"], "buttons": buttons,
-            "viewCaptions": layout["viewCaptions"]}
+            "viewCaptions": layout["viewCaptions"], "pickCaption": PICK_CAPTION,
+            "captions": {c["name"]: c["text"] for c in layout["controls"]
+                         if c["kind"] in ("Button", "Label")}}
+    return ("'use strict';\n// Generated by make_page.py from the window's layout table.\n"
+            f"const kForm1 = {json.dumps(form, ensure_ascii=False, indent=1)};\n"
+            f"const kSamples = {json.dumps(samples)};\n")
+
+
+def write_folder(layout_path, source, out, samples_dir, icon):
+    layout = json.loads(Path(layout_path).read_text(encoding="utf-8"))
+    samples = sorted(p.name for p in samples_dir.iterdir()
+                     if p.is_file() and not p.name.startswith("."))
     page = (source / "index.html.in").read_text(encoding="utf-8")
-    for key, value in {
-        "@CAPTION@": html.escape(layout["caption"]),
-        "@FORM_STYLE@": f'width:{layout["width"]}px;height:{layout["height"]}px',
-        "@CONTROLS@": "\n".join("    " + line for line in lines),
-        "@FORM_JSON@": json.dumps(form, ensure_ascii=False),
-    }.items():
-        if key not in page:
-            sys.exit(f"make_page.py: {key} missing from index.html.in")
-        page = page.replace(key, value)
+    key = "@CONTROLS@"
+    if key not in page:
+        sys.exit(f"make_page.py: {key} missing from index.html.in")
+    page = page.replace(key, form_html(layout))
     out.mkdir(parents=True, exist_ok=True)
     (out / "index.html").write_text(page, encoding="utf-8")
+    (out / "layout.css").write_text(layout_css(layout), encoding="utf-8")
+    (out / "form1.js").write_text(form_script(layout, samples), encoding="utf-8")
     for name in STATIC_FILES:
         shutil.copyfile(source / name, out / name)
+    shutil.copyfile(icon, out / "icon.png")
+    (out / "samples").mkdir(exist_ok=True)
+    for name in samples:
+        shutil.copyfile(samples_dir / name, out / "samples" / name)
+
+
+def inline_script(text):
+    # Nothing inside may end the element early.
+    return "<script>\n" + re.sub(r"</(script)", r"<\\/\1", text, flags=re.I) + "\n</script>"
+
+
+def write_single(out):
+    page = (out / "index.html").read_text(encoding="utf-8")
+    wasm = base64.b64encode((out / "wavebench.wasm").read_bytes()).decode()
+    samples = {p.name: base64.b64encode(p.read_bytes()).decode()
+               for p in sorted((out / "samples").iterdir())}
+    icon = base64.b64encode((out / "icon.png").read_bytes()).decode()
+    # The module and the samples as bytes in the page, which workbench.js takes instead of
+    # fetching them.
+    embedded = ("'use strict';\n"
+                "const kEmbedded = {\n"
+                f" wasm: {json.dumps(wasm)},\n"
+                f" samples: {json.dumps(samples)},\n"
+                "};\n")
+
+    def replace_once(pattern, replacement):
+        nonlocal page
+        page, count = re.subn(pattern, lambda _: replacement, page)
+        if count != 1:
+            sys.exit(f"make_page.py: {pattern} is not in index.html once")
+
+    for name in STYLES:
+        replace_once(rf'<link rel="stylesheet" href="{re.escape(name)}">',
+                     "<style>\n" + (out / name).read_text(encoding="utf-8") + "</style>")
+    replace_once(r'<link rel="icon" href="icon.png">',
+                 f'<link rel="icon" href="data:image/png;base64,{icon}">')
+    for name in SCRIPTS:
+        text = (out / name).read_text(encoding="utf-8")
+        if name == "strings.js":
+            text = embedded + text
+        replace_once(rf'<script src="{re.escape(name)}"></script>', inline_script(text))
+    (out / "wavebench.html").write_text(page, encoding="utf-8")
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--single":
+        write_single(Path(sys.argv[2]))
+    elif len(sys.argv) == 6:
+        write_folder(sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4]),
+                     Path(sys.argv[5]))
+    else:
+        sys.exit(__doc__)
 
 
 if __name__ == "__main__":

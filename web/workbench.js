@@ -3,17 +3,10 @@
 // The page's front end: it decodes pictures, keeps the fields and canvases in step with the
 // core's workbench and runs the core's commands; every pixel and figure comes from the core.
 
-// kForm1 (index.html) is generated from the window's layout table: kForm1.buttons holds
+// kForm1 (form1.js) is generated from the window's layout table: kForm1.buttons holds
 // each button's command as the twin names it ('load' for the chosen file) and whether it
 // reads the settings fields; kForm1.viewCaptions the coefficient views in the order of the
 // window's right-click menu, the index being the core's view number.
-
-const kMessages = {
-    undecodable: (name) =>
-        `Не удалось показать файл «${name}»: это не изображение, или файл повреждён. ` +
-        'Окна не изменились.',
-    unreadable: (name) => `Не удалось прочитать файл «${name}». Окна не изменились.`,
-};
 
 class WebWorkbench {
     constructor(core) {
@@ -92,6 +85,11 @@ class WebWorkbench {
 
     keep() { this.core._wb_keep(); }
 
+    setLanguage(language) { this.core._wb_set_language(language === 'en' ? 1 : 0); }
+
+    // Whether the last transform read channels a restore had rebuilt (the core's record).
+    lastInputRebuilt() { return this.core._wb_last_input_rebuilt() === 1; }
+
     backToKept() { return this.core._wb_back_to_kept() === 0; }
 
     // The figures table: each figure's name (the twin's CSV column), the line it is shown in
@@ -106,10 +104,11 @@ class WebWorkbench {
                 label: core.UTF8ToString(core._wb_figure_label(i)),
             });
         }
-        const lines = [...new Set(figures.map((figure) => figure.line))].map((line) => ({
-            line,
-            title: core.UTF8ToString(core._wb_figure_line_title(line)),
-        }));
+        const lines = [...new Set(figures.map((figure) => figure.line))].map(
+            (line) => ({
+                line,
+                title: core.UTF8ToString(core._wb_figure_line_title(line)),
+            }));
         return {figures, lines};
     }
 
@@ -138,12 +137,29 @@ class WebWorkbench {
     }
 }
 
+// The module and samples inlined in the page in one file (make_page.py --single), which
+// has no folder to fetch them from.
+const kInlined = typeof kEmbedded === 'object' ? kEmbedded : null;
+
+const kLivePauseMs = 700;
+
+// The language the page opens in: ?lang=en or ?lang=ru, else Russian as the window.
+function chosenLanguage(params) { return params.get('lang') === 'en' ? 'en' : 'ru'; }
+
+function bytesOfBase64(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
+
 // The page around one workbench.
 class Page {
-    constructor(bench) {
+    constructor(bench, params) {
         this.bench = bench;
-        this.chosenFile = null;
+        this.language = chosenLanguage(params);
+        // The file or sample chosen ({name, sample, read}) and the one shown in Picture1.
+        this.chosen = null;
+        this.shown = null;
         this.transformed = false;
+        this.lastFigures = null;
+        this.ran = [];
+        this.lastMessage = null;
         this.command1 = document.getElementById(
             kForm1.buttons.find((entry) => entry.command === 'load').button);
         this.message = document.getElementById('Message');
@@ -152,41 +168,123 @@ class Page {
         this.live = document.getElementById('Live');
         this.inspector = document.getElementById('Inspector');
         this.viewMenu = document.getElementById('ViewMenu');
-        // The view each pane is drawn in: the colour words until chosen otherwise.
+        this.sample = document.getElementById('Sample');
+        // The view each pane is drawn in: the colour words until chosen otherwise; and the
+        // pixel the keyboard inspects in each pane.
         this.views = this.canvases.map(() => 0);
-        this.makeFiguresTable();
+        this.cursors = this.canvases.map(() => ({x: 0, y: 0}));
+        this.makeSampleList();
         this.connect();
         this.command1.disabled = true;
+        this.setLanguage(this.language);
         this.showPanes();
-        document.body.dataset.ready = 'true';
+    }
+
+    get words() { return kStrings[this.language]; }
+
+    // Every text of the page in one language: the window's Russian captions from its
+    // layout table, or the English ones of the page's table.
+    setLanguage(language) {
+        this.language = language;
+        const words = this.words;
+        document.documentElement.lang = language;
+        document.title = words.title;
+        document.getElementById('Heading').textContent = words.heading;
+        const toggle = document.getElementById('Language');
+        toggle.textContent = words.languageSwitch;
+        toggle.lang = language === 'en' ? 'ru' : 'en';
+        toggle.setAttribute('aria-label', words.languageSwitchName);
+        for (const [name, caption] of Object.entries(kForm1.captions)) {
+            document.getElementById(name).textContent =
+                language === 'en' ? words.controls[name] ?? caption : caption;
+        }
+        this.showChosen();
+        document.getElementById('File1').setAttribute('aria-label', words.fileInputName);
+        this.bench.fieldIds.forEach((id, i) => {
+            const [, kind, channel] = id.match(/^(Pogr|Count)(.*)$/);
+            this.fields[i].setAttribute('aria-label', `${words.fields[kind]} ${channel}`);
+        });
+        for (const id of this.bench.paneIds) {
+            document.getElementById(`${id}Caption`).textContent = words.panes[id];
+        }
+        document.getElementById('SampleLabel').textContent = words.sampleLabel;
+        this.sample.options[0].textContent = words.sampleNone;
+        document.getElementById('LiveText').textContent = words.live;
+        document.getElementById('LiveNote').textContent = words.liveNote;
+        document.getElementById('Rebuilt').textContent = words.rebuilt;
+        document.getElementById('Link').textContent = words.link;
+        document.getElementById('LinkText').setAttribute('aria-label', words.linkName);
+        document.getElementById('LinkNote').textContent = '';
+        document.getElementById('ExplanationTitle').textContent = words.explanationTitle;
+        const steps = document.getElementById('Steps');
+        steps.replaceChildren();
+        for (const [step, explanation] of words.steps) {
+            const term = document.createElement('dt');
+            term.textContent = step;
+            const detail = document.createElement('dd');
+            detail.textContent = explanation;
+            steps.append(term, detail);
+        }
+        document.getElementById('ExplanationMore').textContent = words.explanationMore;
+        document.getElementById('Figures').setAttribute('aria-label', words.figuresName);
+        const captions = words.viewCaptions ?? kForm1.viewCaptions;
+        [...this.viewMenu.children].forEach((item, view) => {
+            item.textContent = captions[view];
+        });
+        this.inspector.textContent = words.inspectorHint;
+        this.bench.setLanguage(language);
+        this.makeFiguresTable();
+        this.showFigures(this.lastFigures);
+        this.showShown();
+        if (this.lastMessage) this.message.textContent = this.lastMessage();
+    }
+
+    makeSampleList() {
+        const none = document.createElement('option');
+        none.value = '';
+        this.sample.append(none);
+        for (const name of kSamples) {
+            const option = document.createElement('option');
+            option.value = option.textContent = name;
+            this.sample.append(option);
+        }
     }
 
     connect() {
         document.getElementById('File1').addEventListener('change', (event) => {
-            if (event.target.files[0]) this.choose(event.target.files[0]);
+            const file = event.target.files[0];
+            if (file)
+                this.choose(
+                    {name: file.name, read: async () => new Uint8Array(await file.arrayBuffer())});
         });
+        this.sample.addEventListener('change', () => {
+            if (this.sample.value) this.choose(this.sampleChoice(this.sample.value));
+        });
+        document.getElementById('Language').addEventListener('click', () => {
+            this.setLanguage(this.language === 'en' ? 'ru' : 'en');
+        });
+        document.getElementById('Link').addEventListener('click', () => this.giveLink());
         this.command1.addEventListener('click', () => {
-            if (this.chosenFile) this.loadFile(this.chosenFile);
+            if (this.chosen) this.load(this.chosen);
         });
         for (const entry of kForm1.buttons) {
             if (entry.command === 'load') continue;
             document.getElementById(entry.button).addEventListener('click', () => {
-                if (entry.command === 'transform') this.bench.keep();
-                if (entry.readsSettings) {
-                    this.runCodec([entry.command]);
-                } else {
-                    this.runOnPanes(entry.command);
-                }
+                this.runButton(entry);
             });
         }
+        // Live mode takes a field's text once it is complete: after a pause in the typing,
+        // or when the field is left or Enter pressed, never half-typed ("13" is not first 1).
         for (const field of this.fields) {
             field.addEventListener('input', () => {
-                // As if the fields had held these texts when the transform button was pressed.
-                if (this.live.checked && this.transformed && this.bench.backToKept()) {
-                    this.runCodec(['transform', 'restore']);
-                }
+                clearTimeout(this.liveTimer);
+                this.liveTimer = setTimeout(() => this.applyLive(), kLivePauseMs);
             });
+            field.addEventListener('change', () => this.applyLive());
         }
+        this.live.addEventListener('change', () => {
+            document.getElementById('LiveNote').hidden = !this.live.checked;
+        });
         const source = this.canvases[this.bench.paneIndex('Picture1')].parentElement;
         source.addEventListener('dragover', (event) => {
             event.preventDefault();
@@ -199,12 +297,18 @@ class Page {
             // Dropping a file picks it and presses the load button.
             const file = event.dataTransfer.files[0];
             if (file) {
-                this.choose(file);
-                this.loadFile(file);
+                const choice = {
+                    name: file.name,
+                    read: async () => new Uint8Array(await file.arrayBuffer())
+                };
+                this.choose(choice);
+                this.load(choice);
             }
         });
         this.canvases.forEach((canvas, pane) => {
-            canvas.addEventListener('mousemove', (event) => this.inspect(pane, event));
+            canvas.addEventListener('mousemove', (event) => this.inspectAtPointer(pane, event));
+            canvas.addEventListener('focus', () => this.inspectAtCursor(pane));
+            canvas.addEventListener('keydown', (event) => this.paneKey(pane, event));
             if (!this.bench.isCoefficientPane(pane)) return;
             canvas.addEventListener('contextmenu', (event) => {
                 event.preventDefault();
@@ -214,67 +318,166 @@ class Page {
         kForm1.viewCaptions.forEach((caption, view) => {
             const item = document.createElement('button');
             item.type = 'button';
+            item.setAttribute('role', 'menuitemradio');
             item.textContent = caption;
             item.dataset.view = String(view);
             item.addEventListener('click', () => this.chooseView(view));
             this.viewMenu.appendChild(item);
+        });
+        // The menu by keyboard: the arrow keys move between the views, Enter chooses one,
+        // Escape closes it; the focus goes back to the pane.
+        this.viewMenu.addEventListener('keydown', (event) => {
+            const items = [...this.viewMenu.children];
+            const at = items.indexOf(document.activeElement);
+            if (event.key === 'Escape') {
+                this.closeViewMenu();
+            } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+                event.preventDefault();
+                const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
+                items[(at + step) % items.length].focus();
+            }
         });
         document.addEventListener('mousedown', (event) => {
             if (!this.viewMenu.contains(event.target)) this.viewMenu.hidden = true;
         });
     }
 
+    sampleChoice(name) {
+        const read = async () => {
+            if (kInlined) return bytesOfBase64(kInlined.samples[name]);
+            const response = await fetch(`samples/${encodeURIComponent(name)}`);
+            if (!response.ok) throw new Error(response.statusText);
+            return new Uint8Array(await response.arrayBuffer());
+        };
+        return {name, sample: true, read};
+    }
+
+    runButton(entry) {
+        if (entry.command === 'transform') this.bench.keep();
+        if (entry.readsSettings) {
+            this.runCodec([entry.command]);
+        } else {
+            this.runOnPanes(entry.command);
+        }
+        this.ran.push(entry.command);
+    }
+
+    // As if the fields had held these texts when the transform button was pressed.
+    applyLive() {
+        clearTimeout(this.liveTimer);
+        const texts = this.fields.map((field) => field.value).join('|');
+        if (!this.live.checked || !this.transformed || texts === this.liveTexts) return;
+        if (!this.bench.backToKept()) return;
+        this.runCodec(['transform', 'restore']);
+        this.liveTexts = this.fields.map((field) => field.value).join('|');
+        document.body.dataset.liveApplied = this.liveTexts;
+        document.body.dataset.liveRuns = String(Number(document.body.dataset.liveRuns || 0) + 1);
+    }
+
     openViewMenu(pane, x, y) {
         this.menuPane = pane;
-        for (const item of this.viewMenu.children)
-            item.classList.toggle('chosen', Number(item.dataset.view) === this.views[pane]);
+        for (const item of this.viewMenu.children) {
+            const chosen = Number(item.dataset.view) === this.views[pane];
+            item.classList.toggle('chosen', chosen);
+            item.setAttribute('aria-checked', String(chosen));
+        }
         this.viewMenu.style.left = `${x}px`;
         this.viewMenu.style.top = `${y}px`;
         this.viewMenu.hidden = false;
     }
 
+    closeViewMenu() {
+        this.viewMenu.hidden = true;
+        this.canvases[this.menuPane].focus();
+    }
+
     // The choice changes only the drawing, now and after every later command.
     chooseView(view) {
-        this.viewMenu.hidden = true;
         this.views[this.menuPane] = view;
+        this.closeViewMenu();
         this.showPanes();
     }
 
-    choose(file) {
-        this.chosenFile = file;
-        document.getElementById('File1Name').textContent = file.name;
+    choose(choice) {
+        this.chosen = choice;
+        if (!choice.sample) this.sample.value = '';
         this.command1.disabled = false;
-        this.command1.textContent = kForm1.loadCaptionPrefix + file.name;
+        this.showChosen();
     }
 
-    // Decodes and shows a picture; a file that cannot be shown leaves every pane as it was.
-    async loadFile(file) {
-        this.message.hidden = true;
+    showChosen() {
+        const english = this.language === 'en';
+        const name = this.chosen && !this.chosen.sample ? this.chosen.name : null;
+        document.getElementById('File1Name').textContent =
+            name ?? (english ? this.words.pickCaption : kForm1.pickCaption);
+        const prefix = english ? this.words.loadCaptionPrefix : kForm1.loadCaptionPrefix;
+        if (this.chosen) this.command1.textContent = prefix + this.chosen.name;
+    }
+
+    showShown() {
+        const shown = this.shown;
+        document.getElementById('Shown').textContent =
+            shown ? this.words.shown(shown.name, shown.width, shown.height) : this.words.shownNone;
+    }
+
+    // Decodes and shows a picture; one that cannot be shown leaves every pane as it was and
+    // says why.
+    async load(choice) {
+        this.hideMessage();
         let bytes;
         try {
-            bytes = new Uint8Array(await file.arrayBuffer());
+            bytes = await choice.read();
         } catch (error) {
-            this.tell(kMessages.unreadable(file.name));
-            return;
+            this.tell(() => this.words.messages.unreadable(choice.name));
+            return false;
         }
         let picture;
         try {
             picture = await PictureDecoding.decodePicture(bytes);
         } catch (error) {
-            this.tell(kMessages.undecodable(file.name));
-            return;
+            const refusal =
+                error instanceof PictureDecoding.PictureRefused ? error : {reason: 'damaged'};
+            this.tell(() => {
+                const messages = this.words.messages;
+                if (refusal.reason === 'notSupported')
+                    return messages.notSupported(choice.name, refusal.kind);
+                if (refusal.reason === 'tooLarge') {
+                    return messages.tooLarge(
+                        choice.name, refusal.width, refusal.height,
+                        refusal.limit.toLocaleString(this.language));
+                }
+                return messages.damaged(choice.name);
+            }, refusal.reason);
+            return false;
         }
         this.bench.showRgba(picture);
+        this.shown = {
+            name: choice.name,
+            sample: Boolean(choice.sample),
+            width: picture.fullWidth,
+            height: picture.fullHeight
+        };
+        this.showShown();
         this.transformed = false;
+        this.ran = [];
+        document.getElementById('Rebuilt').hidden = true;
         this.showPanes();
         this.showFigures(null);
         document.body.dataset.loads = String(Number(document.body.dataset.loads || 0) + 1);
+        return true;
     }
 
-    tell(text) {
-        this.message.textContent = text;
+    tell(words, reason = 'unreadable') {
+        this.lastMessage = words;
+        this.message.textContent = words();
         this.message.hidden = false;
+        this.message.dataset.reason = reason;
         document.body.dataset.failures = String(Number(document.body.dataset.failures || 0) + 1);
+    }
+
+    hideMessage() {
+        this.lastMessage = null;
+        this.message.hidden = true;
     }
 
     runOnPanes(command) {
@@ -282,6 +485,7 @@ class Page {
         this.showPanes();
         if (command === 'clear') {
             this.transformed = false;
+            document.getElementById('Rebuilt').hidden = true;
             this.showFigures(null);
         }
     }
@@ -295,7 +499,11 @@ class Page {
             const corrected = this.bench.fieldText(i);
             if (field.value !== corrected) field.value = corrected;
         });
-        if (commands.includes('transform')) this.transformed = true;
+        if (commands.includes('transform')) {
+            this.transformed = true;
+            this.liveTexts = this.fields.map((field) => field.value).join('|');
+            document.getElementById('Rebuilt').hidden = !this.bench.lastInputRebuilt();
+        }
         this.showPanes();
         this.showFigures(commands);
     }
@@ -315,17 +523,22 @@ class Page {
     // style sheet shows it before the value); the last cell says why a headline is missing.
     makeFiguresTable() {
         const table = document.getElementById('Figures');
+        table.replaceChildren();
         const {figures, lines} = this.bench.figureTable();
         this.figureCells = [];
         this.figureNotes = new Map();
         for (const {line, title} of lines) {
             const row = table.insertRow();
             const heading = document.createElement('th');
+            heading.scope = 'row';
             heading.textContent = title;
             row.append(heading);
             const ofLine = figures.map((figure, i) => ({...figure, i}))
-                .filter((figure) => figure.line === line)
-                .sort((a, b) => (a.label === '') === (b.label === '') ? 0 : a.label === '' ? -1 : 1);
+                               .filter((figure) => figure.line === line)
+                               .sort(
+                                   (a, b) => (a.label === '') === (b.label === '') ? 0 :
+                                       a.label === ''                              ? -1 :
+                                                                                     1);
             for (const figure of ofLine) {
                 const cell = row.insertCell();
                 cell.id = figure.name;
@@ -345,6 +558,7 @@ class Page {
     // The figures of the latest transform and restore, as the core words them; a load or a
     // clear empties them.
     showFigures(commands) {
+        this.lastFigures = commands;
         const figures = commands === null ? null : this.bench.figures();
         this.figureCells.forEach((cell, i) => {
             cell.textContent = figures === null ? '—' : figures[i].shown;
@@ -354,22 +568,139 @@ class Page {
         }
     }
 
-    inspect(pane, event) {
+    inspectAtPointer(pane, event) {
         const canvas = this.canvases[pane];
         const box = canvas.getBoundingClientRect();
         const x = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
         const y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+        this.inspect(pane, x, y);
+    }
+
+    inspectAtCursor(pane) { this.inspect(pane, this.cursors[pane].x, this.cursors[pane].y); }
+
+    // Arrow keys move the inspected pixel of a focused pane (with Shift by 8), and the
+    // context-menu key or Shift+F10 opens a coefficient pane's views.
+    paneKey(pane, event) {
+        const steps = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+        if (event.key in steps) {
+            event.preventDefault();
+            const {width, height} = this.bench.paneSize(pane);
+            const [dx, dy] = steps[event.key].map((step) => step * (event.shiftKey ? 8 : 1));
+            const cursor = this.cursors[pane];
+            cursor.x = Math.min(Math.max(cursor.x + dx, 0), width - 1);
+            cursor.y = Math.min(Math.max(cursor.y + dy, 0), height - 1);
+            this.inspectAtCursor(pane);
+        } else if (
+            (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) &&
+            this.bench.isCoefficientPane(pane)) {
+            event.preventDefault();
+            const box = this.canvases[pane].getBoundingClientRect();
+            this.openViewMenu(pane, box.left + 4, box.top + 4);
+            this.viewMenu.children[this.views[pane]].focus();
+        }
+    }
+
+    inspect(pane, x, y) {
         const {width, height} = this.bench.paneSize(pane);
         if (x < 0 || y < 0 || x >= width || y >= height) return;
         const seen = this.bench.inspect(pane, x, y);
         const hex = (seen.word >>> 0).toString(16).toUpperCase().padStart(8, '0');
-        let text = `${this.bench.paneIds[pane]} (${x}, ${y}): слово 0x${hex} (${seen.word}), ` +
-            `уровни R ${seen.red}, G ${seen.green}, B ${seen.blue}`;
+        const words = this.words;
+        let text = `${this.bench.paneIds[pane]} (${x}, ${y}): ${words.inspectorWord} 0x${hex} ` +
+            `(${seen.word}), ${words.inspectorLevels} R ${seen.red}, G ${seen.green}, B ${
+                       seen.blue}`;
         if (seen.more) text += `; ${seen.more}`;
         this.inspector.textContent = text;
     }
+
+    // The link of the page as it stands: the language, the sample shown, every field, live
+    // mode, and the commands run since the sample's load (which the link runs again; a file
+    // of the user's own cannot be linked, so its commands are left out too).
+    stateLink() {
+        const params = new URLSearchParams();
+        if (this.language === 'en') params.set('lang', 'en');
+        if (this.shown && this.shown.sample) params.set('sample', this.shown.name);
+        this.bench.fieldIds.forEach((id, i) => params.set(id, this.fields[i].value));
+        if (this.live.checked) params.set('live', '1');
+        if (this.shown && this.shown.sample && this.ran.length)
+            params.set('run', this.ran.join(','));
+        const url = new URL(location.href);
+        url.search = params.toString();
+        url.hash = '';
+        return url.href;
+    }
+
+    giveLink() {
+        const link = this.stateLink();
+        const text = document.getElementById('LinkText');
+        text.value = link;
+        text.hidden = false;
+        text.focus();
+        text.select();
+        if (navigator.clipboard && window.isSecureContext) {
+            navigator.clipboard.writeText(link).then(() => {
+                document.getElementById('LinkNote').textContent = this.words.linkCopied;
+            }, () => {});
+        }
+    }
+
+    // Opens the page in the state a link gives: fields, live mode, a sample loaded and the
+    // commands run in order.
+    async follow(params) {
+        this.bench.fieldIds.forEach((id, i) => {
+            if (params.has(id)) this.fields[i].value = params.get(id);
+        });
+        this.live.checked = params.get('live') === '1';
+        document.getElementById('LiveNote').hidden = !this.live.checked;
+        const sample = params.get('sample');
+        if (!sample) return;
+        if (!kSamples.includes(sample)) {
+            this.tell(() => this.words.messages.noSample(sample), 'noSample');
+            return;
+        }
+        this.sample.value = sample;
+        this.choose(this.sampleChoice(sample));
+        if (!(await this.load(this.chosen))) return;
+        const names = (params.get('run') || '').split(',').filter(Boolean);
+        for (const name of names) {
+            const entry = kForm1.buttons.find((button) => button.command === name);
+            if (entry && entry.command !== 'load') this.runButton(entry);
+        }
+    }
 }
 
-createWavebench().then((core) => {
-    window.wavebenchPage = new Page(new WebWorkbench(core));
-});
+// A page whose module cannot start says so instead of sitting there dead.
+function tellStartFailure() {
+    const words = kStrings[chosenLanguage(new URLSearchParams(location.search))];
+    const message = document.getElementById('Message');
+    const fromDisk = location.protocol === 'file:' && !kInlined;
+    message.textContent = fromDisk ? words.messages.noWasmFile : words.messages.noWasm;
+    message.dataset.reason = 'noWasm';
+    message.hidden = false;
+    for (const control of document.querySelectorAll('#Form1 button, #Form1 input')) {
+        control.disabled = true;
+    }
+    document.body.dataset.ready = 'failed';
+}
+
+(() => {
+    const params = new URLSearchParams(location.search);
+    if (typeof WebAssembly !== 'object' || typeof createWavebench !== 'function') {
+        tellStartFailure();
+        return;
+    }
+    const options = kInlined ? {wasmBinary: bytesOfBase64(kInlined.wasm)} : {};
+    let starting;
+    try {
+        starting = createWavebench(options);
+    } catch (error) {
+        tellStartFailure();
+        return;
+    }
+    starting.then(async (core) => {
+        const page = new Page(new WebWorkbench(core), params);
+        window.wavebenchPage = page;
+        await page.follow(params);
+        document.body.dataset.ready = 'true';
+    }, tellStartFailure);
+})();

@@ -24,6 +24,7 @@
 #include "codec/commands.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
+#include "codec/transform_record.h"
 #include "colour/alpha_over.h"
 #include "colour/display.h"
 #include "colour/grey_level.h"
@@ -46,6 +47,13 @@ Workbench& bench() {
 std::unique_ptr<Workbench>& keptWorkbench() {
     static std::unique_ptr<Workbench> kept;
     return kept;
+}
+
+// The language of every text the module hands out: Russian, as the window, until the page
+// switches it.
+Language& language() {
+    static Language chosen = Language::Russian;
+    return chosen;
 }
 
 bool validPane(int pane) {
@@ -76,7 +84,7 @@ std::string coefficientText(PaneId id, int x, int y) {
     const auto reading = readCoefficient(bench(), id, x, y);
     if (!reading) return {};
     std::string text;
-    for (const std::string& line : coefficientLines(*reading, Language::Russian)) {
+    for (const std::string& line : coefficientLines(*reading, language())) {
         text += (text.empty() ? "" : "; ") + line;
     }
     return text;
@@ -246,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* wb_figure_label(int figure) {
 EMSCRIPTEN_KEEPALIVE const char* wb_figure_line_title(int line) {
     static std::string text;
     text = line >= 0 && line <= static_cast<int>(FigureLine::Picture)
-               ? std::string(figureLineTitle(static_cast<FigureLine>(line), Language::Russian))
+               ? std::string(figureLineTitle(static_cast<FigureLine>(line), language()))
                : "";
     return text.c_str();
 }
@@ -262,8 +270,8 @@ EMSCRIPTEN_KEEPALIVE void wb_figures() {
     for (const FigureColumn& column : figureColumns()) {
         const double value = column.value({loss, quality});
         figures.values.push_back(value);
-        figures.shown.push_back(shownFigure(value, column.unit, Language::Russian));
-        figures.gaps.emplace_back(gapWords(column.gap({loss, quality}), Language::Russian));
+        figures.shown.push_back(shownFigure(value, column.unit, language()));
+        figures.gaps.emplace_back(gapWords(column.gap({loss, quality}), language()));
     }
 }
 EMSCRIPTEN_KEEPALIVE double wb_figure_value(int figure) {
@@ -320,11 +328,25 @@ EMSCRIPTEN_KEEPALIVE const char* wb_inspect_text(int pane, int x, int y) {
     if (!validPane(pane)) return text.c_str();
     const PaneId id = kAllPanes[static_cast<std::size_t>(pane)];
     if (channelShownBy(id, componentPane)) {
-        text = "уровень серого " + std::to_string(greyLevelOf(paneAt(pane).point(x, y)));
+        text = (language() == Language::Russian ? "уровень серого " : "grey level ") +
+               std::to_string(greyLevelOf(paneAt(pane).point(x, y)));
     } else if (const auto channel = channelShownBy(id, coefficientPane)) {
         text = coefficientText(id, x, y);
     }
     return text.c_str();
+}
+
+// The language of the figures' words, the gaps and the inspector's text: 0 Russian (as
+// the window), 1 English (as the twin).
+EMSCRIPTEN_KEEPALIVE void wb_set_language(int english) {
+    language() = english ? Language::English : Language::Russian;
+}
+
+// 1 if the last transform read channels a restore had rebuilt, so this cycle's loss adds
+// to an earlier one's; 0 if it read the analysed picture or there was no transform.
+EMSCRIPTEN_KEEPALIVE int wb_last_input_rebuilt() {
+    const auto& record = bench().cycle.lastTransform;
+    return record && record->input == ChannelOrigin::Rebuilt ? 1 : 0;
 }
 
 // Live mode re-runs transform and restore whenever a field changes. Restore repaints the

@@ -19,6 +19,12 @@ if (!workDir) {
     process.exit(2);
 }
 const caseCount = Number(casesText || 24);
+if (!fs.existsSync(twin)) {
+    console.log(
+        `${twin}: the twin is not built (cmake --preset default && ` +
+        'cmake --build --preset default); skipped');
+    process.exit(77);
+}
 
 // xorshift32: small, and the same sequence on every machine.
 let state = Number(process.env.WAVEBENCH_SEED || (Date.now() % 0xffffffff)) >>> 0 || 1;

@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""The browser page in headless Chromium against the command-line twin.
+"""The browser page in headless Chromium against the command-line twin, served under a
+strict Content-Security-Policy.
 
 For every lossless sample picture it loads the picture through the page's file picker,
 types odd texts into the six fields, clicks through the whole cycle, and compares every
 canvas's pixels with the twin's PNG of the same steps bit for bit, the corrected fields
 with the twin's settings and the shown figures with the twin's report. A broken file must
-give the message and leave every canvas as it was.
+give the message and leave every canvas as it was. The other groups check JPEG and Netpbm
+pictures against the twin's, the refusals and their reasons, deep links, the English page,
+the policy, a cycle by keyboard alone, the narrow layout, the page in one file opened
+from disk, and a browser without WebAssembly.
 
-    page_test.py --page BUILD_WEB/page --twin WAVEBENCH_CLI [--samples DIR]
+    page_test.py --page BUILD_WEB/page --twin WAVEBENCH_CLI [--samples DIR] [--only GROUP]
                  [--screenshot PNG] [--timing]
+
+Exits with 77 (a skip for ctest) when the twin has not been built.
 """
 
 import argparse
 import base64
 import functools
 import http.server
+import json
 import os
 import re
 import struct
@@ -22,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import types
 import zlib
 from pathlib import Path
 
@@ -31,6 +39,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 LOSSLESS_SAMPLES = ["edges-text.png", "gradient.png", "logo-alpha.png", "small-48x40.ppm",
@@ -89,14 +98,26 @@ def read_png_rgb(path):
     return width, height, pixels
 
 
+# What a course's host may demand: nothing inline, scripts and the module from the page's
+# own server only.
+STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+
+
 def start_server(folder):
-    handler = functools.partial(QuietHandler, directory=str(folder))
+    handler = functools.partial(StrictHandler, directory=str(folder))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class StrictHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def end_headers(self):
+        self.send_header("Content-Security-Policy", STRICT_POLICY)
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 
@@ -106,11 +127,14 @@ def start_browser(profile):
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
-                 "--window-size=760,760"]:
+                 "--window-size=1000,900"]:
         options.add_argument(flag)
     # Chromium refuses to start as root inside its sandbox.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    # chromedriver lets pages from disk read other files; a browser opened by hand does not.
+    options.add_experimental_option("excludeSwitches", ["allow-file-access-from-files"])
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
@@ -119,9 +143,13 @@ class PageDriver:
         self.browser = browser
         self.url = url
 
-    def open(self):
-        self.browser.get(self.url)
-        self.wait(lambda b: b.execute_script("return document.body.dataset.ready") == "true")
+    def open(self, query="", url=None, ready="true"):
+        self.browser.get((url or self.url) + query)
+        self.wait(lambda b: b.execute_script("return document.body.dataset.ready") == ready)
+
+    def console(self):
+        """The browser's console messages since the last call."""
+        return [entry["message"] for entry in self.browser.get_log("browser")]
 
     def wait(self, condition):
         WebDriverWait(self.browser, 20).until(condition)
@@ -142,6 +170,19 @@ class PageDriver:
         field.clear()
         if text:
             field.send_keys(text)
+
+    def type_over(self, name, text):
+        """Types over a field's text as a person does, selecting it first: only input events,
+        no change until the field is left."""
+        field = self.browser.find_element(By.ID, name)
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text)
+
+    def wait_live(self):
+        """Until live mode has applied the fields' texts as they stand."""
+        self.wait(lambda b: b.execute_script("return document.body.dataset.liveApplied || ''")
+                  .split("|") == [self.value(name) for name in FIELDS])
 
     def click(self, name):
         self.browser.find_element(By.ID, name).click()
@@ -358,22 +399,40 @@ def check_inspector_and_views(page, twin, work, checks):
 
 
 def check_live(page, twin, sample, work, checks):
-    """With live mode on, typing a threshold or a count re-runs transform and restore at
-    once, from the panes the transform button found, as if the fields had held the new
-    texts then."""
+    """With live mode on, a threshold or a count re-runs transform and restore once its text
+    is complete (on leaving the field, or after a pause in the typing), from the panes the
+    transform button found, as if the fields had held the new texts then: typing 13 never
+    runs with 1."""
     out = work / f"{sample}-live"
-    steps = ["load", "split", "ycbcr", "PogrY=20", "CountCb=2", "transform", "restore"]
+    steps = ["load", "split", "ycbcr", "PogrY=13", "CountCb=2", "transform", "restore"]
     run_twin(twin, sample_path(sample), steps, out)
     page.open()
     page.load(sample_path(sample))
     for button in CYCLE_BUTTONS:
         page.click(button)
     page.click("Live")
-    page.type_field("PogrY", "20")
-    page.type_field("CountCb", "2")
+    checks.expect(page.browser.find_element(By.ID, "LiveNote").is_displayed(),
+                  "live mode says its runs do not add up")
+    page.type_over("PogrY", "13")
+    # Leaving the field applies it; the next field's text is applied after the pause.
+    page.type_over("CountCb", "2")
+    page.wait_live()
+    checks.expect(page.counter("liveRuns") == 2,
+                  f"live mode ran {page.counter('liveRuns')} times for two fields")
     for pane in PANES:
         _, _, expected = read_png_rgb(out / f"{pane}.png")
         checks.expect(page.canvas_rgb(pane) == expected, f"{sample}, live: {pane} as the twin's")
+    checks.expect(not page.browser.find_element(By.ID, "Rebuilt").is_displayed(),
+                  "live runs start from the analysed channels, not rebuilt ones")
+    # A second transform by its button reads the rebuilt channels, and the page says so.
+    page.click("Live")
+    page.click("Command6")
+    checks.expect(page.browser.find_element(By.ID, "Rebuilt").is_displayed(),
+                  "a transform of rebuilt channels is told")
+    for button in ["Command2", "Command3", "Command6"]:
+        page.click(button)
+    checks.expect(not page.browser.find_element(By.ID, "Rebuilt").is_displayed(),
+                  "a transform of analysed channels is not told as rebuilt")
 
 
 def check_drop(page, sample, work, checks):
@@ -400,6 +459,8 @@ def sample_path(name):
 
 
 def take_screenshot(page, path):
+    # Wide enough for the explanation beside the workbench.
+    page.browser.set_window_size(1180, 900)
     page.open()
     page.load(sample_path("colours.jpg"))
     for button in CYCLE_BUTTONS:
@@ -407,7 +468,7 @@ def take_screenshot(page, path):
     ActionChains(page.browser).move_to_element_with_offset(
         page.browser.find_element(By.ID, "PictureWY"), -40, -50).perform()
     height = page.browser.execute_script("return document.documentElement.scrollHeight")
-    page.browser.set_window_size(760, height + 240)
+    page.browser.set_window_size(1180, height + 240)
     page.browser.find_element(By.TAG_NAME, "body").screenshot(str(path))
     print(f"wrote {path}")
 
@@ -442,6 +503,622 @@ def measure_cycle(page, picture, batches=40, cycles=50):
         return {core: time(false), painted: time(true)};""", batches, cycles)
 
 
+def expect_panes_as_twin(page, out, what, checks, panes=PANES):
+    for pane in panes:
+        _, _, expected = read_png_rgb(out / f"{pane}.png")
+        shown = page.canvas_rgb(pane)
+        differing = sum(shown[i:i + 3] != expected[i:i + 3] for i in range(0, len(expected), 3))
+        checks.expect(differing == 0, f"{what}: {pane} differs from the twin's in {differing} pixels")
+
+
+def picture_for_jpeg(width, height):
+    """A photograph's worth of detail: smooth gradients, saturated edges and noise, so the
+    chroma subsampling and the colour conversion both show in the pixels."""
+    y, x = np.mgrid[0:height, 0:width]
+    rng = np.random.default_rng(21)
+    red = 128 + 100 * np.sin(x / 9.0) * np.cos(y / 13.0)
+    green = np.where((x // 16 + y // 16) % 2 == 0, 230, 30) + 0 * y
+    blue = 255 * x / max(width - 1, 1)
+    picture = np.stack([red, green, blue], axis=2) + rng.normal(0, 12, (height, width, 3))
+    return np.clip(picture, 0, 255).astype(np.uint8)
+
+
+# Each: file name, size, chroma subsampling for Pillow (0 4:4:4, 1 4:2:2, 2 4:2:0),
+# progressive, and an EXIF orientation (which the twin does not apply).
+JPEG_CORPUS = [("photo-444.jpg", (300, 200), 0, False, None),
+               ("photo-420.jpg", (300, 200), 2, False, None),
+               ("photo-422.jpg", (131, 97), 1, False, None),
+               ("photo-420-progressive.jpg", (200, 150), 2, True, None),
+               ("photo-444-small.jpg", (64, 48), 0, False, None),
+               ("photo-420-odd.jpg", (129, 131), 2, False, None),
+               ("photo-420-turned.jpg", (160, 100), 2, False, 6)]
+
+
+def check_jpeg(page, ctx):
+    """JPEG pictures show the twin's Picture1 (Qt's JPEG plugin, libjpeg-turbo) bit for bit,
+    4:4:4 and 4:2:0 alike, and a 4:4:4 photograph's whole cycle gives the twin's panes."""
+    from PIL import Image
+    files = [sample_path("colours.jpg"), sample_path("large-300x200.jpg")]
+    for name, (width, height), subsampling, progressive, orientation in JPEG_CORPUS:
+        path = ctx.work / name
+        exif = Image.Exif()
+        if orientation:
+            exif[0x0112] = orientation
+        Image.fromarray(picture_for_jpeg(width, height)).save(
+            path, quality=90, subsampling=subsampling, progressive=progressive,
+            exif=exif.tobytes())
+        files.append(path)
+    for path in files:
+        out = ctx.work / f"jpeg-{path.name}"
+        run_twin(ctx.twin, path, ["load"], out)
+        page.open()
+        ctx.checks.expect(page.load(path), f"{path.name}: the page shows the picture")
+        expect_panes_as_twin(page, out, path.name, ctx.checks, ["Picture1"])
+    photo = ctx.work / "photo-444.jpg"
+    out = ctx.work / "jpeg-cycle"
+    run_twin(ctx.twin, photo, ["load"] + CYCLE_STEPS, out)
+    page.open()
+    page.load(photo)
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    expect_panes_as_twin(page, out, "photo-444.jpg, whole cycle", ctx.checks)
+    shown = page.text("Shown")
+    ctx.checks.expect("300 × 200" in shown and "128 × 128" in shown,
+                      f"the caption names the picture and its corner: {shown!r}")
+
+
+def png_bytes(width, height, rows, depth=8, colour=0, interlace=0, chunks=()):
+    """A PNG whose rows(y) gives each row's filtered bytes (filter type first), compressed
+    as they come; chunks are (type, data) pairs placed before the image data."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    packer = zlib.compressobj(6)
+    parts, batch = [], []
+    for y in range(height):
+        batch.append(rows(y))
+        if len(batch) == 1000 or y == height - 1:
+            parts.append(packer.compress(b"".join(batch)))
+            batch = []
+    parts.append(packer.flush())
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            b"".join(chunk(kind, data) for kind, data in chunks) +
+            chunk(b"IDAT", b"".join(parts)) + chunk(b"IEND", b""))
+
+
+def huge_png():
+    """A whole, valid 20000 x 20000 grey picture: 400 MB of pixels, a few hundred KB of
+    file; each row a ramp shifted by its number, under the Sub filter."""
+    ramp = b"\1" + b"\1" * 20000
+    return png_bytes(20000, 20000, lambda y: b"\1" + bytes([y & 0xFF]) + ramp[2:])
+
+
+def huge_interlaced_png():
+    """An interlaced 20000 x 20000 PNG (no pixel data): the twin and the page decode an
+    interlaced picture whole, so its header alone refuses it."""
+    return png_bytes(20000, 20000, lambda y: b"", interlace=1)
+
+
+def filtered(raw, previous, kind, step=1):
+    """A row under PNG filter `kind` (0 none, 1 Sub, 2 Up, 3 Average, 4 Paeth)."""
+    out = bytearray([kind])
+    for i, value in enumerate(raw):
+        left = raw[i - step] if i >= step else 0
+        up = previous[i]
+        corner = previous[i - step] if i >= step else 0
+        if kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            predicted = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+        else:
+            predicted = [0, left, up, (left + up) // 2][kind]
+        out.append((value - predicted) & 0xFF)
+    return bytes(out)
+
+
+def png_corpus(work):
+    """PNGs of every colour type and depth the row reader takes, from Pillow and by hand."""
+    from PIL import Image
+    rgb = picture_for_jpeg(150, 140)
+    files = []
+
+    def save(name, image, **options):
+        path = work / name
+        image.save(path, **options)
+        files.append(path)
+
+    save("rgb.png", Image.fromarray(rgb))
+    save("rgb-transparent-colour.png", Image.fromarray(rgb // 64 * 64), transparency=(128, 192, 0))
+    alpha = np.linspace(0, 255, 150 * 140).reshape(140, 150).astype(np.uint8)
+    save("rgba.png", Image.fromarray(np.dstack([rgb, alpha])))
+    save("grey-alpha.png", Image.fromarray(np.dstack([rgb[:, :, 0], alpha]), "LA"))
+    save("grey-transparent.png", Image.fromarray(rgb[:, :, 2] // 32 * 32), transparency=64)
+    save("palette-4bit.png", Image.fromarray(rgb).quantize(16), bits=4)
+    palette = Image.fromarray(rgb).quantize(200)
+    save("palette-transparent.png", palette, transparency=bytes(range(0, 250, 5)))
+    save("bitmap.png", Image.fromarray(rgb[:, :, 1] > 128))
+    # Grey of 2 and 4 bits a sample with a transparent level, each row under another filter.
+    for name, depth in [("grey-2bit.png", 2), ("grey-4bit.png", 4)]:
+        stride = (37 * depth + 7) // 8
+        raws = [bytes((x * 7 + y * 3) & 0xFF for x in range(stride)) for y in range(20)]
+        rows = [filtered(raw, raws[y - 1] if y else bytes(stride), y % 5)
+                for y, raw in enumerate(raws)]
+        path = work / name
+        path.write_bytes(png_bytes(37, 20, rows.__getitem__, depth=depth,
+                                   chunks=[(b"tRNS", b"\0\1")]))
+        files.append(path)
+    # 16 bits a sample, which the twin leaves to Qt's reader and its rounding to 8 bits.
+    for name, colour, channels in [("grey-16bit.png", 0, 1), ("grey-alpha-16bit.png", 4, 2),
+                                   ("rgba-16bit.png", 6, 4)]:
+        stride = 40 * channels * 2
+        raws = [b"".join(((x * 997 + y * 131 + i * 5000) & 0xFFFF).to_bytes(2, "big")
+                         for x in range(40) for i in range(channels)) for y in range(30)]
+        rows = [filtered(raw, raws[y - 1] if y else bytes(stride), y % 5, 2 * channels)
+                for y, raw in enumerate(raws)]
+        path = work / name
+        path.write_bytes(png_bytes(40, 30, rows.__getitem__, depth=16, colour=colour))
+        files.append(path)
+    return files
+
+
+def check_png(page, ctx):
+    """PNGs of every kind the twin reads row by row show its Picture1, and a 20000 x 20000
+    PNG shows its corner as the twin's, decoded no further."""
+    files = png_corpus(ctx.work)
+    huge = ctx.work / "huge.png"
+    huge.write_bytes(huge_png())
+    files.append(huge)
+    page.open()
+    for path in files:
+        out = ctx.work / f"png-{path.name}"
+        run_twin(ctx.twin, path, ["load"], out)
+        ctx.checks.expect(page.load(path), f"{path.name}: the page shows the picture")
+        expect_panes_as_twin(page, out, path.name, ctx.checks, ["Picture1"])
+    shown = page.text("Shown")
+    ctx.checks.expect("20000 × 20000" in shown, f"the caption names the huge picture: {shown!r}")
+    out = ctx.work / "png-after-huge"
+    run_twin(ctx.twin, sample_path("logo-alpha.png"), ["load"], out)
+    ctx.checks.expect(page.load(sample_path("logo-alpha.png")), "a small picture after the huge one")
+    expect_panes_as_twin(page, out, "logo-alpha.png after the huge picture", ctx.checks, ["Picture1"])
+
+
+def jpeg_announcing(width, height):
+    """colours.jpg with its frame header claiming another size."""
+    data = bytearray(sample_path("colours.jpg").read_bytes())
+    at = 2
+    while data[at + 1] not in (0xC0, 0xC1, 0xC2):
+        at += 2 + int.from_bytes(data[at + 2:at + 4], "big")
+    data[at + 5:at + 9] = struct.pack(">HH", height, width)
+    return bytes(data)
+
+
+def tga_bytes():
+    header = bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0])
+    return header + bytes(12) + bytes(8) + b"TRUEVISION-XFILE.\0"
+
+
+def check_refusals(page, ctx):
+    """Each reason a picture is refused gives its own message naming the file (and, for a
+    picture too large, its size and the page's limit); the panes and the caption stay as
+    they were, and a small picture loads normally afterwards."""
+    jpeg = sample_path("colours.jpg").read_bytes()
+    png = sample_path("edges-text.png").read_bytes()
+    cases = [
+        ("picture.tiff", b"II*\0" + bytes(200), "notSupported", ["«picture.tiff»", "TIFF"]),
+        ("drawing.svg", b'<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
+                        b'width="10" height="10"/>', "notSupported", ["SVG"]),
+        ("picture.tga", tga_bytes(), "notSupported", ["TGA"]),
+        ("notes.txt", b"plain words, no picture", "notSupported", ["«notes.txt»", "этот формат"]),
+        ("broken.png", b"\x89PNG\r\n\x1a\n" + b"not a picture at all" * 8, "damaged",
+         ["«broken.png»", "повреждён"]),
+        ("cut.jpg", jpeg[:len(jpeg) // 2], "damaged", ["«cut.jpg»"]),
+        ("no-end.png", png[:-12], "damaged", ["«no-end.png»"]),
+        # Qt reads a bitmap's digits as numbers: without blanks, 11100 is no bit.
+        ("bits-unspaced.pbm", b"P1 5 1\n11100\n", "damaged", ["«bits-unspaced.pbm»"]),
+        ("grey-cut.pgm", b"P5 4 4 255\n" + bytes(10), "damaged", ["«grey-cut.pgm»"]),
+        ("huge-interlaced.png", huge_interlaced_png(), "tooLarge",
+         ["«huge-interlaced.png»", "20000 × 20000", "33 554 432"]),
+        ("huge.jpg", jpeg_announcing(30000, 30000), "tooLarge", ["30000 × 30000"]),
+    ]
+    page.open()
+    page.load(sample_path("gradient.png"))
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    before = [page.canvas_rgb(pane) for pane in PANES]
+    shown = page.text("Shown")
+    for name, data, reason, words in cases:
+        path = ctx.work / name
+        path.write_bytes(data)
+        ctx.checks.expect(not page.load(path), f"{name} is refused")
+        message = page.text("Message").replace("\u00a0", " ").replace("\u202f", " ")
+        told = page.browser.find_element(By.ID, "Message").get_attribute("data-reason")
+        ctx.checks.expect(told == reason, f"{name}: refused as {told}, not {reason}")
+        for word in words:
+            ctx.checks.expect(word in message, f"{name}: the message {message!r} lacks {word!r}")
+        ctx.checks.expect([page.canvas_rgb(pane) for pane in PANES] == before,
+                          f"{name}: every pane stays as it was")
+        ctx.checks.expect(page.text("Shown") == shown, f"{name}: the caption still names gradient.png")
+    out = ctx.work / "after-refusals"
+    run_twin(ctx.twin, sample_path("small-48x40.ppm"), ["load"], out)
+    ctx.checks.expect(page.load(sample_path("small-48x40.ppm")), "a small picture loads after them")
+    ctx.checks.expect(page.browser.find_element(By.ID, "Message").is_displayed() is False,
+                      "the message goes with the next picture")
+    expect_panes_as_twin(page, out, "small-48x40.ppm after the refusals", ctx.checks, ["Picture1"])
+
+
+def check_browser_formats(page, ctx):
+    """The formats the browser decodes (BMP, GIF, WebP, ICO) show the twin's Picture1."""
+    from PIL import Image
+    rgb = picture_for_jpeg(140, 130)
+    alpha = np.linspace(0, 255, 140 * 130).reshape(130, 140).astype(np.uint8)
+    rgba = Image.fromarray(np.dstack([rgb, alpha]))
+    files = [("picture.gif", Image.fromarray(rgb).quantize(64), {}),
+             ("picture-24.bmp", Image.fromarray(rgb), {}),
+             ("picture-lossless.webp", rgba, {"lossless": True}),
+             ("picture-lossy.webp", Image.fromarray(rgb), {"quality": 80}),
+             ("picture.ico", rgba.resize((64, 64)), {"sizes": [(64, 64)]})]
+    page.open()
+    for name, image, options in files:
+        path = ctx.work / name
+        image.save(path, **options)
+        out = ctx.work / f"format-{name}"
+        run_twin(ctx.twin, path, ["load"], out)
+        ctx.checks.expect(page.load(path), f"{name}: the page shows the picture")
+        expect_panes_as_twin(page, out, name, ctx.checks, ["Picture1"])
+
+
+# Netpbm pictures the twin reads through Qt: bitmaps, grey and colour maps with maxval
+# other than 255 and 16-bit samples.
+NETPBM_CORPUS = [
+    ("bits.pbm", b"P1\n# a comment\n5 3\n1 0 1 0 1\n0 1 0 1 0\n1 1\t1 0\n0\n"),
+    ("bits-packed.pbm", b"P4 10 2\n" + bytes([0b10110011, 0b11000000, 0b01001100, 0b00000000])),
+    ("grey-100.pgm", b"P5 101 1 100\n" + bytes(range(101))),
+    ("grey-100-text.pgm", b"P2 4 1 100\n1 3 5 99\n"),
+    ("grey-16bit.pgm", b"P5 8 1 65535\n" + b"".join(struct.pack(">H", v) for v in
+                                                    [0, 257, 1000, 32767, 32768, 65534, 65535, 300])),
+    ("colour-7.ppm", b"P6 3 1 7\n" + bytes([0, 1, 2, 3, 4, 7, 7, 0, 5])),
+    ("colour-1000-text.ppm", b"P3 2 1 1000\n999 1 500 250 750 0\n"),
+    ("colour-16bit.ppm", b"P6 2 1 65535\n" + b"".join(struct.pack(">H", v) for v in
+                                                      [1000, 32768, 65534, 0, 128, 65535])),
+]
+
+
+def check_netpbm(page, ctx):
+    """Bitmaps, other maxvals and 16-bit samples show the twin's Picture1."""
+    page.open()
+    for name, data in NETPBM_CORPUS:
+        path = ctx.work / name
+        path.write_bytes(data)
+        out = ctx.work / f"netpbm-{name}"
+        run_twin(ctx.twin, path, ["load"], out)
+        ctx.checks.expect(page.load(path), f"{name}: the page shows the picture")
+        expect_panes_as_twin(page, out, name, ctx.checks, ["Picture1"])
+
+
+FIELDS = ["PogrCr", "CountCr", "PogrY", "CountY", "PogrCb", "CountCb"]
+
+
+def check_links(page, ctx):
+    """A link opens the page in its state (language, fields, live mode, a sample loaded and
+    the commands run), and the page gives the link of the state it is in."""
+    page.open("?lang=en&PogrY=7&CountY=3")
+    ctx.checks.expect(page.text("Command2") == "Split into RGB",
+                      f"?lang=en: Command2 reads {page.text('Command2')!r}")
+    ctx.checks.expect([page.value("PogrY"), page.value("CountY")] == ["7", "3"],
+                      "?PogrY=7&CountY=3 fills the two fields")
+    ctx.checks.expect(page.value("PogrCr") == "0" or page.value("PogrCr") != "",
+                      "fields the link leaves out keep their default")
+
+    steps = ["load", "PogrY=20", "CountCb=2"] + CYCLE_STEPS
+    out = ctx.work / "link-texture"
+    run_twin(ctx.twin, sample_path("texture.bmp"), steps, out)
+    page.open("?sample=texture.bmp&PogrY=20&CountCb=2&run=split,ycbcr,transform,restore")
+    expect_panes_as_twin(page, out, "a link with a sample and a cycle", ctx.checks)
+    page.click("Link")
+    link = page.value("LinkText")
+    query = dict(p.split("=", 1) for p in link.split("?", 1)[1].split("&"))
+    ctx.checks.expect(query.get("sample") == "texture.bmp" and query.get("PogrY") == "20" and
+                      query.get("CountCb") == "2" and
+                      query.get("run") == "split%2Cycbcr%2Ctransform%2Crestore" and
+                      set(FIELDS) <= set(query), f"the page's link of its state: {link}")
+    page.open(url=link)
+    expect_panes_as_twin(page, out, "the page's own link, opened", ctx.checks)
+
+    page.open("?sample=nothing.png")
+    told = page.browser.find_element(By.ID, "Message").get_attribute("data-reason")
+    ctx.checks.expect(told == "noSample" and "«nothing.png»" in page.text("Message"),
+                      f"a link to a sample that is not there: {page.text('Message')!r}")
+
+    page.open("?live=1&sample=gradient.png&run=split,ycbcr,transform,restore")
+    ctx.checks.expect(page.browser.find_element(By.ID, "Live").is_selected(), "?live=1 turns live on")
+    page.type_over("PogrY", "30")
+    page.wait_live()
+    out = ctx.work / "link-live"
+    run_twin(ctx.twin, sample_path("gradient.png"), ["load", "PogrY=30"] + CYCLE_STEPS, out)
+    expect_panes_as_twin(page, out, "a live link after a field is typed", ctx.checks)
+
+
+def layout_table(ctx):
+    return json.loads((ctx.page.parent / "src" / "web" / "layout.json").read_text(encoding="utf-8"))
+
+
+ENGLISH_CAPTIONS = {"Command1": "Load file", "Command2": "Split into RGB",
+                    "Command3": "Convert to YCbCr", "Command6": "Wavelet transform",
+                    "Command5": "Restore from wavelet", "Command4": "Clear all panes",
+                    "Label10": "Source picture:", "Label14": "Threshold:"}
+
+
+def check_english(page, ctx):
+    """?lang=en words the page in English, the core's figures and inspector included; the
+    toggle gives back exactly the window's Russian captions."""
+    page.open("?lang=en")
+    ctx.checks.expect(page.browser.execute_script("return document.documentElement.lang") == "en",
+                      "the English page says it is English")
+    for name, caption in ENGLISH_CAPTIONS.items():
+        ctx.checks.expect(page.text(name) == caption, f"{name} reads {page.text(name)!r}")
+    ctx.checks.expect("wavebench" in page.browser.title and page.browser.title != "Form1",
+                      f"the title says what the page is: {page.browser.title!r}")
+    page.load(sample_path("gradient.png"))
+    ctx.checks.expect(page.text("Command1") == "Load file gradient.png",
+                      f"the load button names the file: {page.text('Command1')!r}")
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    titles = page.browser.execute_script(
+        "return [...document.querySelectorAll('#Figures th')].map((th) => th.textContent)")
+    ctx.checks.expect("PSNR against Picture1" in titles, f"the figures' lines in English: {titles}")
+    ctx.checks.expect(" dB" in page.text("psnr_overall") or page.text("psnr_overall") == "∞",
+                      f"a PSNR in dB: {page.text('psnr_overall')!r}")
+    inspected = page.inspect("PictureY", 3, 3)
+    ctx.checks.expect(re.search(r": word 0x[0-9A-F]{8} .*; grey level \d+$", inspected) is not None,
+                      f"the inspector in English: {inspected!r}")
+    broken = ctx.work / "broken.png"
+    broken.write_bytes(b"\x89PNG\r\n\x1a\n" + bytes(40))
+    page.load(broken)
+    ctx.checks.expect(page.text("Message").startswith('Cannot show "broken.png"'),
+                      f"a refusal in English: {page.text('Message')!r}")
+
+    panes = [page.canvas_rgb(pane) for pane in PANES]
+    page.click("Language")
+    layout = layout_table(ctx)
+    for control in layout["controls"]:
+        if control["kind"] in ("Button", "Label") and control["name"] != "Command1":
+            ctx.checks.expect(page.text(control["name"]) == control["text"],
+                              f"back in Russian, {control['name']} reads {page.text(control['name'])!r}")
+    # The load button names the file chosen last, refused or not.
+    ctx.checks.expect(page.text("Command1") == layout["loadCaptionPrefix"] + "broken.png",
+                      f"back in Russian, Command1 reads {page.text('Command1')!r}")
+    ctx.checks.expect(page.text("Message").startswith("Не удалось показать файл «broken.png»"),
+                      "the message follows the language")
+    titles = page.browser.execute_script(
+        "return [...document.querySelectorAll('#Figures th')].map((th) => th.textContent)")
+    ctx.checks.expect("PSNR к Picture1" in titles, f"the figures' lines in Russian: {titles}")
+    ctx.checks.expect([page.canvas_rgb(pane) for pane in PANES] == panes,
+                      "the language changes no pane")
+
+
+def check_policy(page, ctx):
+    """Under default-src 'self'; script-src 'self' 'wasm-unsafe-eval' the page starts and a
+    cycle gives the twin's panes, with nothing refused in the console; the page declares a
+    viewport for phones and carries no inline script or style."""
+    page.open()
+    # The policy is in force: an inline style is refused.
+    probe = page.browser.execute_script("""
+        const probe = document.createElement('div');
+        probe.innerHTML = '<div style="width: 77px"></div>';
+        document.body.append(probe);
+        const width = probe.firstChild.getBoundingClientRect().width;
+        probe.remove();
+        return width;""")
+    ctx.checks.expect(probe != 77, "the test server's policy refuses inline styles")
+    page.console()
+    page.open()
+    out = ctx.work / "policy-cycle"
+    run_twin(ctx.twin, sample_path("edges-text.png"), ["load"] + CYCLE_STEPS, out)
+    page.load(sample_path("edges-text.png"))
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    expect_panes_as_twin(page, out, "under the strict policy", ctx.checks)
+    logged = [m for m in page.console() if "Content Security Policy" in m or "Refused" in m or
+              "SEVERE" in m or "Uncaught" in m]
+    ctx.checks.expect(not logged, f"the console under the policy: {logged}")
+    counts = page.browser.execute_script("""
+        return {styled: document.querySelectorAll('[style]').length,
+                inlineScripts: [...document.scripts].filter((s) => !s.src).length,
+                styleElements: document.querySelectorAll('style').length,
+                viewport: document.querySelector('meta[name=viewport]')?.content || ''};""")
+    ctx.checks.expect(counts["styled"] == 0 and counts["inlineScripts"] == 0 and
+                      counts["styleElements"] == 0, f"inline style or script: {counts}")
+    ctx.checks.expect("width=device-width" in counts["viewport"], f"viewport: {counts['viewport']!r}")
+
+
+FOCUSABLE = "button, input, select, canvas, [tabindex]"
+
+
+def check_keyboard(page, ctx):
+    """A whole cycle by keyboard alone, in a few presses: Tab to the sample list, pick a
+    sample by its first letter, Tab to the load button and Enter, then Tab and Enter for each
+    button of the cycle; the focus shows on every control; every control and pane has a
+    name for a screen reader, and no tabindex overrides the document's order."""
+    out = ctx.work / "keyboard"
+    run_twin(ctx.twin, sample_path("texture.bmp"), ["load"] + CYCLE_STEPS, out)
+    page.open()
+    presses = 0
+    actions = page.browser
+
+    def press(key):
+        nonlocal presses
+        presses += 1
+        ActionChains(actions).send_keys(key).perform()
+
+    def focused():
+        return page.browser.execute_script("return document.activeElement.id")
+
+    def focus_shows():
+        return page.browser.execute_script("""
+            const active = document.activeElement;
+            const shown = active.type === 'file' ? active.parentElement : active;
+            const style = getComputedStyle(shown);
+            return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;""")
+
+    press(Keys.TAB)
+    ctx.checks.expect(focused() == "Sample", f"the first Tab goes to the samples, not {focused()}")
+    press("t")
+    ctx.checks.expect(page.value("Sample") == "texture.bmp", "a letter picks the sample")
+    while focused() != "Command1" and presses < 10:
+        press(Keys.TAB)
+        ctx.checks.expect(focus_shows(), f"the focus shows on {focused()}")
+    loads = page.counter("loads")
+    press(Keys.ENTER)
+    page.wait(lambda b: page.counter("loads") > loads)
+    for button in CYCLE_BUTTONS:
+        press(Keys.TAB)
+        ctx.checks.expect(focused() == button, f"Tab reaches {button}, not {focused()}")
+        ctx.checks.expect(focus_shows(), f"the focus shows on {button}")
+        press(Keys.ENTER)
+    ctx.checks.expect(presses <= 14, f"a cycle took {presses} key presses")
+    expect_panes_as_twin(page, out, "a cycle by keyboard", ctx.checks)
+
+    # A focused pane is inspected with the arrow keys.
+    page.browser.execute_script("document.getElementById('PictureWY').focus()")
+    press(Keys.ARROW_RIGHT)
+    press(Keys.ARROW_DOWN)
+    ctx.checks.expect(page.text("Inspector").startswith("PictureWY (1, 1): "),
+                      f"the arrow keys move the inspected pixel: {page.text('Inspector')!r}")
+
+    # Its views by keyboard: Shift+F10 opens the menu at the view shown, the arrow keys and
+    # Enter choose another, and the focus comes back to the pane.
+    words_view = page.canvas_rgb("PictureWY")
+    ActionChains(page.browser).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    ctx.checks.expect(page.browser.find_element(By.ID, "ViewMenu").is_displayed(),
+                      "Shift+F10 opens a coefficient pane's views")
+    press(Keys.ARROW_DOWN)
+    press(Keys.ARROW_DOWN)
+    press(Keys.ENTER)
+    ctx.checks.expect(focused() == "PictureWY" and
+                      not page.browser.find_element(By.ID, "ViewMenu").is_displayed(),
+                      f"the menu closes and the focus is back on the pane, not {focused()}")
+    ctx.checks.expect(page.canvas_rgb("PictureWY") != words_view,
+                      "the view chosen by keyboard redraws the pane")
+
+    positive = page.browser.execute_script(
+        "return [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).length")
+    ctx.checks.expect(positive == 0, f"{positive} elements take a positive tabindex")
+    for element in page.browser.find_elements(By.CSS_SELECTOR, FOCUSABLE):
+        if not element.is_displayed() and element.get_attribute("type") != "file":
+            continue
+        name = element.accessible_name
+        ctx.checks.expect(bool(name and name.strip()),
+                          f"{element.get_attribute('id') or element.tag_name} has no accessible name")
+
+
+def check_narrow(page, ctx):
+    """At a desktop's width every control stands where the window's layout table puts it;
+    on a phone (or at 200 % zoom) the page reflows to the screen's width and a cycle can
+    still be clicked through."""
+    layout = layout_table(ctx)
+    page.open()
+    places = page.browser.execute_script("""
+        const formElement = document.getElementById('Form1');
+        const box = formElement.getBoundingClientRect();
+        // The client area starts inside the form's border.
+        const left = box.left + formElement.clientLeft, top = box.top + formElement.clientTop;
+        const place = {};
+        for (const name of arguments[0]) {
+            const element = document.getElementById(name + 'Box') || document.getElementById(name);
+            const at = element.getBoundingClientRect();
+            place[name] = [at.left - left, at.top - top, at.width, at.height];
+        }
+        return place;""", [c["name"] for c in layout["controls"]])
+    for c in layout["controls"]:
+        expected = [c["x"], c["y"], c["width"], c["height"]]
+        ctx.checks.expect([round(v) for v in places[c["name"]]] == expected,
+                          f"{c['name']} stands at {places[c['name']]}, the table says {expected}")
+
+    page.browser.set_window_size(390, 844)
+    try:
+        page.open()
+        width = page.browser.execute_script("return window.innerWidth")
+        overflow = page.browser.execute_script("return document.documentElement.scrollWidth")
+        ctx.checks.expect(overflow <= width, f"a {width}-pixel screen scrolls sideways to {overflow}")
+        out = ctx.work / "narrow"
+        run_twin(ctx.twin, sample_path("gradient.png"), ["load"] + CYCLE_STEPS, out)
+        page.load(sample_path("gradient.png"))
+        for button in CYCLE_BUTTONS:
+            hit = page.browser.execute_script("""
+                const button = document.getElementById(arguments[0]);
+                button.scrollIntoView();
+                const box = button.getBoundingClientRect();
+                const x = box.left + box.width / 2, y = box.top + box.height / 2;
+                return box.right <= innerWidth && document.elementFromPoint(x, y) === button;""",
+                button)
+            ctx.checks.expect(hit, f"{button} is on the screen and nothing covers it")
+            page.click(button)
+        expect_panes_as_twin(page, out, "on a phone's screen", ctx.checks)
+    finally:
+        page.browser.set_window_size(1000, 900)
+
+
+def check_single_file(page, ctx):
+    """The page in one file opens from disk and runs a cycle; the folder's index.html opened
+    from disk says why it cannot start and where to go."""
+    out = ctx.work / "single-file"
+    run_twin(ctx.twin, sample_path("texture.bmp"), ["load"] + CYCLE_STEPS, out)
+    page.open(url=(ctx.page / "wavebench.html").resolve().as_uri())
+    page.browser.execute_script("""
+        const list = document.getElementById('Sample');
+        list.value = 'texture.bmp';
+        list.dispatchEvent(new Event('change'));""")
+    loads = page.counter("loads")
+    page.click("Command1")
+    page.wait(lambda b: page.counter("loads") > loads)
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    expect_panes_as_twin(page, out, "the page in one file, from disk", ctx.checks)
+
+    page.open(url=(ctx.page / "index.html").resolve().as_uri(), ready="failed")
+    message = page.text("Message")
+    ctx.checks.expect("wavebench.html" in message, f"index.html from disk says: {message!r}")
+
+
+def check_no_webassembly(page, ctx):
+    """A browser without WebAssembly gets a message rather than a dead page."""
+    page.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                 {"source": "delete globalThis.WebAssembly;"})
+    page.open(ready="failed")
+    message = page.browser.find_element(By.ID, "Message")
+    ctx.checks.expect(message.is_displayed() and "WebAssembly" in message.text,
+                      f"without WebAssembly the page says: {message.text!r}")
+    ctx.checks.expect(not page.browser.find_element(By.ID, "Command2").is_enabled(),
+                      "without WebAssembly the buttons are disabled")
+
+
+def check_samples(page, ctx):
+    for sample in LOSSLESS_SAMPLES:
+        check_sample(page, ctx.twin, sample, ctx.work, ctx.checks)
+        print(f"{sample}: checked")
+    check_drop(page, "logo-alpha.png", ctx.work, ctx.checks)
+
+
+GROUPS = {
+    "samples": check_samples,
+    "inspector": lambda page, ctx: check_inspector_and_views(page, ctx.twin, ctx.work, ctx.checks),
+    "live": lambda page, ctx: check_live(page, ctx.twin, "texture.bmp", ctx.work, ctx.checks),
+    "jpeg": check_jpeg,
+    "netpbm": check_netpbm,
+    "png": check_png,
+    "formats": check_browser_formats,
+    "refusals": check_refusals,
+    "links": check_links,
+    "english": check_english,
+    "policy": check_policy,
+    "keyboard": check_keyboard,
+    "narrow": check_narrow,
+    "single-file": check_single_file,
+    "no-webassembly": check_no_webassembly,
+}
+
+
 def main():
     global SAMPLES
     parser = argparse.ArgumentParser(description=__doc__,
@@ -450,10 +1127,16 @@ def main():
     parser.add_argument("--twin", required=True)
     parser.add_argument("--samples", type=Path,
                         default=Path(__file__).resolve().parents[2] / "samples")
+    parser.add_argument("--only", choices=sorted(GROUPS), action="append",
+                        help="run only this group of checks (again for more)")
     parser.add_argument("--screenshot", type=Path)
     parser.add_argument("--timing", action="store_true")
     args = parser.parse_args()
     SAMPLES = args.samples
+    if not Path(args.twin).is_file():
+        print(f"{args.twin}: the twin is not built (cmake --preset default && "
+              "cmake --build --preset default); skipped")
+        return 77
 
     server = start_server(args.page)
     url = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -472,22 +1155,18 @@ def main():
                       f"with the canvases repainted {times['painted']:.3f} ms")
                 return 0
             checks = Checks()
-            for sample in LOSSLESS_SAMPLES:
-                check_sample(page, args.twin, sample, work, checks)
-                print(f"{sample}: checked")
-            check_inspector_and_views(page, args.twin, work, checks)
-            print("inspector and views: checked")
-            check_live(page, args.twin, "texture.bmp", work, checks)
-            print("live mode: checked")
-            check_drop(page, "logo-alpha.png", work, checks)
-            print("dropping a picture: checked")
+            ctx = types.SimpleNamespace(twin=args.twin, work=work, checks=checks,
+                                        page=args.page)
+            for name in args.only or GROUPS:
+                GROUPS[name](page, ctx)
+                print(f"{name}: checked")
         finally:
             browser.quit()
             server.shutdown()
     if checks.failures:
         print(f"{len(checks.failures)} checks failed")
         return 1
-    print(f"page: {len(LOSSLESS_SAMPLES)} samples equal the twin's panes, fields and figures")
+    print(f"page: {', '.join(args.only or GROUPS)}: every check passed")
     return 0
 
 
