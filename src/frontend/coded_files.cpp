@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "codec/rounded_planes.h"
 #include "codec/ssim.h"
@@ -29,10 +30,11 @@ OtherCodec otherCodecOf(SweepCodec codec) {
         case SweepCodec::Jpeg2000:
             return OtherCodec::Jpeg2000;
         case SweepCodec::Webp:
+            return OtherCodec::Webp;
         case SweepCodec::Wavebench:
             break;
     }
-    return OtherCodec::Webp;
+    throw std::logic_error("ours is no other codec");
 }
 
 // The picture's top-left corner that the panes show, as a pane of its own size.
