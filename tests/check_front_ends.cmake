@@ -12,7 +12,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(front_ends workbench cli python web)
-set(qt_free colour codec frontend)
+set(qt_free colour codec frontend other_codecs)
 # The Qt side, which the Qt-free folders never include.
 set(qt_side pictures ${front_ends})
 

@@ -22,6 +22,7 @@ test_packages=(
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
     emscripten nodejs chromium chromium-driver python3-selenium
     lintian xvfb xdotool
+    libzstd-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev
 )
 web_packages=(cmake ninja-build python3 emscripten libhwy-dev)
 package_packages=(build-essential dpkg-dev)

@@ -34,8 +34,28 @@ struct SweepRequest : SweepOptions {
 // by the rules of splitCommandLine, the values by readSweepOptions. Throws UsageError.
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments);
 
-// The whole command line after the program's name: `sweep ...`, or else the plain run.
-using TwinRequest = std::variant<RunRequest, SweepRequest>;
+// `encode PICTURE [FIELD=TEXT ...] --out FILE`: the whole cycle with those settings, then
+// the coefficient file of its rounded planes.
+struct EncodeRequest {
+    Mode mode = Mode::Run;
+    std::string picture;
+    std::vector<Step> steps;  // the settings, then the whole cycle
+    std::string outFile;
+};
+EncodeRequest parseEncodeArguments(const std::vector<std::string>& arguments);
+
+// `decode FILE --out DIR`: the workbench rebuilt from a coefficient file, written as a plain
+// run writes it.
+struct DecodeRequest {
+    Mode mode = Mode::Run;
+    std::string file;
+    std::string outDir;
+};
+DecodeRequest parseDecodeArguments(const std::vector<std::string>& arguments);
+
+// The whole command line after the program's name: `sweep ...`, `encode ...`, `decode ...`,
+// or else the plain run.
+using TwinRequest = std::variant<RunRequest, SweepRequest, EncodeRequest, DecodeRequest>;
 TwinRequest parseTwinArguments(const std::vector<std::string>& arguments);
 Mode modeOf(const TwinRequest& request);
 

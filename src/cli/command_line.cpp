@@ -90,13 +90,13 @@ ExitStatus answer(Mode mode) {
 
 namespace {
 
-// The figure columns of sweep.csv as the figures table describes them, each meaning wrapped
+// Figure columns of sweep.csv as the figures table describes them, each meaning wrapped
 // beside its name.
-std::string figureColumnsHelp() {
+std::string figureColumnsHelp(std::span<const FigureColumn> columns) {
     constexpr std::size_t kIndent = 30;
     constexpr std::size_t kWidth = 88;
     std::string help;
-    for (const FigureColumn& column : figureColumns()) {
+    for (const FigureColumn& column : columns) {
         std::string line = "  " + std::string(column.name);
         line.resize(std::max(line.size() + 1, kIndent), ' ');
         if (line.size() > kIndent) {
@@ -132,7 +132,9 @@ std::string versionText() {
 std::string usageText() {
     return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff]
        wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
-       wavebench-cli [sweep] -h|--help|--version
+       wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
+       wavebench-cli decode FILE --out DIR
+       wavebench-cli [sweep|encode|decode] -h|--help|--version
 
 Runs the wavebench pipeline on one picture without a window and writes every
 intermediate result into DIR.
@@ -211,6 +213,16 @@ as a picture.
                       are shared out among them; the results do not depend on N.
 --plot rate|zeroed    what sweep.png sets the PSNR against: bits per pixel (rate,
                       the default) or the share of zeroed coefficients (zeroed).
+--codecs LIST         the codecs to run, in this order, from wavebench, jpeg,
+                      jpeg2000 and webp, e.g. wavebench,jpeg,jpeg2000,webp. Default:
+                      ours alone, coding no file, sweep.csv as without the option.
+                      With it, every row codes a real file of the picture's corner:
+                      ours the coefficient file of encode for each setting of the
+                      grid; JPEG (libjpeg-turbo) at qualities 5,10,20,30,50,70,85,95;
+                      JPEG 2000 (OpenJPEG, a J2K codestream) at compression ratios
+                      192,96,48,24,12,6,3 against 24 bits per pixel; WebP (libwebp,
+                      lossy) at qualities 5,10,20,30,50,70,85,95. Each is coded and
+                      decoded in memory, and its figures come from the same table.
 
 sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quote or
            line break in double quotes), a header row, then one row per picture and
@@ -220,22 +232,49 @@ sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quo
   picture                     the file as given, or FOLDER/NAME
   threshold_cr, _y, _cb       the thresholds used
   count_cr, count_y, count_cb the level counts used
-)" + figureColumnsHelp() +
-           R"(  Numbers are written with a full stop and as many digits as read back exactly.
+)" + figureColumnsHelp(figureColumns()) +
+           R"(  With --codecs, after them (another codec's rows leave the thresholds and
+  counts empty, and what only our coefficients have is nan):
+)" + figureColumnsHelp(figureColumns(FigureSet::WithFiles).subspan(figureColumns().size())) +
+           R"(  codec                       wavebench, jpeg, jpeg2000 or webp
+  setting                     another codec's quality or ratio; empty for ours
+  Numbers are written with a full stop and as many digits as read back exactly.
 sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
            of all three channels' coefficients per colour pixel, 24 uncompressed), or
            with --plot zeroed against zeroed_overall (%); one curve per picture, its
            points joined from left to right, and for two pictures or more their mean
            (per setting, the mean of the pictures' x and of their PSNR in dB) in black;
            exact rebuilds (inf) sit on a dashed line above the finite range, with
-           hollow markers, and make the mean inf.
+           hollow markers, and make the mean inf. With --codecs, one curve per codec
+           instead, each point a setting's mean over the pictures: file_psnr_overall
+           against file_bits_per_pixel (with --plot zeroed, ours alone).
 sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
            (every argument as given, the program's name first), working_folder, date
            (UTC, ISO 8601), pictures (each file, whether it was read and the SHA-256
            of its bytes), grid (thresholds, thresholds_cr, _y, _cb, null where not
-           used, counts, the number of settings), plot, figures (each figure column's name,
-           unit and meaning). Bytes of a name that are not
+           used, counts, with --codecs each codec and its settings, the number of
+           settings), plot, figures (each figure column's name, unit and meaning). Bytes of a name that are not
            UTF-8 are written as \uFFFD.
+
+Encode: wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
+
+Runs the whole cycle with the given settings (the plain run's report), then writes
+FILE, the coefficient file: every coefficient of the three planes' region, averages
+included, rounded to a whole number (ties to even, as entropy_* counts them), with
+the thresholds and level counts used and the picture's size, coded by zstd. It
+reports the file's size and bits per colour pixel beside the entropy estimate
+(3 x entropy_overall), and the PSNR of the picture rebuilt from the file beside that
+of the unrounded planes. The format: docs/coefficient-file.md.
+
+Decode: wavebench-cli decode FILE --out DIR
+
+Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
+and settings.txt (the settings' numbers), and a restore of the rounded planes into
+PictureCr, PictureY, PictureCb, PictureR, PictureG, PictureB and PictureF; it writes
+DIR as the plain run does. Picture1 stays empty: the file holds no source. A file that
+is not a coefficient file, of another version, with sizes or counts out of range, cut
+short, whose planes zstd cannot decode (it checks their checksum) or with bytes after
+them is refused with the reason (exit status 1), and nothing is written.
 
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
 an estimate of the time left); nothing of the kind when stderr is not a terminal.
@@ -246,7 +285,8 @@ argument (an unknown option or value, a name that does not exist, a folder witho
 files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
 could not be written; 3 the sweep is done, but some pictures could not be read: each is
 named on stderr, left out of sweep.csv and sweep.png, and marked unread in
-sweep.json. A picture file named "sweep" is given to the plain command as ./sweep.
+sweep.json. A picture file named "sweep", "encode" or "decode" is given to the plain
+command as ./sweep.
 )";
 }
 

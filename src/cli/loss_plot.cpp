@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace wavebench {
@@ -72,6 +73,45 @@ std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {
     }
     std::vector<Curve> curves;
     for (auto& [index, curve] : byPicture) {
+        sortPoints(curve);
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+// One curve per codec in the order of the rows, each point a setting's mean over the
+// pictures of the real file's rate and of the PSNR of what it decodes to.
+std::vector<Curve> codecCurves(const std::vector<SweepRow>& rows, SweepPlot plot) {
+    struct Sum {
+        double x = 0.0, psnr = 0.0;
+        std::size_t n = 0;
+    };
+    using Key = std::tuple<std::array<int, 3>, std::array<int, 3>, int>;
+    std::vector<SweepCodec> order;
+    std::map<SweepCodec, std::map<Key, Sum>> sums;
+    for (const SweepRow& row : rows) {
+        const SweepMeasures& m = row.measures;
+        const double x = plot == SweepPlot::Rate ? m.file.bitsPerPixel
+                                                 : 100.0 * m.thresholdOverall.zeroed.share();
+        const bool ours = row.setting.codec == SweepCodec::Wavebench;
+        if (std::isnan(x) || (plot == SweepPlot::Zeroed && !ours)) continue;
+        if (!sums.count(row.setting.codec)) order.push_back(row.setting.codec);
+        Sum& sum = sums[row.setting.codec]
+                       [Key{row.setting.thresholds, row.setting.counts, row.setting.codecSetting}];
+        sum.x += x;
+        sum.psnr += m.file.psnrOverall;
+        ++sum.n;
+    }
+    std::vector<Curve> curves;
+    for (SweepCodec codec : order) {
+        Curve curve{QString::fromUtf8(sweepCodecName(codec).data(),
+                                      static_cast<qsizetype>(sweepCodecName(codec).size())),
+                    {},
+                    false};
+        for (const auto& [key, sum] : sums[codec]) {
+            const auto n = static_cast<double>(sum.n);
+            curve.points.push_back({sum.x / n, sum.psnr / n});
+        }
         sortPoints(curve);
         curves.push_back(std::move(curve));
     }
@@ -147,14 +187,17 @@ QFont font(int pixels, bool bold = false) {
 
 }  // namespace
 
-QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot) {
+QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot, FigureSet set) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    std::vector<Curve> curves = curvesOf(rows, plot);
-    if (auto mean = meanCurve(rows, curves.size(), plot)) curves.push_back(std::move(*mean));
+    const bool byCodec = set == FigureSet::WithFiles;
+    std::vector<Curve> curves = byCodec ? codecCurves(rows, plot) : curvesOf(rows, plot);
+    if (!byCodec) {
+        if (auto mean = meanCurve(rows, curves.size(), plot)) curves.push_back(std::move(*mean));
+    }
     const Range range = psnrRange(curves);
     const Range xs = xRange(curves, plot);
     auto xOf = [&](double x) {
@@ -195,17 +238,19 @@ QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot) {
     // Axis captions and title.
     painter.setFont(font(13));
     const QString xCaption =
-        plot == SweepPlot::Rate
-            ? QStringLiteral(
-                  "bits per pixel: entropy of the coefficients, all three channels "
-                  "(24 uncompressed)")
-            : QStringLiteral("detail coefficients set to zero, all three channels (%)");
+        plot == SweepPlot::Zeroed
+            ? QStringLiteral("detail coefficients set to zero, all three channels (%)")
+        : byCodec ? QStringLiteral("bits per colour pixel of the real file (24 uncompressed)")
+                  : QStringLiteral(
+                        "bits per pixel: entropy of the coefficients, all three channels "
+                        "(24 uncompressed)");
     painter.drawText(QRectF(kLeft, kBottom + 28, kRight - kLeft, 24), Qt::AlignCenter, xCaption);
     painter.save();
     painter.translate(22, (kFiniteTop + kBottom) / 2.0);
     painter.rotate(-90);
     painter.drawText(QRectF(-200, -12, 400, 24), Qt::AlignCenter,
-                     QStringLiteral("PSNR of PictureF, overall (dB)"));
+                     byCodec ? QStringLiteral("PSNR of the picture decoded from the file (dB)")
+                             : QStringLiteral("PSNR of PictureF, overall (dB)"));
     painter.restore();
     painter.setFont(font(15, true));
     painter.drawText(QRectF(kLeft, 10, kRight - kLeft, 26), Qt::AlignCenter,

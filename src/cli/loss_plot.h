@@ -3,6 +3,7 @@
 #include <QImage>
 #include <vector>
 
+#include "frontend/figures_table.h"
 #include "frontend/sweep_runner.h"
 
 namespace wavebench {
@@ -12,6 +13,12 @@ namespace wavebench {
 // left to right, and for two pictures or more their mean in black. An exact rebuild
 // (infinite PSNR) is drawn on a separate line above the top of the axis, with a hollow
 // marker. Needs a QGuiApplication for the fonts.
-QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot);
+//
+// With a real file's figures (a sweep with --codecs), one curve per codec instead, each
+// point a setting's mean over the pictures: against the real file's bits per colour pixel
+// (file_bits_per_pixel) the PSNR of the picture decoded from it (file_psnr_overall); with
+// SweepPlot::Zeroed only ours has points.
+QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot,
+                    FigureSet set = FigureSet::Cycle);
 
 }  // namespace wavebench

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/arguments.h"
+#include "cli/coefficient_file_command.h"
 #include "cli/difference_picture.h"
 #include "cli/result_files.h"
 #include "cli/sweep_command.h"
@@ -65,6 +66,12 @@ int main(int argc, char** argv) {
         if (const Mode mode = modeOf(request); mode != Mode::Run) return exitCode(answer(mode));
         if (const auto* sweep = std::get_if<SweepRequest>(&request)) {
             return exitCode(runSweepCommand(*sweep, argc, argv));
+        }
+        if (const auto* encode = std::get_if<EncodeRequest>(&request)) {
+            return exitCode(runEncodeCommand(*encode, argc, argv));
+        }
+        if (const auto* decode = std::get_if<DecodeRequest>(&request)) {
+            return exitCode(runDecodeCommand(*decode));
         }
         return exitCode(runPlainCommand(std::get<RunRequest>(request), argc, argv));
     } catch (const UsageError& error) {

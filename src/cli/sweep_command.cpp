@@ -99,11 +99,13 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     }
     const std::string csv = (fs::path(request.outDir) / "sweep.csv").string();
     const std::string png = (fs::path(request.outDir) / "sweep.png").string();
-    if (!writeSweepCsv(csv, outcome.rows)) {
+    const FigureSet figures = sweepFigureSet(request);
+    if (!writeSweepCsv(csv, outcome.rows, figures)) {
         reportError("cannot write \"" + csv + "\"");
         return ExitStatus::WriteFailed;
     }
-    if (!drawLossPlot(outcome.rows, request.plot).save(QString::fromStdString(png), "PNG")) {
+    if (!drawLossPlot(outcome.rows, request.plot, figures)
+             .save(QString::fromStdString(png), "PNG")) {
         reportError("cannot write \"" + png + "\"");
         return ExitStatus::WriteFailed;
     }

@@ -16,6 +16,8 @@ enum class FiguresGap {
     NoTransform,      // no transform since, or of, the picture the source pane shows
     NoRestore,        // the planes were not restored since they were made
     PictureTooSmall,  // SSIM only: the compared area is narrower or lower than its window
+    NoFile,           // no file was coded: only encode and a sweep with codecs code one
+    OtherCodec,       // a figure of the wavelet workbench, not of the codec that made the row
 };
 
 // What a full cycle lost and what its coefficients would cost; every front end reports

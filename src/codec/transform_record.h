@@ -42,6 +42,7 @@ struct TransformRecord {
 struct PictureExtent {
     int width = 0;
     int height = 0;
+    bool operator==(const PictureExtent&) const = default;
 };
 
 // Where each pane's contents came from, kept by the commands so the figures can tell a

@@ -46,32 +46,54 @@ void appendRow(std::string& csv, const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::vector<std::string> sweepColumnNames() {
+FigureSet sweepFigureSet(const SweepOptions& options) {
+    return options.codecs.empty() ? FigureSet::Cycle : FigureSet::WithFiles;
+}
+
+std::vector<std::string> sweepColumnNames(FigureSet set) {
     std::vector<std::string> names(std::begin(kSettingColumns), std::end(kSettingColumns));
-    for (const FigureColumn& column : figureColumns()) names.emplace_back(column.name);
+    for (const FigureColumn& column : figureColumns(set)) names.emplace_back(column.name);
+    if (set == FigureSet::WithFiles) {
+        names.emplace_back("codec");
+        names.emplace_back("setting");
+    }
     return names;
 }
 
-std::vector<double> sweepFigures(const SweepMeasures& m) {
-    return figureValues({m, m.quality});
+std::vector<double> sweepFigures(const SweepMeasures& m, FigureSet set) {
+    return figureValues({m, m.quality, &m.file}, set);
 }
 
-std::string sweepCsv(const std::vector<SweepRow>& rows) {
+std::string_view codecColumn(const SweepSetting& setting) {
+    return sweepCodecName(setting.codec);
+}
+
+std::string settingColumn(const SweepSetting& setting) {
+    return setting.codec == SweepCodec::Wavebench ? std::string()
+                                                  : std::to_string(setting.codecSetting);
+}
+
+std::string sweepCsv(const std::vector<SweepRow>& rows, FigureSet set) {
     std::string csv;
-    appendRow(csv, sweepColumnNames());
+    appendRow(csv, sweepColumnNames(set));
     for (const SweepRow& row : rows) {
+        const bool ours = row.setting.codec == SweepCodec::Wavebench;
         std::vector<std::string> fields = {csvField(row.picture)};
-        for (int t : row.setting.thresholds) fields.push_back(std::to_string(t));
-        for (int c : row.setting.counts) fields.push_back(std::to_string(c));
-        for (double figure : sweepFigures(row.measures)) fields.push_back(csvNumber(figure));
+        for (int t : row.setting.thresholds) fields.push_back(ours ? std::to_string(t) : "");
+        for (int c : row.setting.counts) fields.push_back(ours ? std::to_string(c) : "");
+        for (double figure : sweepFigures(row.measures, set)) fields.push_back(csvNumber(figure));
+        if (set == FigureSet::WithFiles) {
+            fields.emplace_back(codecColumn(row.setting));
+            fields.push_back(settingColumn(row.setting));
+        }
         appendRow(csv, fields);
     }
     return csv;
 }
 
-bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows) {
+bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows, FigureSet set) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << sweepCsv(rows);
+    out << sweepCsv(rows, set);
     out.close();
     return static_cast<bool>(out);
 }

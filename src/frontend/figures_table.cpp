@@ -19,6 +19,16 @@ FiguresGap rebuildGapOf(const FigureInputs& in) {
 FiguresGap ssimGap(const FigureInputs& in) {
     return in.quality.ssimGap;
 }
+FiguresGap qualityGap(const FigureInputs& in) {
+    return in.quality.gap;
+}
+FiguresGap fileGap(const FigureInputs& in) {
+    return in.file ? in.file->gap : FiguresGap::NoFile;
+}
+template <typename Read>
+double ofFile(const FigureInputs& in, Read read) {
+    return fileGap(in) == FiguresGap::None ? read(*in.file) : kMissing;
+}
 FiguresGap pictureGap(const FigureInputs& in) {
     return in.loss.picture.width > 0 ? FiguresGap::None : FiguresGap::NoPicture;
 }
@@ -81,13 +91,13 @@ const Column kFigureColumns[] = {
      [](const FigureInputs& in) { return in.loss.psnr.overall; }, rebuildGapOf},
 
     {"psnr_limited_r", "as psnr_r, against Picture1 with its levels first limited to 16..234 as the RGB split limits them", U::Decibels, L::LimitedPsnr, "R",
-     [](const FigureInputs& in) { return in.quality.limitedPsnr.red; }, rebuildGapOf},
+     [](const FigureInputs& in) { return in.quality.limitedPsnr.red; }, qualityGap},
     {"psnr_limited_g", "as psnr_g against the limited source", U::Decibels, L::LimitedPsnr, "G",
-     [](const FigureInputs& in) { return in.quality.limitedPsnr.green; }, rebuildGapOf},
+     [](const FigureInputs& in) { return in.quality.limitedPsnr.green; }, qualityGap},
     {"psnr_limited_b", "as psnr_b against the limited source", U::Decibels, L::LimitedPsnr, "B",
-     [](const FigureInputs& in) { return in.quality.limitedPsnr.blue; }, rebuildGapOf},
+     [](const FigureInputs& in) { return in.quality.limitedPsnr.blue; }, qualityGap},
     {"psnr_limited_overall", "as psnr_overall against the limited source", U::Decibels, L::LimitedPsnr, "",
-     [](const FigureInputs& in) { return in.quality.limitedPsnr.overall; }, rebuildGapOf},
+     [](const FigureInputs& in) { return in.quality.limitedPsnr.overall; }, qualityGap},
 
     {"ssim", "mean of the SSIM of red, green and blue (Wang et al. 2004: 11 x 11 Gaussian window, sigma 1.5) over the picture's own pixels; nan for a picture narrower or lower than 11", U::Similarity, L::Ssim, "",
      [](const FigureInputs& in) { return in.quality.ssim.mean; }, ssimGap},
@@ -123,13 +133,24 @@ const Column kFigureColumns[] = {
      [](const FigureInputs& in) { return pictureGap(in) == FiguresGap::None ? double(in.loss.picture.height) : kMissing; }, pictureGap},
     {"compared_pixels", "pixels PSNR and SSIM compare: the picture's top-left min(width, 128) x min(height, 128), the part the panes show", U::Pixels, L::Picture, "",
      [](const FigureInputs& in) { return pictureGap(in) == FiguresGap::None ? double(in.loss.compared.width) * in.loss.compared.height : kMissing; }, pictureGap},
+
+    // A real file's figures, read only where one was coded (FigureSet::WithFiles).
+    {"file_bytes", "size of the real file: for wavebench the coefficient file of encode (the rounded planes coded by zstd, header included, docs/coefficient-file.md), for jpeg, jpeg2000 and webp that codec's file of the same corner", U::Bytes, L::FileSize, "",
+     [](const FigureInputs& in) { return ofFile(in, [](const FileFigures& f) { return f.bytes; }); }, fileGap},
+    {"file_bits_per_pixel", "8 x file_bytes / compared_pixels: the real file's bits per colour pixel, to set beside 3 x entropy_overall, the estimate (24 uncompressed)", U::BitsPerPixel, L::FileSize, "bpp",
+     [](const FigureInputs& in) { return ofFile(in, [](const FileFigures& f) { return f.bitsPerPixel; }); }, fileGap},
+    {"file_psnr_overall", "as psnr_overall, of the picture decoded from the real file: for wavebench the restore of the rounded planes, beside psnr_overall's restore of the unrounded ones", U::Decibels, L::FilePsnr, "",
+     [](const FigureInputs& in) { return ofFile(in, [](const FileFigures& f) { return f.psnrOverall; }); }, fileGap},
 };
+// The cycle's columns come first; a file's follow them.
+constexpr std::size_t kCycleColumns = std::size(kFigureColumns) - 3;
 // clang-format on
 
 }  // namespace
 
-std::span<const FigureColumn> figureColumns() {
-    return kFigureColumns;
+std::span<const FigureColumn> figureColumns(FigureSet set) {
+    const std::span<const FigureColumn> all = kFigureColumns;
+    return set == FigureSet::WithFiles ? all : all.first(kCycleColumns);
 }
 
 const FigureColumn* figureColumn(std::string_view name) {
@@ -139,9 +160,9 @@ const FigureColumn* figureColumn(std::string_view name) {
     return nullptr;
 }
 
-std::vector<double> figureValues(const FigureInputs& inputs) {
+std::vector<double> figureValues(const FigureInputs& inputs, FigureSet set) {
     std::vector<double> values;
-    for (const FigureColumn& column : kFigureColumns) values.push_back(column.value(inputs));
+    for (const FigureColumn& column : figureColumns(set)) values.push_back(column.value(inputs));
     return values;
 }
 
@@ -168,6 +189,10 @@ std::string_view figureLineTitle(FigureLine line, Language language) {
                       : "Coefficient entropy, bits per pixel";
         case FigureLine::Picture:
             return ru ? "Сравнено пикселей изображения" : "Picture pixels compared";
+        case FigureLine::FileSize:
+            return ru ? "Размер файла" : "Real file size";
+        case FigureLine::FilePsnr:
+            return ru ? "PSNR изображения из файла" : "PSNR of the picture decoded from the file";
     }
     return "";
 }
@@ -188,6 +213,11 @@ std::string_view gapWords(FiguresGap gap, Language language) {
         case FiguresGap::PictureTooSmall:
             return ru ? "изображение меньше окна SSIM (11 x 11)"
                       : "the picture is smaller than the SSIM window (11 x 11)";
+        case FiguresGap::NoFile:
+            return ru ? "файл не кодировался" : "no file was coded";
+        case FiguresGap::OtherCodec:
+            return ru ? "величина вейвлет-кодека, не этого"
+                      : "a figure of the wavelet codec, not of this one";
     }
     return "";
 }
@@ -204,6 +234,10 @@ std::string_view figureUnitName(FigureUnit unit) {
             return "SSIM";
         case FigureUnit::Pixels:
             return "pixels";
+        case FigureUnit::Bytes:
+            return "bytes";
+        case FigureUnit::BitsPerPixel:
+            return "bits per pixel";
     }
     return "";
 }
@@ -216,6 +250,7 @@ std::string shownFigure(double value, FigureUnit unit, Language language) {
             std::snprintf(text, sizeof text, "%.2f %%", 100.0 * value);
             break;
         case FigureUnit::BitsPerCoefficient:
+        case FigureUnit::BitsPerPixel:
             std::snprintf(text, sizeof text, "%.3f", value);
             break;
         case FigureUnit::Decibels:
@@ -228,6 +263,7 @@ std::string shownFigure(double value, FigureUnit unit, Language language) {
             std::snprintf(text, sizeof text, "%.5f", value);
             break;
         case FigureUnit::Pixels:
+        case FigureUnit::Bytes:
             std::snprintf(text, sizeof text, "%.0f", value);
             break;
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <thread>
 
+#include "frontend/coded_files.h"
+
 namespace wavebench {
 
 namespace {
@@ -54,7 +56,59 @@ SweepPlot parsePlot(const std::string& text) {
     throw UsageError("--plot: \"" + text + "\" is not rate or zeroed");
 }
 
+constexpr SweepCodec kCodecs[] = {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000,
+                                  SweepCodec::Webp};
+
+std::vector<SweepCodec> parseCodecs(const std::string& text) {
+    if (!realFilesBuilt()) throw UsageError("--codecs: " + std::string(kNoRealFiles));
+    std::vector<SweepCodec> codecs;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string name = text.substr(start, comma - start);
+        const auto* found = std::find_if(std::begin(kCodecs), std::end(kCodecs),
+                                         [&](SweepCodec c) { return sweepCodecName(c) == name; });
+        if (found == std::end(kCodecs)) {
+            throw UsageError("--codecs: \"" + name + "\" is not wavebench, jpeg, jpeg2000 or webp");
+        }
+        if (std::find(codecs.begin(), codecs.end(), *found) != codecs.end()) {
+            throw UsageError("--codecs: " + name + " is given twice");
+        }
+        codecs.push_back(*found);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return codecs;
+}
+
 }  // namespace
+
+std::string_view sweepCodecName(SweepCodec codec) {
+    switch (codec) {
+        case SweepCodec::Wavebench:
+            return "wavebench";
+        case SweepCodec::Jpeg:
+            return "jpeg";
+        case SweepCodec::Jpeg2000:
+            return "jpeg2000";
+        case SweepCodec::Webp:
+            return "webp";
+    }
+    return "";
+}
+
+std::vector<int> codecSettings(SweepCodec codec) {
+    switch (codec) {
+        case SweepCodec::Wavebench:
+            return {};
+        case SweepCodec::Jpeg:
+        case SweepCodec::Webp:
+            return {5, 10, 20, 30, 50, 70, 85, 95};
+        case SweepCodec::Jpeg2000:
+            return {192, 96, 48, 24, 12, 6, 3};
+    }
+    return {};
+}
 
 std::string_view plotName(SweepPlot plot) {
     return plot == SweepPlot::Rate ? "rate" : "zeroed";
@@ -95,6 +149,8 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             options.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, option));
         } else if (name == "--plot") {
             options.plot = parsePlot(value);
+        } else if (name == "--codecs") {
+            options.codecs = parseCodecs(value);
         }
     }
     if (options.inputs.empty()) throw UsageError("no picture or folder given");
@@ -105,7 +161,9 @@ unsigned sweepThreads(const SweepOptions& options) {
     return options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
+namespace {
+
+std::vector<SweepSetting> thresholdGrid(const SweepOptions& options) {
     // Each axis sets the thresholds of some channels to one of its values.
     struct Axis {
         std::array<bool, 3> channels{};
@@ -139,6 +197,30 @@ std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
             std::size_t a = axes.size();
             while (a > 0 && ++position[a - 1] == axes[a - 1].values.size()) position[--a] = 0;
             if (a == 0) break;
+        }
+    }
+    return grid;
+}
+
+}  // namespace
+
+std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
+    if (options.codecs.empty()) return thresholdGrid(options);
+    std::vector<SweepSetting> grid;
+    for (SweepCodec codec : options.codecs) {
+        if (codec == SweepCodec::Wavebench) {
+            for (SweepSetting setting : thresholdGrid(options)) {
+                setting.realFile = true;
+                grid.push_back(setting);
+            }
+            continue;
+        }
+        for (int value : codecSettings(codec)) {
+            SweepSetting setting;
+            setting.codec = codec;
+            setting.codecSetting = value;
+            setting.realFile = true;
+            grid.push_back(setting);
         }
     }
     return grid;

@@ -11,11 +11,18 @@
 
 namespace wavebench {
 
+// The codecs a sweep can run: ours, and the everyday ones set against it (src/other_codecs).
+enum class SweepCodec { Wavebench, Jpeg, Jpeg2000, Webp };
+std::string_view sweepCodecName(SweepCodec codec);  // "wavebench", "jpeg", "jpeg2000", "webp"
+
 // One point of a sweep: the threshold and level count of each channel, in the order
-// Cr, Y, Cb.
+// Cr, Y, Cb; or, for another codec, its one setting (quality or ratio, other_codecs.h).
 struct SweepSetting {
     std::array<int, 3> thresholds{};
     std::array<int, 3> counts{};
+    SweepCodec codec = SweepCodec::Wavebench;
+    int codecSetting = 0;   // another codec's only
+    bool realFile = false;  // code a real file too (only with --codecs): FileFigures
 
     bool operator==(const SweepSetting&) const = default;
 };
@@ -35,11 +42,14 @@ struct SweepOptions {
     std::array<std::optional<std::vector<int>>, 3> channelThresholds;  // Cr, Y, Cb
     std::vector<std::array<int, 3>> counts = {{4, 5, 4}};
     SweepPlot plot = SweepPlot::Rate;
+    // --codecs in the order given; empty (the default): ours alone, coding no file, and
+    // sweep.csv as it always was.
+    std::vector<SweepCodec> codecs;
 };
 
 // The options a sweep reads, as the twin spells them; Python's keywords are the same
 // names without the dashes (thresholds_y for --thresholds-y).
-inline constexpr std::array<OptionEntry, 7> kSweepOptions = {{
+inline constexpr std::array<OptionEntry, 8> kSweepOptions = {{
     {"--thresholds", "LIST"},
     {"--thresholds-cr", "LIST"},
     {"--thresholds-y", "LIST"},
@@ -47,6 +57,7 @@ inline constexpr std::array<OptionEntry, 7> kSweepOptions = {{
     {"--counts", "CR,Y,CB"},
     {"--jobs", "N"},
     {"--plot", "rate|zeroed"},
+    {"--codecs", "LIST"},
 }};
 
 // Options as given, in order: each a name of kSweepOptions and its value as typed.
@@ -62,7 +73,14 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
 // list of their own move together through --thresholds; each own list is one more axis;
 // the grid is the product of the axes and the --counts triples. Nested loops with the
 // counts outermost, then the shared list, then Cr, Y and Cb's own lists (fastest last).
+// With --codecs, each codec in the order given: ours the grid above, each with a real file,
+// the others their settings (codecSettings).
 std::vector<SweepSetting> sweepGrid(const SweepOptions& options);
+
+// Another codec's settings in a sweep, from the lowest rate to the highest: JPEG and WebP
+// qualities 5, 10, 20, 30, 50, 70, 85, 95; JPEG 2000 ratios 192, 96, 48, 24, 12, 6, 3
+// (0.125 to 8 bits per colour pixel). Empty for ours.
+std::vector<int> codecSettings(SweepCodec codec);
 
 // The threads a sweep runs on: --jobs, or one per core.
 unsigned sweepThreads(const SweepOptions& options);

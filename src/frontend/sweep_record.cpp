@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "frontend/csv_writer.h"
 #include "frontend/figures_table.h"
 #include "frontend/json_text.h"
 #include "wavebench_version.h"
@@ -87,13 +88,24 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
                          return numbers({triple.begin(), triple.end()});
                      }) +
             ",\n";
+    if (!request.codecs.empty()) {
+        // Each codec with the settings it ran (another codec's quality or ratio).
+        json += "    \"codecs\": [";
+        for (std::size_t i = 0; i < request.codecs.size(); ++i) {
+            const SweepCodec codec = request.codecs[i];
+            json += std::string(i ? ", " : "") +
+                    "{\"codec\": " + jsonString(std::string(sweepCodecName(codec))) +
+                    ", \"settings\": " + numbers(codecSettings(codec)) + "}";
+        }
+        json += "],\n";
+    }
     json += "    \"settings\": " + std::to_string(sweepGrid(request).size()) + "\n";
     json += "  },\n";
     json += "  \"plot\": " + jsonString(plotName(request.plot)) + ",\n";
     // What each figure column of sweep.csv holds, from the one figures table.
     json += "  \"figures\": [";
     bool first = true;
-    for (const FigureColumn& column : figureColumns()) {
+    for (const FigureColumn& column : figureColumns(sweepFigureSet(request))) {
         json += std::string(first ? "\n" : ",\n") +
                 "    {\"name\": " + jsonString(std::string(column.name)) +
                 ", \"unit\": " + jsonString(std::string(figureUnitName(column.unit))) +

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codec/commands.h"
+#include "frontend/coded_files.h"
 #include "frontend/folder_files.h"
 #include "frontend/parallel_for.h"
 #include "frontend/usage.h"
@@ -17,6 +18,7 @@ namespace wavebench {
 namespace fs = std::filesystem;
 
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
+    if (setting.codec != SweepCodec::Wavebench) return measureOtherCodec(picture, setting);
     auto bench = std::make_unique<Workbench>();
     for (Channel channel : kChannels) {
         const auto c = static_cast<std::size_t>(channel);
@@ -29,7 +31,9 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
     }
     // The quality figures cost more than the others together, so only the sweep and the
     // restore report ask for them.
-    return {lossFigures(*bench), rebuildQuality(*bench)};
+    SweepMeasures measures{lossFigures(*bench), rebuildQuality(*bench)};
+    if (setting.realFile) measures.file = codeCycle(*bench).figures;
+    return measures;
 }
 
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {

@@ -10,6 +10,7 @@
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "colour/picture.h"
+#include "frontend/file_figures.h"
 #include "frontend/sweep_options.h"
 
 namespace wavebench {
@@ -17,6 +18,7 @@ namespace wavebench {
 // What one full cycle (load split ycbcr transform restore) records for one setting.
 struct SweepMeasures : LossFigures {
     RebuildQuality quality{};
+    FileFigures file{};  // only with a real file (SweepSetting::realFile)
 };
 
 struct SweepRow {
@@ -26,7 +28,9 @@ struct SweepRow {
     SweepMeasures measures;
 };
 
-// Runs the cycle on a fresh workbench with the setting's texts in the settings fields.
+// Runs the cycle on a fresh workbench with the setting's texts in the settings fields, and
+// codes its file when the setting asks for one; another codec's setting runs that codec
+// (measureOtherCodec).
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting);
 
 // The pictures of the inputs in order: a folder stands for its regular files whose names

@@ -448,14 +448,15 @@ wrong type. A refused call changes nothing.)";
     m.def(
         "sweep",
         [](py::object pictures, py::object thresholds, py::object thresholdsCr,
-           py::object thresholdsY, py::object thresholdsCb, py::object counts, py::object jobs) {
+           py::object thresholdsY, py::object thresholdsCb, py::object counts, py::object jobs,
+           py::object codecs) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
-                         jobs, skippedWarning);
+                         jobs, codecs, skippedWarning);
         },
         py::arg("pictures"), py::kw_only(), py::arg("thresholds") = py::none(),
         py::arg("thresholds_cr") = py::none(), py::arg("thresholds_y") = py::none(),
         py::arg("thresholds_cb") = py::none(), py::arg("counts") = py::none(),
-        py::arg("jobs") = py::none(),
+        py::arg("jobs") = py::none(), py::arg("codecs") = py::none(),
         R"(Runs the whole cycle on a fresh workbench for every picture and setting, as
 `wavebench-cli sweep` does, and returns the rows of its sweep.csv as dicts keyed by the
 column names (picture, threshold_cr ... psnr_overall), in the same order;
@@ -470,6 +471,10 @@ thresholds_cr, thresholds_y, thresholds_cb
 counts         one (CR, Y, CB) triple of level counts 1..7 or a list of them (default
                (4, 5, 4))
 jobs           threads (default one per core); the rows do not depend on it
+codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp"] or "wavebench,jpeg": each
+               codec's settings, coded into real files; the rows then add file_bytes,
+               file_bits_per_pixel, file_psnr_overall, codec and setting (another codec's
+               thresholds and counts are None). Default: ours alone, no file coded
 
 The cycles run with Python's lock released. A bad option raises ValueError with
 wavebench-cli's message before any work; an unreadable picture gives a

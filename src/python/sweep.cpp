@@ -64,11 +64,19 @@ std::vector<std::string> pictureNames(py::handle pictures) {
     return names;
 }
 
-py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns) {
+py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set) {
     std::vector<py::object> values = {textOf(row.picture)};
-    for (int t : row.setting.thresholds) values.push_back(py::int_(t));
-    for (int c : row.setting.counts) values.push_back(py::int_(c));
-    for (double figure : sweepFigures(row.measures)) values.push_back(py::float_(figure));
+    // Another codec has no thresholds or counts: None, where sweep.csv leaves them empty.
+    const bool ours = row.setting.codec == SweepCodec::Wavebench;
+    for (int t : row.setting.thresholds)
+        values.push_back(ours ? py::object(py::int_(t)) : py::none());
+    for (int c : row.setting.counts) values.push_back(ours ? py::object(py::int_(c)) : py::none());
+    for (double figure : sweepFigures(row.measures, set)) values.push_back(py::float_(figure));
+    if (set == FigureSet::WithFiles) {
+        values.push_back(py::str(std::string(codecColumn(row.setting))));
+        values.push_back(ours ? py::object(py::none())
+                              : py::object(py::int_(row.setting.codecSetting)));
+    }
     if (values.size() != columns.size()) {
         throw std::logic_error("the sweep table has " + std::to_string(columns.size()) +
                                " columns, a row " + std::to_string(values.size()));
@@ -82,7 +90,7 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns) {
 
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
-               py::handle skippedWarning) {
+               py::handle codecs, py::handle skippedWarning) {
     // Each keyword as the twin's option of the same name, in the order its help lists them,
     // so the first bad one is refused with the message the twin gives for it.
     OptionValues values;
@@ -102,6 +110,7 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
         }
     }
     if (!jobs.is_none()) values.emplace_back("--jobs", bytesOf(py::str(jobs), "jobs"));
+    if (!codecs.is_none()) values.emplace_back("--codecs", listText(codecs, "codecs"));
 
     const SweepOptions options = readSweepOptions(pictureNames(pictures), values);
     const std::vector<SweepSetting> grid = sweepGrid(options);
@@ -117,9 +126,10 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
     for (const std::string& message : outcome.skipped) {
         warn(textOf("skipped: " + message), skippedWarning);
     }
-    const std::vector<std::string> columns = sweepColumnNames();
+    const FigureSet set = sweepFigureSet(options);
+    const std::vector<std::string> columns = sweepColumnNames(set);
     py::list rows;
-    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns));
+    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns, set));
     return rows;
 }
 

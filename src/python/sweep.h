@@ -10,10 +10,12 @@ namespace wavebench::python {
 // bad one is refused with the twin's message (ValueError) before any work. The cycles run on `jobs`
 // threads with Python's lock released. Returns one dict per row of sweep.csv, keyed by its column
 // names; each unreadable picture gives a SkippedPictureWarning with the twin's message
-// and no rows.
+// and no rows. codecs is the twin's --codecs as a text or a list of names; with it the
+// rows have the real files' figures and codec and setting too, and another codec's
+// thresholds and counts are None.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,
-                     pybind11::handle skippedWarning);
+                     pybind11::handle codecs, pybind11::handle skippedWarning);
 
 }  // namespace wavebench::python

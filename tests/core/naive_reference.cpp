@@ -243,6 +243,22 @@ void restore(const Settings& settings, Result& out) {
 
 }  // namespace
 
+Result runPipelineOnRoundedPlanes(const Raster& source, const Settings& settings) {
+    Result out;
+    split(source, out);
+    analyse(out);
+    transform(settings, out);
+    for (Grid& wave : out.waves) {
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                at(wave, x, y) = static_cast<float>(nearestEven(at(wave, x, y)));
+            }
+        }
+    }
+    restore(settings, out);
+    return out;
+}
+
 Result runPipeline(const Raster& source, const Settings& settings) {
     Result out;
     split(source, out);

@@ -35,4 +35,8 @@ struct Result {
 
 Result runPipeline(const Raster& source, const Settings& settings);
 
+// The same, but the restore rebuilds from the planes with every coefficient rounded to a
+// whole number, ties to even, as a coefficient file holds them; waves are the rounded ones.
+Result runPipelineOnRoundedPlanes(const Raster& source, const Settings& settings);
+
 }  // namespace wavebench::reference

@@ -1,0 +1,118 @@
+// Real files against the cycle, per picture: our coefficient file coded and decoded, and
+// JPEG, JPEG 2000 and WebP coded and decoded in memory, beside the full cycle itself.
+//   wavebench_codecs_bench [--picture=FILE] [Google Benchmark's options]
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_picture.h"
+#include "codec/commands.h"
+#include "codec/rounded_planes.h"
+#include "frontend/coded_files.h"
+#include "frontend/coefficient_file.h"
+#include "other_codecs/other_codecs.h"
+#include "pictures/picture_loader.h"
+
+namespace wavebench::bench {
+namespace {
+
+Picture& picture() {
+    static Picture shown;
+    return shown;
+}
+
+std::unique_ptr<Workbench> cycled() {
+    auto bench = std::make_unique<Workbench>();
+    showPicture(*bench, picture());
+    for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
+        runCommand(*bench, command);
+    }
+    return bench;
+}
+
+// As the core's benchmark times it: one workbench, the picture already decoded.
+void BM_FullCycle(benchmark::State& state) {
+    auto bench = std::make_unique<Workbench>();
+    for (auto _ : state) {
+        showPicture(*bench, picture());
+        for (Command command :
+             {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
+            runCommand(*bench, command);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// encode's work after the cycle: round the planes and code them with zstd.
+void BM_CoefficientFileEncode(benchmark::State& state) {
+    const auto bench = cycled();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> file = codeCoefficientFile(roundedPlanes(*bench));
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// decode's work before writing: read the file and restore the rounded planes.
+void BM_CoefficientFileDecode(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = codeCoefficientFile(roundedPlanes(*cycled()));
+    auto bench = std::make_unique<Workbench>();
+    for (auto _ : state) {
+        decodeCoefficientFile(*bench, file);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_OtherCodec(benchmark::State& state, OtherCodec codec, int setting) {
+    Picture corner = picture();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const CodedPicture coded = codeAndDecode(codec, corner, setting);
+        bytes = coded.file.size();
+        benchmark::DoNotOptimize(coded.decoded.pixels.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_FullCycle);
+BENCHMARK(BM_CoefficientFileEncode);
+BENCHMARK(BM_CoefficientFileDecode);
+BENCHMARK_CAPTURE(BM_OtherCodec, jpeg_q50, OtherCodec::Jpeg, 50);
+BENCHMARK_CAPTURE(BM_OtherCodec, jpeg2000_ratio24, OtherCodec::Jpeg2000, 24);
+BENCHMARK_CAPTURE(BM_OtherCodec, webp_q50, OtherCodec::Webp, 50);
+
+}  // namespace
+}  // namespace wavebench::bench
+
+int main(int argc, char** argv) {
+    std::string picturePath;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        constexpr const char* kPicture = "--picture=";
+        if (std::strncmp(argv[i], kPicture, std::strlen(kPicture)) == 0) {
+            picturePath = argv[i] + std::strlen(kPicture);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+    QCoreApplication app(argc, argv);
+    try {
+        wavebench::bench::picture() = wavebench::bench::benchPicture(picturePath);
+    } catch (const wavebench::PictureLoadError& error) {
+        std::cerr << "wavebench_codecs_bench: " << error.what() << '\n';
+        return 1;
+    }
+    benchmark::AddCustomContext("picture", picturePath.empty() ? "synthetic" : picturePath);
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

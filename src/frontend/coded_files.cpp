@@ -1,0 +1,153 @@
+#include "frontend/coded_files.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "codec/rounded_planes.h"
+#include "codec/ssim.h"
+#include "frontend/coefficient_file.h"
+#include "frontend/figures_table.h"
+#include "frontend/usage.h"
+#include "other_codecs/other_codecs.h"
+
+namespace wavebench {
+
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+double bitsPerPixel(std::size_t bytes, PictureExtent compared) {
+    return 8.0 * static_cast<double>(bytes) /
+           (static_cast<double>(compared.width) * compared.height);
+}
+
+OtherCodec otherCodecOf(SweepCodec codec) {
+    switch (codec) {
+        case SweepCodec::Jpeg:
+            return OtherCodec::Jpeg;
+        case SweepCodec::Jpeg2000:
+            return OtherCodec::Jpeg2000;
+        case SweepCodec::Webp:
+            return OtherCodec::Webp;
+        case SweepCodec::Wavebench:
+            break;
+    }
+    throw std::logic_error("ours is no other codec");
+}
+
+// The picture's top-left corner that the panes show, as a pane of its own size.
+Pane cornerPane(const Picture& picture, PictureExtent corner) {
+    Pane pane(corner.width, corner.height);
+    pane.setPicture(picture);
+    return pane;
+}
+
+}  // namespace
+
+bool realFilesBuilt() {
+    return true;
+}
+
+CodedCycle codeCycle(const Workbench& bench) {
+    if (rebuildGap(bench) != FiguresGap::None) {
+        throw UsageError("no finished cycle to code: load split ycbcr transform restore");
+    }
+    CodedCycle coded;
+    coded.file = codeCoefficientFile(roundedPlanes(bench));
+    // Read back from the bytes, as decode would: the figures are the file's, not the planes'.
+    auto rebuilt = std::make_unique<Workbench>();
+    rebuildFromPlanes(*rebuilt, readCoefficientFile(coded.file));
+    const LossFigures loss = lossFigures(bench);
+    const auto [w, h] = loss.compared;
+    coded.figures.gap = FiguresGap::None;
+    coded.figures.bytes = static_cast<double>(coded.file.size());
+    coded.figures.bitsPerPixel = bitsPerPixel(coded.file.size(), loss.compared);
+    coded.figures.psnrOverall = colourPsnr(paneCorner(bench.panes[PaneId::Picture1], w, h),
+                                           paneCorner(rebuilt->panes[PaneId::PictureF], w, h))
+                                    .overall;
+    return coded;
+}
+
+std::vector<std::string> codedCycleReport(const Workbench& bench, const CodedCycle& coded) {
+    const LossFigures loss = lossFigures(bench);
+    const RebuildQuality quality = rebuildQuality(bench);
+    const FigureInputs inputs{loss, quality, &coded.figures};
+    auto shown = [&](std::string_view name) {
+        const FigureColumn& column = *figureColumn(name);
+        return shownFigure(column.value(inputs), column.unit, Language::English);
+    };
+    const std::string entropyEstimate =
+        shownFigure(loss.bitsPerColourPixel(), FigureUnit::BitsPerPixel, Language::English);
+    return {"encode: the coefficient file: " + shown("file_bytes") + " bytes, " +
+                shown("file_bits_per_pixel") + " bits per colour pixel over " +
+                shown("compared_pixels") + " pixels (entropy estimate " + entropyEstimate + ")",
+            "encode: PSNR of the picture rebuilt from the file against Picture1: " +
+                shown("file_psnr_overall") + " (from the unrounded planes " +
+                shown("psnr_overall") + ")"};
+}
+
+std::string decodeReport(const Workbench& bench) {
+    const TransformRecord& record = *bench.cycle.lastTransform;
+    std::string line = "decode: " + std::to_string(record.w) + " x " + std::to_string(record.h) +
+                       " coefficients a channel; thresholds";
+    for (Channel channel : kChannels) {
+        line += std::string(channel == Channel::Cr ? " " : ", ") +
+                std::string(channelName(channel)) + " " +
+                std::to_string(record.of(channel).threshold);
+    }
+    line += "; level counts";
+    for (Channel channel : kChannels) {
+        line += std::string(channel == Channel::Cr ? " " : ", ") +
+                std::string(channelName(channel)) + " " +
+                std::to_string(record.of(channel).levelCount);
+    }
+    return line +
+           "; restored into PictureCr, PictureY, PictureCb, R, G, B and PictureF (Picture1 stays "
+           "empty: the file holds no source)";
+}
+
+void decodeCoefficientFile(Workbench& bench, std::span<const std::uint8_t> file) {
+    const RoundedPlanes planes = readCoefficientFile(file);
+    rebuildFromPlanes(bench, planes);
+}
+
+SweepMeasures measureOtherCodec(const Picture& picture, const SweepSetting& setting) {
+    const PictureExtent corner{std::clamp(picture.width, 0, Pane::kSide),
+                               std::clamp(picture.height, 0, Pane::kSide)};
+    const Pane source = cornerPane(picture, corner);
+    Picture cut{corner.width, corner.height, {}};
+    for (int y = 0; y < corner.height; ++y) {
+        const auto row = source.row(y);
+        cut.pixels.insert(cut.pixels.end(), row.begin(), row.end());
+    }
+    const CodedPicture coded =
+        codeAndDecode(otherCodecOf(setting.codec), cut, setting.codecSetting);
+    const Pane rebuilt = cornerPane(coded.decoded, corner);
+
+    SweepMeasures m;
+    m.transformGap = FiguresGap::OtherCodec;
+    m.entropy.fill(kMissing);
+    m.entropyOverall = kMissing;
+    m.picture = {picture.width, picture.height};
+    m.compared = corner;
+    m.rebuildGap = FiguresGap::None;
+    m.psnr = colourPsnr(source, rebuilt);
+    m.quality.gap = FiguresGap::OtherCodec;
+    m.quality.limitedPsnr = {kMissing, kMissing, kMissing, kMissing};
+    if (corner.width < kSsimWindow || corner.height < kSsimWindow) {
+        m.quality.ssimGap = FiguresGap::PictureTooSmall;
+        m.quality.ssim = {kMissing, kMissing, kMissing, kMissing};
+    } else {
+        m.quality.ssimGap = FiguresGap::None;
+        m.quality.ssim = colourSsim(source, rebuilt);
+    }
+    m.file.gap = FiguresGap::None;
+    m.file.bytes = static_cast<double>(coded.file.size());
+    m.file.bitsPerPixel = bitsPerPixel(coded.file.size(), corner);
+    m.file.psnrOverall = m.psnr.overall;
+    return m;
+}
+
+}  // namespace wavebench

@@ -1,0 +1,57 @@
+"""The module's sweep with other codecs gives the rows of the twin's sweep.csv with --codecs."""
+
+import csv
+import math
+
+import pytest
+import wavebench
+from conftest import SAMPLES, twin, twin_message
+
+CODECS = "wavebench,jpeg,jpeg2000,webp"
+
+
+def typed(row):
+    """A CSV row with its numbers read; an empty threshold, count or setting is None."""
+    def value(key, text):
+        if key in ("picture", "codec"):
+            return text
+        if key.startswith(("threshold_", "count_")) or key == "setting":
+            return int(text) if text else None
+        return float(text)
+    return {key: value(key, text) for key, text in row.items()}
+
+
+def same(a, b):
+    return a == b or (isinstance(a, float) and isinstance(b, float) and math.isnan(a) and math.isnan(b))
+
+
+def test_rows_same_as_twin(tmp_path):
+    pictures = [SAMPLES / "gradient.png", SAMPLES / "small-48x40.ppm"]
+    process = twin("sweep", *pictures, "--thresholds", "0,16", "--codecs", CODECS, "--out", tmp_path)
+    assert process.returncode == 0, process.stderr
+    with open(tmp_path / "sweep.csv", newline="", encoding="utf-8") as table:
+        expected = [typed(row) for row in csv.DictReader(table)]
+    rows = wavebench.sweep(pictures, thresholds=[0, 16], codecs=CODECS.split(","))
+    assert len(rows) == len(expected) == 2 * (2 + 8 + 7 + 8)
+    assert list(rows[0]) == list(expected[0])
+    assert list(rows[0])[-5:] == ["file_bytes", "file_bits_per_pixel", "file_psnr_overall",
+                                  "codec", "setting"]
+    for got, want in zip(rows, expected):
+        assert all(same(got[key], want[key]) for key in want), (got, want)
+    assert {row["codec"] for row in rows} == set(CODECS.split(","))
+    jpeg = [row for row in rows if row["codec"] == "jpeg"]
+    assert all(row["threshold_y"] is None and isinstance(row["setting"], int) for row in jpeg)
+
+
+def test_default_has_no_file_columns():
+    [row] = wavebench.sweep(SAMPLES / "gradient.png", thresholds=[4])
+    assert "codec" not in row and "file_bytes" not in row
+
+
+@pytest.mark.parametrize("codecs", [["gif"], "jpeg,jpeg"])
+def test_bad_codecs_as_twin(tmp_path, codecs):
+    with pytest.raises(ValueError) as raised:
+        wavebench.sweep(SAMPLES / "gradient.png", codecs=codecs)
+    text = codecs if isinstance(codecs, str) else ",".join(codecs)
+    assert str(raised.value) == twin_message(
+        twin("sweep", SAMPLES / "gradient.png", "--codecs", text, "--out", tmp_path))
