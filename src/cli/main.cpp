@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cli/arguments.h"
-#include "cli/difference_picture.h"
+#include "frontend/difference_picture.h"
 #include "cli/result_files.h"
 #include "cli/sweep_command.h"
 #include "frontend/step_runner.h"
