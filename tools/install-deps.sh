@@ -20,6 +20,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     python3-skimage appstream desktop-file-utils man-db
+    xvfb xdotool imagemagick
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
     emscripten nodejs chromium chromium-driver python3-selenium
 )

@@ -2,7 +2,7 @@
 # samples/ on it, then runs the whole cycle by clicking like a user (pick the file, load,
 # split, YCbCr, transform, restore). Reads $program, $samples, $index (the sample's place
 # in File1, from 0), $scale (a whole-number QT_SCALE_FACTOR) and $screen (WIDTHxHEIGHT at
-# scale 1); leaves $window and click X Y (window-relative, at scale 1), and stops both
+# scale 1) and, if set, the array $program_args (the window's own options); leaves $window and click X Y (window-relative, at scale 1), and stops both
 # programs when the script exits.
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -18,7 +18,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-(cd "$samples" && QT_QPA_PLATFORM=xcb exec "$program") >/dev/null 2>&1 &
+(cd "$samples" && QT_QPA_PLATFORM=xcb exec "$program" ${program_args[@]+"${program_args[@]}"}) \
+    >/dev/null 2>&1 &
 program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 sleep 0.5
