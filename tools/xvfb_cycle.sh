@@ -11,14 +11,17 @@ Xvfb "$DISPLAY" -screen 0 $((${screen%x*} * scale))x$((${screen#*x} * scale))x24
     >/dev/null 2>&1 &
 xvfb_pid=$!
 program_pid=
+# The window remembers its menu's choices; none of the user's are read here.
+window_config=$(mktemp -d)
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$window_config"
 }
 trap cleanup EXIT
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-(cd "$samples" && QT_QPA_PLATFORM=xcb exec "$program" ${program_args[@]+"${program_args[@]}"}) \
+(cd "$samples" && XDG_CONFIG_HOME=$window_config QT_QPA_PLATFORM=xcb exec "$program" ${program_args[@]+"${program_args[@]}"}) \
     >/dev/null 2>&1 &
 program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)

@@ -22,7 +22,8 @@ namespace wavebench {
 namespace {
 
 constexpr int kBins = 64;
-constexpr int kCellWidth = 2 * kBins + 8;  // two pixels a bin
+constexpr int kBinWidth = 3;
+constexpr int kCellWidth = kBinWidth * kBins + 12;
 constexpr int kCellHeight = 96;
 constexpr int kBarsHeight = 60;
 constexpr int kColumns = 3;  // right-hand, lower, diagonal of one level a row
@@ -64,7 +65,7 @@ ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPane
     layout->addLayout(controls);
     layout->addWidget(scroll, 1);
     layout->addWidget(caption_);
-    resize(560, 620);
+    resize(kColumns * kCellWidth + 40, 640);
 
     connect(mode_, &QComboBox::currentIndexChanged, this, &ZoomWindow::refresh);
     connect(zoom_, &QSpinBox::valueChanged, this, &ZoomWindow::refresh);
@@ -177,17 +178,17 @@ QImage ZoomWindow::drawHistograms(QString& caption) const {
             const double share =
                 std::sqrt(static_cast<double>(h.counts[static_cast<std::size_t>(b)]) / highest);
             const int bar = static_cast<int>(share * kBarsHeight + 0.5);
-            painter.drawRect(left + 4 + 2 * b, base - bar, 2, bar);
+            painter.drawRect(left + 4 + kBinWidth * b, base - bar, kBinWidth, bar);
         }
         painter.setPen(QColor(160, 160, 160));
-        painter.drawLine(left + 4, base, left + 4 + 2 * kBins, base);
+        painter.drawLine(left + 4, base, left + 4 + kBinWidth * kBins, base);
         if (h.place.quadrant != Quadrant::Averages && h.reach > 0.0f) {
             // The threshold's marks at -t and +t; what lies strictly between is dropped.
             painter.setPen(QColor(220, 0, 0));
             for (int sign : {-1, 1}) {
                 const double at = (sign * h.threshold + h.reach) / (2.0 * h.reach) * kBins;
                 if (at < 0.0 || at > kBins) continue;
-                const int x = left + 4 + static_cast<int>(2 * at);
+                const int x = left + 4 + static_cast<int>(kBinWidth * at);
                 painter.drawLine(x, top + 14, x, base);
             }
         }
@@ -199,9 +200,12 @@ QImage ZoomWindow::drawHistograms(QString& caption) const {
             title.left(title.indexOf(QLatin1String(" (")) < 0 ? title.size()
                                                               : title.indexOf(QLatin1String(" (")));
         painter.drawText(QRect(left + 2, top, kCellWidth - 4, 14), Qt::AlignLeft, title);
-        painter.drawText(
-            QRect(left + 2, base + 1, kCellWidth - 4, 14), Qt::AlignLeft,
-            QStringLiteral("±%1").arg(QString::fromStdString(shortestDecimal(h.reach))));
+        QString reach = QStringLiteral("±%1").arg(QString::fromStdString(shortestDecimal(h.reach)));
+        // No marks to draw when the threshold lies beyond every value: all of it goes.
+        if (h.place.quadrant != Quadrant::Averages && h.reach < static_cast<float>(h.threshold)) {
+            reach += tr(": всё меньше порога");
+        }
+        painter.drawText(QRect(left + 2, base + 1, kCellWidth - 4, 14), Qt::AlignLeft, reach);
     }
     painter.end();
     caption = tr("%1: значения каждого поддиапазона до порога (по оси: от −наибольшей до "

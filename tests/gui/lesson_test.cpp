@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -40,6 +42,7 @@
 #include "workbench/pane_view.h"
 #include "workbench/view_legend.h"
 #include "workbench/window_language.h"
+#include "workbench/window_options.h"
 #include "workbench/zoom_window.h"
 
 using namespace wavebench;
@@ -95,6 +98,9 @@ class LessonTest : public QObject {
     void keyboardInspector();
     void menuByKeyboard();
     void doubleClickLoads();
+    void tooltipBesideThePaneAtOnce();
+    void commandLine_data();
+    void commandLine();
 
   private:
     void openWindow(QSettings* remembered = nullptr);
@@ -126,7 +132,8 @@ class LessonTest : public QObject {
 void LessonTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    QVERIFY(QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
+    QVERIFY(
+        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
     previousDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
     openWindow();
@@ -190,9 +197,8 @@ void LessonTest::liveRebuildsFromTheAnalysedChannels() {
     // started from the analysed channels, not from the channels the restores rebuilt.
     Settings three;
     three[Channel::Y].threshold = "3";
-    const Workbench reference =
-        independentRun(kPicture, {Command::Split, Command::YCbCr}, three,
-                       {Command::Transform, Command::Restore});
+    const Workbench reference = independentRun(kPicture, {Command::Split, Command::YCbCr}, three,
+                                               {Command::Transform, Command::Restore});
     QVERIFY(panesMatch(reference));
     QCOMPARE(window_->workbench().cycle.lastTransform->input, ChannelOrigin::Analysed);
     // Transforming the rebuilt channels instead gives another picture: the test can fail.
@@ -297,16 +303,16 @@ void LessonTest::noteOnDifferingCounts() {
     child<QLineEdit>(*window_, "CountCb")->setText("9");  // corrected to 7
     click("Command5");
     const QString note = window_->noteText();
-    QVERIFY2(note.contains(QStringLiteral("Y: преобразование 5, восстановление 3")), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("Y: преобразование 5, восстановление 3")),
+             qPrintable(note));
     QVERIFY2(note.contains(QStringLiteral("Cb: преобразование 4, восстановление 7")),
              qPrintable(note));
     QVERIFY2(!note.contains(QStringLiteral("Cr:")), qPrintable(note));
     Settings counts;
     counts[Channel::Y].levelCount = "3";
     counts[Channel::Cb].levelCount = "9";
-    Workbench reference =
-        independentRun(kPicture, {Command::Split, Command::YCbCr, Command::Transform}, counts,
-                       {Command::Restore});
+    Workbench reference = independentRun(
+        kPicture, {Command::Split, Command::YCbCr, Command::Transform}, counts, {Command::Restore});
     QVERIFY(panesMatch(reference));
     // Restoring with the counts the transform used: no note.
     child<QLineEdit>(*window_, "CountY")->setText("5");
@@ -325,7 +331,8 @@ void LessonTest::viewsRemembered() {
         QTest::keyClick(window_.get(), Qt::Key_2, Qt::ControlModifier);
         for (Channel c : kChannels) {
             const PaneId id = coefficientPane(c);
-            const auto drawn = drawnCoefficients(window_->workbench(), id, CoefficientDrawing::Magnitude);
+            const auto drawn =
+                drawnCoefficients(window_->workbench(), id, CoefficientDrawing::Magnitude);
             QVERIFY(drawn);
             QCOMPARE(painted(paneView(id)), imageFromPane(*drawn));
         }
@@ -363,7 +370,7 @@ void LessonTest::liveAndScaleAndLanguageRemembered() {
         for (QAction* action : menu->actions()) {
             if (action->text() == QStringLiteral("Живой режим")) action->trigger();
         }
-        menu->findChild<QMenu*>("ScaleMenu")->actions()[2]->trigger();  // 2 x
+        menu->findChild<QMenu*>("ScaleMenu")->actions()[2]->trigger();     // 2 x
         menu->findChild<QMenu*>("LanguageMenu")->actions()[1]->trigger();  // English
         delete menu;
         QVERIFY(window_->live());
@@ -403,7 +410,8 @@ void LessonTest::saveAndCopy() {
     // PNG: the colours the pane shows, exactly.
     const QString png = dir_->filePath("wy.png");
     QVERIFY(window_->savePanePng(PaneId::PictureWY, png));
-    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), painted(paneView(PaneId::PictureWY)));
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32),
+             painted(paneView(PaneId::PictureWY)));
 
     // .npy: the plane as the twin writes it.
     const QString npy = dir_->filePath("WaveY.npy");
@@ -423,7 +431,8 @@ void LessonTest::saveAndCopy() {
     });
     QMenu* menu = window_->makeContextMenu(PaneId::PictureF);
     for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QStringLiteral("Сохранить панель как PNG"))) action->trigger();
+        if (action->text().startsWith(QStringLiteral("Сохранить панель как PNG")))
+            action->trigger();
     }
     delete menu;
     QCOMPARE(asked, QStringLiteral("PictureF.png"));
@@ -489,7 +498,8 @@ void LessonTest::english() {
     window_->setLanguage(Language::English);
     QCOMPARE(child<QPushButton>(*window_, "Command3")->text(), QStringLiteral("Convert to YCbCr"));
     QCOMPARE(child<QLabel>(*window_, "Label14")->text(), QStringLiteral("Threshold:"));
-    QVERIFY(child<QPushButton>(*window_, "Command1")->text().startsWith(QStringLiteral("Load file ")));
+    QVERIFY(
+        child<QPushButton>(*window_, "Command1")->text().startsWith(QStringLiteral("Load file ")));
     for (QLabel* label : window_->findChildren<QLabel*>()) {
         QVERIFY2(!hasCyrillic(label->text()), qPrintable(label->text()));
     }
@@ -504,14 +514,17 @@ void LessonTest::english() {
     }
     delete menu;
     auto* inspector = window_->findChild<PaneInspector*>();
-    const QString tip = inspector->text(PaneId::PictureF, 3, 3) + inspector->text(PaneId::PictureWY, 20, 40);
+    const QString tip =
+        inspector->text(PaneId::PictureF, 3, 3) + inspector->text(PaneId::PictureWY, 20, 40);
     QVERIFY2(!hasCyrillic(tip), qPrintable(tip));
     QVERIFY(tip.contains(QStringLiteral("Loss of the cycle")));
     click("Command6");
     QVERIFY2(window_->noteText().contains(QStringLiteral("“Convert to YCbCr”")),
              qPrintable(window_->noteText()));
-    const QString failure = loadFailureText(PictureLoadReason::Missing, QStringLiteral("x.png"), false);
-    QCOMPARE(failure, QStringLiteral("The file “x.png” could not be loaded. There is no such file."));
+    const QString failure =
+        loadFailureText(PictureLoadReason::Missing, QStringLiteral("x.png"), false);
+    QCOMPARE(failure,
+             QStringLiteral("The file “x.png” could not be loaded. There is no such file."));
 
     // And back: the described Russian, exactly.
     window_->setLanguage(Language::Russian);
@@ -529,9 +542,11 @@ void LessonTest::captionsTranslated() {
     for (const ControlSpec& spec : kForm1Controls) {
         captions << QString::fromUtf8(spec.text.data(), static_cast<qsizetype>(spec.text.size()));
     }
-    captions << QString::fromUtf8(kLoadCaption.data()) << QString::fromUtf8(kLoadCaptionPrefix.data());
+    captions << QString::fromUtf8(kLoadCaption.data())
+             << QString::fromUtf8(kLoadCaptionPrefix.data());
     for (const ControlSpec& spec : kForm1Controls) {
-        if (!hasCyrillic(QString::fromUtf8(spec.text.data(), static_cast<qsizetype>(spec.text.size())))) {
+        if (!hasCyrillic(
+                QString::fromUtf8(spec.text.data(), static_cast<qsizetype>(spec.text.size())))) {
             continue;
         }
         const QString english = layoutCaption(spec.text);
@@ -630,7 +645,8 @@ void LessonTest::menuByKeyboard() {
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("Слова цвета"));
     menu->close();
     // The Menu key sends the toolkit's keyboard context menu event.
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            view->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(view, &event);
     menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
@@ -647,6 +663,70 @@ void LessonTest::doubleClickLoads() {
     Workbench reference;
     showPicture(reference, loadPictureFile(kPicture.toStdString()));
     QVERIFY(window_->workbench().panes[PaneId::Picture1] == reference.panes[PaneId::Picture1]);
+}
+
+void LessonTest::tooltipBesideThePaneAtOnce() {
+    cycle();
+    for (PaneId id : {PaneId::Picture1, PaneId::PictureWY, PaneId::PictureF}) {
+        PaneView* view = paneView(id);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        // One move is enough: no wait for a still pointer.
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), view->mapToGlobal(QPointF(40, 40)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QVERIFY2(QToolTip::isVisible(), paneName(id).data());
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible()) {
+                tip = widget;
+            }
+        }
+        QVERIFY(tip != nullptr);
+        const QRect pane(view->mapToGlobal(QPoint(0, 0)), view->size());
+        QVERIFY2(!tip->geometry().intersects(pane), paneName(id).data());
+        // On the screen from top to bottom, the tall figures of PictureF included.
+        const QRect screen = view->screen()->availableGeometry();
+        QVERIFY2(screen.contains(tip->geometry()), paneName(id).data());
+    }
+}
+
+void LessonTest::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<double>("scale");  // 0: not given
+    QTest::addColumn<int>("language");  // -1: not given
+    QTest::addColumn<QString>("error");
+    QTest::newRow("nothing") << QStringList{} << false << 0.0 << -1 << "";
+    QTest::newRow("all_three") << QStringList{"--live", "--scale", "2", "--lang", "en"} << true
+                               << 2.0 << static_cast<int>(Language::English) << "";
+    QTest::newRow("with_equals") << QStringList{"--scale=1.5", "--lang=ru"} << false << 1.5
+                                 << static_cast<int>(Language::Russian) << "";
+    QTest::newRow("scale_not_offered")
+        << QStringList{"--scale", "4"} << false << 0.0 << -1 << "масштаб «4» не подходит";
+    QTest::newRow("scale_missing")
+        << QStringList{"--scale"} << false << 0.0 << -1 << "масштаб «» не подходит";
+    QTest::newRow("language_unknown")
+        << QStringList{"--lang", "de"} << false << 0.0 << -1 << "язык «de» не подходит";
+    QTest::newRow("qt_options_left_alone")
+        << QStringList{"-style", "fusion"} << false << 0.0 << -1 << "";
+}
+
+void LessonTest::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, live);
+    QFETCH(double, scale);
+    QFETCH(int, language);
+    QFETCH(QString, error);
+    const ParsedWindowOptions parsed = parseWindowOptions(arguments);
+    if (!error.isEmpty()) {
+        QVERIFY2(parsed.error.contains(error), qPrintable(parsed.error));
+        return;
+    }
+    QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+    QCOMPARE(parsed.options.live.value_or(false), live);
+    QCOMPARE(parsed.options.scale.value_or(0.0), scale);
+    QCOMPARE(parsed.options.language ? static_cast<int>(*parsed.options.language) : -1, language);
 }
 
 QTEST_MAIN(LessonTest)

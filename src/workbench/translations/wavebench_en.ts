@@ -290,5 +290,9 @@
         <source>%1: значения каждого поддиапазона до порога (по оси: от −наибольшей до +наибольшей |величины|, высота — корень из числа); красные линии — порог %2: всё между ними отброшено</source>
         <translation>%1: each subband&apos;s values before the threshold (across: from −largest to +largest |value|, height: square root of the count); red lines: threshold %2, everything between them is dropped</translation>
     </message>
+    <message>
+        <source>: всё меньше порога</source>
+        <translation>: all below the threshold</translation>
+    </message>
 </context>
 </TS>
