@@ -444,22 +444,16 @@ void Form1::layoutStrip() {
     constexpr int kMargin = 8;
     const int width = kForm1Width - 2 * kMargin;
     int y = kForm1Height;
-    QStringList legendLines;
-    if (live_) {
-        legendLines << tr(
-            "Живой режим: правка порога или числа уровней сразу преобразует и "
-            "восстанавливает из каналов последнего «Разложить в YCbCr».");
-    }
-    const bool legendShown = legend_->needed() || live_;
-    legend_->setProperty("liveLine", live_ ? legendLines.front() : QString());
-    legend_->setVisible(legendShown);
-    if (legendShown) {
-        const int lines =
-            (legend_->needed() ? static_cast<int>(legend_->lines().size()) : 0) + (live_ ? 1 : 0);
-        const int height = lines * 14 + 4;
+    legend_->setFirstLine(
+        live_ ? tr("Живой режим: правка порога или числа уровней сразу преобразует и "
+                   "восстанавливает из каналов последнего «Разложить в YCbCr».")
+              : QString());
+    const int legendLines = static_cast<int>(legend_->lines().size());
+    legend_->setVisible(legendLines > 0);
+    if (legendLines > 0) {
+        const int height = legendLines * 14 + 4;
         legend_->setScale(scale_);
         legend_->setGeometry(scaled(kMargin), scaled(y), scaled(width), scaled(height));
-        legend_->update();
         y += height;
     }
     const bool noteShown = note_ != nullptr && !note_->text().isEmpty();

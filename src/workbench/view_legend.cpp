@@ -57,21 +57,36 @@ void ViewLegend::setScale(double scale) {
     update();
 }
 
-QStringList ViewLegend::lines() const {
-    QStringList lines{chosenWords(views_)};
+void ViewLegend::setFirstLine(const QString& line) {
+    firstLine_ = line;
+    update();
+}
+
+std::vector<ViewLegend::Entry> ViewLegend::entries() const {
+    std::vector<Entry> entries;
+    if (!firstLine_.isEmpty()) entries.push_back({Entry::Plain, firstLine_});
+    if (!needed()) return entries;
+    entries.push_back({Entry::Plain, chosenWords(views_)});
     if (shows(views_, CoefficientView::Magnitude)) {
-        lines << tr(
-            "Величина: чёрный 0, белый — наибольшая |величина| своего квадранта; "
-            "средние от наименьшего до наибольшего");
+        entries.push_back({Entry::Ramp, tr("Величина: чёрный 0, белый — наибольшая |величина| "
+                                           "своего квадранта; средние от наименьшего до "
+                                           "наибольшего")});
     }
     if (shows(views_, CoefficientView::KeptDropped)) {
         QStringList swatches;
         for (const Swatch& swatch : kKeptDropped) {
             swatches << QStringLiteral("%1 %2").arg(swatch.level).arg(tr(swatch.words));
         }
-        lines
-            << tr("Оставленные и отброшенные (серый): %1").arg(swatches.join(QStringLiteral(", ")));
+        entries.push_back(
+            {Entry::Greys,
+             tr("Оставленные и отброшенные (серый): %1").arg(swatches.join(QStringLiteral(", ")))});
     }
+    return entries;
+}
+
+QStringList ViewLegend::lines() const {
+    QStringList lines;
+    for (const Entry& entry : entries()) lines << entry.words;
     return lines;
 }
 
@@ -82,14 +97,12 @@ void ViewLegend::paintEvent(QPaintEvent*) {
     QFont small = font();
     small.setPixelSize(10);
     painter.setFont(small);
-    const QStringList words = lines();
     constexpr int kLine = 14;
     constexpr int kBar = 60;
     int y = 0;
-    for (int i = 0; i < words.size(); ++i, y += kLine) {
+    for (const Entry& entry : entries()) {
         int x = 4;
-        if (words[i] == tr("Величина: чёрный 0, белый — наибольшая |величина| своего квадранта; "
-                           "средние от наименьшего до наибольшего")) {
+        if (entry.kind == Entry::Ramp) {
             QLinearGradient ramp(x, 0, x + kBar, 0);
             ramp.setColorAt(0, Qt::black);
             ramp.setColorAt(1, Qt::white);
@@ -97,7 +110,7 @@ void ViewLegend::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::gray);
             painter.drawRect(x, y + 2, kBar, kLine - 4);
             x += kBar + 6;
-        } else if (i > 0) {
+        } else if (entry.kind == Entry::Greys) {
             for (const Swatch& swatch : kKeptDropped) {
                 painter.fillRect(x, y + 2, kLine - 4, kLine - 4,
                                  QColor(swatch.level, swatch.level, swatch.level));
@@ -106,7 +119,9 @@ void ViewLegend::paintEvent(QPaintEvent*) {
             x += 4;
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(x, y, width(), kLine), Qt::AlignLeft | Qt::AlignVCenter, words[i]);
+        painter.drawText(QRect(x, y, width(), kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                         entry.words);
+        y += kLine;
     }
 }
 

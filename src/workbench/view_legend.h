@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 namespace wavebench {
 
@@ -17,7 +18,10 @@ class ViewLegend : public QWidget {
 
     // Whether any pane shows a view that needs a legend.
     bool needed() const;
-    // The legend's words, line by line, as painted.
+    // A line of its own above the views' lines (live mode's), or none when empty.
+    void setFirstLine(const QString& line);
+    // The legend's words, line by line, as painted: the first line if any, then the views'
+    // lines while needed.
     QStringList lines() const;
     void setScale(double scale);
 
@@ -25,8 +29,15 @@ class ViewLegend : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    struct Entry {
+        enum Kind { Plain, Ramp, Greys } kind;
+        QString words;
+    };
+    std::vector<Entry> entries() const;
+
     const CoefficientViews& views_;
     double scale_ = 1.0;
+    QString firstLine_;
 };
 
 }  // namespace wavebench

@@ -402,6 +402,16 @@ void LessonTest::legendOnlyWhileAViewIsOn() {
     window_->setAllViews(CoefficientView::Words);
     QVERIFY(!legend->isVisible());
     QCOMPARE(window_->size(), QSize(720, 510));
+
+    // Live mode says it is on, in a line of its own.
+    window_->setLive(true);
+    QVERIFY(legend->isVisible());
+    QCOMPARE(legend->lines().size(), 1);
+    QVERIFY(legend->lines().first().startsWith(QStringLiteral("Живой режим")));
+    QVERIFY(window_->height() > 510);
+    window_->setLive(false);
+    QVERIFY(!legend->isVisible());
+    QCOMPARE(window_->size(), QSize(720, 510));
 }
 
 void LessonTest::saveAndCopy() {
