@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,16 +181,12 @@ void LessonTest::liveRebuildsFromTheAnalysedChannels() {
     cycle();
     window_->setLive(true);
     type("PogrY", "40");
-    QElapsedTimer sinceLastKey;
-    sinceLastKey.start();
-    // Typed faster than the wait: nothing rebuilt on the way at "4".
+    // Typed faster than the wait: nothing rebuilt on the way at "4". (How soon the rebuild
+    // shows is measured by wavebench_window_bench, not here.)
     QCOMPARE(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold, 5);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold,
-                              40, 300);
-    QVERIFY2(sinceLastKey.elapsed() <= 300, qPrintable(QString::number(sinceLastKey.elapsed())));
+    QTRY_COMPARE(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold, 40);
     type("PogrY", "3");
-    QTRY_COMPARE_WITH_TIMEOUT(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold, 3,
-                              300);
+    QTRY_COMPARE(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold, 3);
 
     // Exactly load, RGB, YCbCr, threshold 3, transform, restore: the edits to 40 and 3 each
     // started from the analysed channels, not from the channels the restores rebuilt.
@@ -212,8 +207,7 @@ void LessonTest::liveRebuildsFromTheAnalysedChannels() {
 
     // A level count too: corrected in its field as a button would.
     type("CountY", "9");
-    QTRY_COMPARE_WITH_TIMEOUT(window_->workbench().cycle.lastTransform->of(Channel::Y).levelCount,
-                              7, 300);
+    QTRY_COMPARE(window_->workbench().cycle.lastTransform->of(Channel::Y).levelCount, 7);
     QCOMPARE(child<QLineEdit>(*window_, "CountY")->text(), QStringLiteral("7"));
 }
 
@@ -240,12 +234,19 @@ void LessonTest::liveWaitsForNumbers() {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, typed);
-    QTest::qWait(400);
     QCOMPARE(field->text(), typed);
     // The default threshold of Cr is 10; a rebuild records the typed one.
-    const bool rebuilt = window_->workbench().cycle.lastTransform->of(Channel::Cr).threshold != 10;
-    QCOMPARE(rebuilt, rebuilds);
-    if (!rebuilds) QVERIFY(panesMatch(before));
+    const auto recorded = [this] {
+        return window_->workbench().cycle.lastTransform->of(Channel::Cr).threshold;
+    };
+    if (rebuilds) {
+        QTRY_VERIFY(recorded() != 10);
+    } else {
+        // Well past the rebuild's wait.
+        QTest::qWait(400);
+        QCOMPARE(recorded(), 10);
+        QVERIFY(panesMatch(before));
+    }
 }
 
 void LessonTest::liveNeedsAYCbCrPress() {
