@@ -1,5 +1,6 @@
 #include "workbench/view_legend.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -75,7 +76,9 @@ std::vector<ViewLegend::Entry> ViewLegend::entries() const {
     if (shows(views_, CoefficientView::KeptDropped)) {
         QStringList swatches;
         for (const Swatch& swatch : kKeptDropped) {
-            swatches << QStringLiteral("%1 %2").arg(swatch.level).arg(tr(swatch.words));
+            swatches << QStringLiteral("%1 %2")
+                            .arg(swatch.level)
+                            .arg(QCoreApplication::translate("ViewLegend", swatch.words));
         }
         entries.push_back(
             {Entry::Greys,

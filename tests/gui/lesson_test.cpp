@@ -524,6 +524,11 @@ void LessonTest::english() {
                  qPrintable(action->text()));
     }
     delete menu;
+    // The legend's swatches too.
+    window_->setAllViews(CoefficientView::KeptDropped);
+    const QString legend = child<ViewLegend>(*window_, "ViewLegend")->lines().join('\n');
+    QVERIFY2(!hasCyrillic(legend), qPrintable(legend));
+    window_->setAllViews(CoefficientView::Words);
     auto* inspector = window_->findChild<PaneInspector*>();
     const QString tip =
         inspector->text(PaneId::PictureF, 3, 3) + inspector->text(PaneId::PictureWY, 20, 40);
