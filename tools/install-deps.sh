@@ -9,16 +9,20 @@
 #                                         fuzzers and the browser page's tests need
 set -euo pipefail
 
-# libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package).
+# libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package);
+# qt6-tools-dev (Qt6LinguistTools) and qt6-l10n-tools (lupdate, lrelease) build the window's
+# English.
 window_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev
+    qt6-tools-dev qt6-l10n-tools
     libhwy-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     python3-skimage appstream desktop-file-utils man-db
+    xvfb xdotool imagemagick
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
     emscripten nodejs chromium chromium-driver python3-selenium
     lintian xvfb xdotool

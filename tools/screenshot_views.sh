@@ -37,9 +37,9 @@ mkdir -p "$repo/docs"
 import -window "$window" "$repo/docs/magnitude-view.png"
 
 # Rest on a Y coefficient of level 2 (pixel 50, 10: a right-hand difference at an edge of
-# the default sample) until the tooltip shows; it is a window of its own,
+# the default sample) until the tooltip shows, beside the pane; it is a window of its own,
 # so the screen is taken and cut to the window and the tooltip.
 xdotool mousemove --window "$window" $((496 + 2 + 50)) $((192 + 2 + 10))
 sleep 1.5
-import -window root -crop 1024x520+0+0 +repage "$repo/docs/inspector.png"
+import -window root -crop 1024x560+0+0 +repage "$repo/docs/inspector.png"
 echo "$sample: docs/magnitude-view.png docs/inspector.png"

@@ -12,6 +12,8 @@ jobs=$(nproc)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+# The window's lesson options on the real program under Xvfb, panes against the twin's.
+bash tools/xvfb_lesson_checks.sh
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"

@@ -2,7 +2,7 @@
 # samples/ on it, then runs the whole cycle by clicking like a user (pick the file, load,
 # split, YCbCr, transform, restore). Reads $program, $samples, $index (the sample's place
 # in File1, from 0), $scale (a whole-number QT_SCALE_FACTOR) and $screen (WIDTHxHEIGHT at
-# scale 1); leaves $window and click X Y (window-relative, at scale 1), and stops both
+# scale 1) and, if set, the array $program_args (the window's own options); leaves $window and click X Y (window-relative, at scale 1), and stops both
 # programs when the script exits.
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -11,14 +11,18 @@ Xvfb "$DISPLAY" -screen 0 $((${screen%x*} * scale))x$((${screen#*x} * scale))x24
     >/dev/null 2>&1 &
 xvfb_pid=$!
 program_pid=
+# The window remembers its menu's choices; none of the user's are read here.
+window_config=$(mktemp -d)
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$window_config"
 }
 trap cleanup EXIT
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-(cd "$samples" && QT_QPA_PLATFORM=xcb exec "$program") >/dev/null 2>&1 &
+(cd "$samples" && XDG_CONFIG_HOME=$window_config QT_QPA_PLATFORM=xcb exec "$program" ${program_args[@]+"${program_args[@]}"}) \
+    >/dev/null 2>&1 &
 program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 sleep 0.5

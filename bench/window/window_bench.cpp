@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -128,6 +129,31 @@ struct Window {
                                [&](const PaneView* pane) { return watch.painted(pane); });
         };
         while (!allPainted()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return (monotonicNanoseconds() - start) / 1e6;
+    }
+
+    // Live mode: milliseconds from the last key of a threshold edit until every pane the
+    // rebuild replaced has been painted (the rebuild's wait after the last key included).
+    double liveEdit(const char* keys) {
+        auto* field = form.findChild<QLineEdit*>(QStringLiteral("PogrY"));
+        field->setFocus();
+        field->selectAll();
+        std::map<const PaneView*, qint64> before;
+        for (const PaneView* pane : panes) before[pane] = pane->image().cacheKey();
+        watch.reset();
+        QTest::keyClicks(field, keys);
+        const std::int64_t start = monotonicNanoseconds();
+        const auto rebuilt = [&] {
+            int changed = 0;
+            for (const PaneView* pane : panes) {
+                if (pane->image().cacheKey() == before[pane]) continue;
+                if (!watch.painted(pane)) return false;
+                ++changed;
+            }
+            // At least every pane but the source is shown again (the window shows all).
+            return changed >= static_cast<int>(panes.size()) - 1;
+        };
+        while (!rebuilt()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return (monotonicNanoseconds() - start) / 1e6;
     }
 };
@@ -243,6 +269,13 @@ int main(int argc, char** argv) {
         for (int round = 0; round < clicks; ++round) {
             for (const Button& b : kCycle) latency[b.command].push_back(window.click(b.name));
         }
+        for (const Button& b : kCycle) {
+            if (std::string_view(b.command) != "clear") window.click(b.name);
+        }
+        window.form.setLive(true);
+        for (int round = 0; round < clicks; ++round) {
+            latency["live"].push_back(window.liveEdit(round % 2 == 0 ? "40" : "3"));
+        }
     }
 
     const auto compare = [&](const char* what, const char* unit,
@@ -265,5 +298,10 @@ int main(int argc, char** argv) {
         std::printf("  %-9s %-10s %.3f (max %.3f)\n", b.name, b.command, median(t),
                     *std::max_element(t.begin(), t.end()));
     }
+    const std::vector<double>& live = latency["live"];
+    std::printf(
+        "live mode, last key of a threshold edit to repainted panes, median of %d "
+        "(ms): %.3f (max %.3f)\n",
+        clicks, median(live), *std::max_element(live.begin(), live.end()));
     return 0;
 }

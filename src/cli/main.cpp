@@ -6,7 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/coefficient_file_command.h"
-#include "cli/difference_picture.h"
+#include "frontend/difference_picture.h"
 #include "cli/result_files.h"
 #include "cli/sweep_command.h"
 #include "frontend/step_runner.h"

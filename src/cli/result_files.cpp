@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/npy_writer.h"
+#include "frontend/npy_writer.h"
 #include "pictures/image_bridge.h"
 
 namespace wavebench {

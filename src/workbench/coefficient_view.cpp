@@ -1,7 +1,7 @@
 #include "workbench/coefficient_view.h"
 
 #include <QActionGroup>
-#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "frontend/pane_reading.h"
@@ -12,30 +12,37 @@ namespace wavebench {
 
 namespace {
 
-struct ViewEntry {
-    CoefficientView view;
-    std::string_view caption;
-};
-constexpr std::array<ViewEntry, 3> kViewMenu = {{
-    {CoefficientView::Words, kCoefficientViewCaptions[0]},
-    {CoefficientView::Magnitude, kCoefficientViewCaptions[1]},
-    {CoefficientView::KeptDropped, kCoefficientViewCaptions[2]},
-}};
+constexpr std::array<CoefficientView, 3> kViewMenu = {
+    CoefficientView::Words, CoefficientView::Magnitude, CoefficientView::KeptDropped};
 
 }  // namespace
 
+QString viewCaption(CoefficientView view) {
+    const std::string caption(kCoefficientViewCaptions[static_cast<std::size_t>(view)]);
+    // The captions are the layer's (the page shows them too); their English is in the
+    // window's translations (layout_captions.cpp).
+    return QCoreApplication::translate("CoefficientViews", caption.c_str());
+}
+
 CoefficientViews::CoefficientViews(const Workbench& bench,
                                    const std::array<PaneView*, kPaneCount>& views, QObject* parent)
-    : QObject(parent), bench_(bench), views_(views) {
-    for (Channel channel : kChannels) {
-        views_[static_cast<std::size_t>(coefficientPane(channel))]->installEventFilter(this);
-    }
-}
+    : QObject(parent), bench_(bench), views_(views) {}
 
 void CoefficientViews::setView(Channel channel, CoefficientView view) {
     chosen_[static_cast<std::size_t>(channel)] = view;
     const PaneId id = coefficientPane(channel);
     views_[static_cast<std::size_t>(id)]->showPane(shown(id));
+}
+
+void CoefficientViews::setAllViews(CoefficientView view) {
+    for (Channel channel : kChannels) setView(channel, view);
+}
+
+std::optional<CoefficientView> CoefficientViews::commonView() const {
+    for (CoefficientView view : chosen_) {
+        if (view != chosen_[0]) return std::nullopt;
+    }
+    return chosen_[0];
 }
 
 const Pane& CoefficientViews::shown(PaneId id) {
@@ -55,34 +62,37 @@ const Pane& CoefficientViews::shown(PaneId id) {
     return pane;
 }
 
-QMenu* CoefficientViews::makeMenu(Channel channel, QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("CoefficientViewMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+void CoefficientViews::addViewActions(QMenu* menu, Channel channel) {
     auto* group = new QActionGroup(menu);
-    for (const ViewEntry& entry : kViewMenu) {
-        QAction* action = menu->addAction(
-            QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+    for (CoefficientView entry : kViewMenu) {
+        QAction* action = menu->addAction(viewCaption(entry));
         action->setCheckable(true);
-        action->setChecked(view(channel) == entry.view);
+        action->setChecked(view(channel) == entry);
         group->addAction(action);
-        const CoefficientView chosen = entry.view;
-        connect(action, &QAction::triggered, this,
-                [this, channel, chosen] { setView(channel, chosen); });
+        connect(action, &QAction::triggered, this, [this, channel, entry] {
+            setView(channel, entry);
+            emit viewChosen(false);
+        });
     }
-    return menu;
 }
 
-bool CoefficientViews::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ContextMenu) return false;
-    for (Channel channel : kChannels) {
-        PaneView* view = views_[static_cast<std::size_t>(coefficientPane(channel))];
-        if (view != watched) continue;
-        // popup, not exec: the event loop goes on, so nothing waits on the menu.
-        makeMenu(channel, view)->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
+void CoefficientViews::addAllViewsMenu(QMenu* menu) {
+    QMenu* all = menu->addMenu(tr("Все панели коэффициентов"));
+    all->setObjectName(QStringLiteral("AllViewsMenu"));
+    auto* group = new QActionGroup(all);
+    const std::optional<CoefficientView> common = commonView();
+    int key = Qt::Key_1;
+    for (CoefficientView entry : kViewMenu) {
+        QAction* action = all->addAction(viewCaption(entry));
+        action->setCheckable(true);
+        action->setChecked(common == entry);
+        action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(key++)));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, entry] {
+            setAllViews(entry);
+            emit viewChosen(true);
+        });
     }
-    return false;
 }
 
 }  // namespace wavebench

@@ -1,12 +1,17 @@
 #include "workbench/figures_text.h"
 
+#include <QCoreApplication>
+
 #include "frontend/figures_table.h"
+#include "workbench/window_language.h"
 
 namespace wavebench {
 
 QString lossFiguresHtml(const LossFigures& figures, const RebuildQuality& quality) {
-    QString html = QStringLiteral("<b>Потери цикла</b>");
-    for (const FigureTextLine& line : figureTextLines({figures, quality}, Language::Russian)) {
+    QString html = QStringLiteral("<b>") +
+                   QCoreApplication::translate("PaneInspector", "Потери цикла") +
+                   QStringLiteral("</b>");
+    for (const FigureTextLine& line : figureTextLines({figures, quality}, windowLanguage())) {
         html += QStringLiteral("<br>") + QString::fromStdString(line.title).toHtmlEscaped() +
                 QStringLiteral(": <b>") + QString::fromStdString(line.headline).toHtmlEscaped() +
                 QStringLiteral("</b>");

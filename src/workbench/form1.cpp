@@ -1,13 +1,25 @@
 #include "workbench/form1.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
+#include <QSettings>
 #include <QStyleOptionButton>
+#include <cmath>
 
+#include "frontend/cycle_notes.h"
 #include "frontend/form1_layout.h"
+#include "frontend/npy_writer.h"
 #include "pictures/picture_loader.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
@@ -16,6 +28,9 @@
 #include "workbench/pane_inspector.h"
 #include "workbench/pane_view.h"
 #include "workbench/shown_text.h"
+#include "workbench/view_legend.h"
+#include "workbench/window_language.h"
+#include "workbench/zoom_window.h"
 
 namespace wavebench {
 
@@ -23,6 +38,10 @@ namespace {
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString latin(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString text(const std::string& utf8) {
@@ -38,6 +57,7 @@ constexpr int kFontStretch = 85;
 // From XPM arrays, which Qt parses directly: reading the PNG files instead goes through
 // the image reader, which loads every image-format plugin (and their libraries) first and
 // so doubled the time to the first frame. Plugins are loaded only when a picture is.
+// (Saving a pane as PNG loads them later, when asked.)
 QIcon workbenchIcon() {
     QIcon icon;
     for (const char* const* xpm : {kIcon16x16c, kIcon32x16c, kIcon32x256c}) {
@@ -48,7 +68,7 @@ QIcon workbenchIcon() {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remembered_(remembered) {
     setWindowTitle(text(kForm1Caption));
     setWindowIcon(workbenchIcon());
     setFixedSize(kForm1Width, kForm1Height);
@@ -60,16 +80,60 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     notifyLoadFailure_ = [this](const QString& message) {
         makeLoadFailureBox(this, message)->exec();
     };
+    chooseSaveName_ = [this](const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, tr("Сохранить панель"), suggested, filter);
+    };
 
     buildControls();
     connectCommands();
     inspector_ = new PaneInspector(bench_, panes_, this);
     views_ = new CoefficientViews(bench_, panes_, this);
+    connect(views_, &CoefficientViews::viewChosen, this, [this](bool all) {
+        if (all && views_->commonView()) {
+            remember(QStringLiteral("views"), static_cast<int>(*views_->commonView()));
+        }
+        layoutStrip();
+        if (zoom_ != nullptr) zoom_->refresh();
+    });
+
+    // The strip below the described client area; empty and hidden until something is on.
+    legend_ = new ViewLegend(*views_, this);
+    legend_->hide();
+
+    liveDelay_.setSingleShot(true);
+    liveDelay_.setInterval(kLiveDelayMs);
+    connect(&liveDelay_, &QTimer::timeout, this, &Form1::rebuildLive);
+    addShortcuts();
     showPanes();
+
+    if (remembered_ != nullptr) {
+        setLive(remembered_->value(QStringLiteral("live"), false).toBool());
+        const int view = remembered_->value(QStringLiteral("views"), 0).toInt();
+        if (view >= 0 && view <= static_cast<int>(CoefficientView::KeptDropped)) {
+            setAllViews(static_cast<CoefficientView>(view));
+        }
+        setScale(remembered_->value(QStringLiteral("scale"), 1.0).toDouble());
+        if (remembered_->contains(QStringLiteral("language"))) {
+            setLanguage(remembered_->value(QStringLiteral("language")).toString() ==
+                                QLatin1String("en")
+                            ? Language::English
+                            : Language::Russian);
+        }
+    }
 }
+
+Form1::~Form1() = default;
 
 void Form1::setLoadFailureNotifier(LoadFailureNotifier notifier) {
     notifyLoadFailure_ = std::move(notifier);
+}
+
+void Form1::setSaveNameChooser(SaveNameChooser chooser) {
+    chooseSaveName_ = std::move(chooser);
+}
+
+void Form1::remember(const QString& key, const QVariant& value) {
+    if (remembered_ != nullptr) remembered_->setValue(key, value);
 }
 
 void Form1::buildControls() {
@@ -113,12 +177,14 @@ void Form1::buildControls() {
         }
         widget->setObjectName(text(spec.name));
         widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        layoutGeometry_[widget] = widget->geometry();
         byName[spec.name] = widget;
     }
 
     // Nothing can be loaded until a file has been picked.
     loadButton()->setEnabled(false);
 
+    for (PaneView* pane : panes_) pane->installEventFilter(this);
     for (std::size_t i = 1; i < kForm1FocusOrder.size(); ++i) {
         setTabOrder(byName.at(kForm1FocusOrder[i - 1]), byName.at(kForm1FocusOrder[i]));
     }
@@ -126,8 +192,25 @@ void Form1::buildControls() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        const std::optional<PaneId> pane = paneOf(watched);
+        if (!pane) return QWidget::eventFilter(watched, event);
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        QPoint at = menuEvent->globalPos();
+        if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
+            const PaneView* view = panes_[static_cast<std::size_t>(*pane)];
+            at = view->mapToGlobal(view->rect().center());
+        }
+        openMenuAt(pane, at);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (const std::optional<PaneId> pane = paneOf(watched);
+            pane && key->matches(QKeySequence::Copy)) {
+            copyPane(*pane);
+            return true;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         auto* button = qobject_cast<QPushButton*>(watched);
@@ -146,9 +229,15 @@ void Form1::connectCommands() {
     // Enter in the list does what a Click on the load button does; click() does nothing
     // while the button is disabled.
     connect(file1_, &FileList::enterPressed, load, &QPushButton::click);
+    // A double-click is a click that selects the file, then a load.
+    connect(file1_, &QListWidget::itemDoubleClicked, load, &QPushButton::click);
+    for (QLineEdit* field : fields_) {
+        // textEdited, not textChanged: a count the window corrects itself is no edit.
+        connect(field, &QLineEdit::textEdited, this, &Form1::fieldEdited);
+    }
     // A caption that named a file which is gone would load the fallback under that name.
     connect(file1_, &FileList::selectedFileGone, this,
-            [this] { showLoadCaption(text(kLoadCaption), QString()); });
+            [this] { showLoadCaption(layoutCaption(kLoadCaption), QString()); });
 
     // Each button runs what its row of the layout table says.
     for (const ControlSpec& spec : kForm1Controls) {
@@ -175,12 +264,13 @@ QPushButton* Form1::loadButton() const {
 
 void Form1::fileClicked(const QString& name) {
     loadButton()->setEnabled(true);
-    showLoadCaption(text(kLoadCaptionPrefix), name);
+    showLoadCaption(layoutCaption(kLoadCaptionPrefix), name);
 }
 
 // The caption is `prefix` and `name`; what does not fit the button is cut out of the
 // middle of the name, and the whole caption is the button's tooltip.
 void Form1::showLoadCaption(const QString& prefix, const QString& name) {
+    captionName_ = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
     QPushButton* command1 = loadButton();
     QStyleOptionButton option;
     option.initFrom(command1);
@@ -209,33 +299,441 @@ void Form1::loadPicture() {
         return;
     }
     inspector_->pictureLoaded();
+    liveChannels_.pictureLoaded();
+    setNote(QString());
     panes_[static_cast<std::size_t>(PaneId::Picture1)]->showPane(bench_.panes[PaneId::Picture1]);
+    if (zoom_ != nullptr) zoom_->refresh();
 }
 
 void Form1::runOnPanes(Command command) {
     runCommand(bench_, command);
     inspector_->commandRan(command);
+    liveChannels_.commandRan(bench_, command);
+    showNoteAfter(command);
     showPanes(panesChangedBy(command));
 }
 
-void Form1::runCodec(Command command) {
+void Form1::readFields() {
     // The fields are read only now, when a command needs them.
     for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
         fieldText(bench_.settings, kSettingsFields[i]) = fields_[i]->text().toStdString();
     }
-    runCommand(bench_, command);
-    inspector_->commandRan(command);
+}
+
+void Form1::showCorrectedFields() {
     // A corrected level count shows in its field at once; untouched texts are left alone
     // so the cursor and undo history of a field stay as they were.
     for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
         const QString corrected = text(fieldText(bench_.settings, kSettingsFields[i]));
         if (fields_[i]->text() != corrected) fields_[i]->setText(corrected);
     }
+}
+
+void Form1::runCodec(Command command) {
+    readFields();
+    runCommand(bench_, command);
+    inspector_->commandRan(command);
+    liveChannels_.commandRan(bench_, command);
+    showCorrectedFields();
+    showNoteAfter(command);
     showPanes(panesChangedBy(command));
 }
 
 void Form1::showPanes(std::span<const PaneId> ids) {
     for (PaneId id : ids) panes_[static_cast<std::size_t>(id)]->showPane(views_->shown(id));
+    if (zoom_ != nullptr) zoom_->refresh();
+}
+
+// Live mode ------------------------------------------------------------------------------
+
+void Form1::setLive(bool on) {
+    live_ = on;
+    if (!on) liveDelay_.stop();
+    layoutStrip();
+}
+
+void Form1::fieldEdited() {
+    if (!live_ || !liveChannels_.ready()) return;
+    for (QLineEdit* field : fields_) {
+        // "4" on the way to "40" is a number; "", "-" and "2," are not yet: wait.
+        if (!readsAsNumber(field->text().toStdString())) {
+            liveDelay_.stop();
+            return;
+        }
+    }
+    liveDelay_.start();
+}
+
+void Form1::rebuildLive() {
+    if (!live_ || !liveChannels_.ready()) return;
+    readFields();
+    if (!liveChannels_.rebuild(bench_)) return;
+    inspector_->commandRan(Command::Transform);
+    inspector_->commandRan(Command::Restore);
+    showCorrectedFields();
+    setNote(QString());
+    showPanes();
+}
+
+// The note ---------------------------------------------------------------------------------
+
+void Form1::showNoteAfter(Command command) {
+    if (command == Command::Transform && transformReadRebuiltChannels(bench_)) {
+        noteWords_ = [] {
+            return tr(
+                "Преобразованы каналы, которые построило восстановление: в них уже нет "
+                "отброшенных деталей, так что новый порог сравнивается не с исходным "
+                "изображением. Чтобы начать с исходного, нажмите «Разложить в YCbCr», "
+                "затем «Преобразовать в Wavelet» (или включите живой режим).");
+        };
+    } else if (command == Command::Restore && !restoreCountMismatches(bench_).empty()) {
+        const std::vector<CountMismatch> mismatches = restoreCountMismatches(bench_);
+        noteWords_ = [mismatches] {
+            QStringList differ;
+            for (const CountMismatch& m : mismatches) {
+                differ << tr("%1: преобразование %2, восстановление %3")
+                              .arg(latin(channelName(m.channel)))
+                              .arg(m.transformed)
+                              .arg(m.restored);
+            }
+            return tr("Восстановление прочитало не те числа уровней, с которыми были сделаны "
+                      "коэффициенты (%1), поэтому изображение искажено. Верните эти числа "
+                      "или преобразуйте заново.")
+                .arg(differ.join(QStringLiteral("; ")));
+        };
+    } else {
+        noteWords_ = nullptr;
+    }
+    showNote();
+}
+
+void Form1::setNote(QString text) {
+    noteWords_ = text.isEmpty() ? std::function<QString()>() : [text] { return text; };
+    showNote();
+}
+
+// Made at the first note, so a window that never needs one has only its described labels.
+void Form1::showNote() {
+    const QString words = noteWords_ ? noteWords_() : QString();
+    if (note_ == nullptr) {
+        if (words.isEmpty()) return;
+        note_ = new QLabel(this);
+        note_->setObjectName(QStringLiteral("Note"));
+        note_->setWordWrap(true);
+        note_->setTextFormat(Qt::PlainText);
+        note_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        note_->setAutoFillBackground(true);
+        QPalette notePalette = note_->palette();
+        notePalette.setColor(QPalette::Window, QColor(255, 244, 200));
+        notePalette.setColor(QPalette::WindowText, Qt::black);
+        note_->setPalette(notePalette);
+    }
+    note_->setText(words);
+    layoutStrip();
+}
+
+QString Form1::noteText() const {
+    return note_ != nullptr && !note_->isHidden() ? note_->text() : QString();
+}
+
+// The strip below the panes: live mode's mark, the views' legend, the note. Each shows only
+// while it has something to say, and the window grows by what shows.
+void Form1::layoutStrip() {
+    if (legend_ == nullptr) return;
+    const auto scaled = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    constexpr int kMargin = 8;
+    const int width = kForm1Width - 2 * kMargin;
+    int y = kForm1Height;
+    legend_->setFirstLine(
+        live_ ? tr("Живой режим: правка порога или числа уровней сразу преобразует и "
+                   "восстанавливает из каналов последнего «Разложить в YCbCr».")
+              : QString());
+    const int legendLines = static_cast<int>(legend_->lines().size());
+    legend_->setVisible(legendLines > 0);
+    if (legendLines > 0) {
+        const int height = legendLines * 14 + 4;
+        legend_->setScale(scale_);
+        legend_->setGeometry(scaled(kMargin), scaled(y), scaled(width), scaled(height));
+        y += height;
+    }
+    const bool noteShown = note_ != nullptr && !note_->text().isEmpty();
+    if (note_ != nullptr) note_->setVisible(noteShown);
+    if (noteShown) {
+        const int height = note_->heightForWidth(scaled(width));
+        note_->setGeometry(scaled(kMargin), scaled(y) + 2, scaled(width), height);
+        y += static_cast<int>(std::lround(height / scale_)) + 6;
+    }
+    setFixedSize(scaled(kForm1Width), y == kForm1Height ? scaled(kForm1Height) : scaled(y));
+}
+
+// Scale ------------------------------------------------------------------------------------
+
+void Form1::setScale(double scale) {
+    if (!(scale >= 1.0 && scale <= 3.0)) return;
+    scale_ = scale;
+    const auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    QFont scaledFont = font();
+    scaledFont.setPixelSize(scaled(kFontPixelSize));
+    setFont(scaledFont);
+    for (const auto& [widget, rect] : layoutGeometry_) {
+        // Both edges scaled, so neighbours stay flush whatever the rounding.
+        widget->setGeometry(
+            QRect(QPoint(scaled(rect.left()), scaled(rect.top())),
+                  QPoint(scaled(rect.right() + 1) - 1, scaled(rect.bottom() + 1) - 1)));
+    }
+    for (PaneView* pane : panes_) pane->setLineWidth(scaled(kPaneBorder));
+    if (captionName_) {
+        showLoadCaption(layoutCaption(kLoadCaptionPrefix), *captionName_);
+    }
+    layoutStrip();
+}
+
+// Language ---------------------------------------------------------------------------------
+
+void Form1::setLanguage(Language language) {
+    if (!setWindowLanguage(language)) {
+        setNote(QStringLiteral("The English translation could not be loaded."));
+        return;
+    }
+    retranslate();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+void Form1::retranslate() {
+    if (legend_ == nullptr) return;  // still being built
+    for (const ControlSpec& spec : kForm1Controls) {
+        if (spec.kind == ControlKind::Label) {
+            findChild<QLabel*>(text(spec.name))->setText(layoutCaption(spec.text));
+        } else if (spec.kind == ControlKind::Button && spec.name != loadButtonName()) {
+            buttons_.at(text(spec.name))->setText(layoutCaption(spec.text));
+        }
+    }
+    if (captionName_) {
+        showLoadCaption(layoutCaption(kLoadCaptionPrefix), *captionName_);
+    } else {
+        showLoadCaption(layoutCaption(kLoadCaption), QString());
+    }
+    inspector_->languageChanged();
+    showNote();
+    if (zoom_ != nullptr) zoom_->retranslate();
+    layoutStrip();
+}
+
+// Views, zoom, saving ----------------------------------------------------------------------
+
+void Form1::setAllViews(CoefficientView view) {
+    views_->setAllViews(view);
+    layoutStrip();
+    if (zoom_ != nullptr) zoom_->refresh();
+}
+
+ZoomWindow* Form1::openZoomWindow(PaneId id) {
+    if (zoom_ == nullptr) zoom_ = new ZoomWindow(bench_, panes_, this);
+    zoom_->setPane(id);
+    zoom_->show();
+    zoom_->raise();
+    return zoom_;
+}
+
+void Form1::tell(const QString& message) {
+    setNote(message);
+}
+
+bool Form1::savePanePng(PaneId id, const QString& path) {
+    // The view's image is what the pane shows, one pixel a pane pixel, 8 bits a colour:
+    // PNG keeps it exactly.
+    if (!panes_[static_cast<std::size_t>(id)]->image().save(path, "PNG")) {
+        tell(tr("Не удалось сохранить панель %1 в файл «%2».").arg(latin(paneName(id)), path));
+        return false;
+    }
+    return true;
+}
+
+bool Form1::savePlaneNpy(Channel channel, const QString& path) {
+    const Plane& plane = bench_.wave(channel);
+    if (!writeNpyFloat32(QFile::encodeName(path).toStdString(), plane.data(), Plane::kSide,
+                         Plane::kSide)) {
+        tell(tr("Не удалось сохранить плоскость %1 в файл «%2».")
+                 .arg(QStringLiteral("Wave") + latin(channelName(channel)), path));
+        return false;
+    }
+    return true;
+}
+
+void Form1::copyPane(PaneId id) {
+    QGuiApplication::clipboard()->setImage(panes_[static_cast<std::size_t>(id)]->image());
+}
+
+void Form1::savePaneAs(PaneId id, bool plane) {
+    std::optional<Channel> channel;
+    for (Channel c : kChannels) {
+        if (coefficientPane(c) == id) channel = c;
+    }
+    if (plane && !channel) return;
+    const QString suggested =
+        plane ? (QStringLiteral("Wave") + latin(channelName(*channel))) + QStringLiteral(".npy")
+              : latin(paneName(id)) + QStringLiteral(".png");
+    const QString filter = plane ? tr("Массив numpy (*.npy)") : tr("Изображение PNG (*.png)");
+    const QString path = chooseSaveName_(suggested, filter);
+    if (path.isEmpty()) return;
+    if (plane) {
+        savePlaneNpy(*channel, path);
+    } else {
+        savePanePng(id, path);
+    }
+}
+
+// Menu and keys ----------------------------------------------------------------------------
+
+std::optional<PaneId> Form1::paneOf(const QObject* object) const {
+    for (PaneId id : kAllPanes) {
+        if (panes_[static_cast<std::size_t>(id)] == object) return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<PaneId> Form1::paneForKeys() const {
+    for (PaneId id : kAllPanes) {
+        const PaneView* view = panes_[static_cast<std::size_t>(id)];
+        if (view->underMouse()) return id;
+    }
+    return paneOf(QApplication::focusWidget());
+}
+
+QMenu* Form1::makeContextMenu(std::optional<PaneId> pane) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    std::optional<Channel> channel;
+    for (Channel c : kChannels) {
+        if (pane && coefficientPane(c) == *pane) channel = c;
+    }
+    if (channel) {
+        // This pane's view first, as the right-click on a coefficient pane always offered.
+        views_->addViewActions(menu, *channel);
+        menu->addSeparator();
+    }
+    views_->addAllViewsMenu(menu);
+    if (pane) {
+        const PaneId id = *pane;
+        QAction* zoom = menu->addAction(tr("Увеличение, разность, гистограммы…"));
+        zoom->setObjectName(QStringLiteral("ZoomAction"));
+        zoom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+        connect(zoom, &QAction::triggered, this, [this, id] { openZoomWindow(id); });
+        QAction* png = menu->addAction(tr("Сохранить панель как PNG…"));
+        png->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        connect(png, &QAction::triggered, this, [this, id] { savePaneAs(id, false); });
+        if (channel) {
+            QAction* npy = menu->addAction(tr("Сохранить плоскость как .npy…"));
+            npy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+            connect(npy, &QAction::triggered, this, [this, id] { savePaneAs(id, true); });
+        }
+        QAction* copy = menu->addAction(tr("Копировать панель"));
+        copy->setShortcut(QKeySequence::Copy);
+        connect(copy, &QAction::triggered, this, [this, id] { copyPane(id); });
+    }
+    menu->addSeparator();
+    QAction* live = menu->addAction(tr("Живой режим"));
+    live->setObjectName(QStringLiteral("LiveAction"));
+    live->setCheckable(true);
+    live->setChecked(live_);
+    live->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(live, &QAction::toggled, this, [this](bool on) {
+        setLive(on);
+        remember(QStringLiteral("live"), on);
+    });
+
+    QMenu* scales = menu->addMenu(tr("Масштаб"));
+    scales->setObjectName(QStringLiteral("ScaleMenu"));
+    auto* scaleGroup = new QActionGroup(scales);
+    for (double scale : kScales) {
+        QAction* action = scales->addAction(QStringLiteral("%1 ×").arg(QLocale().toString(scale)));
+        action->setCheckable(true);
+        action->setChecked(scale == scale_);
+        scaleGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, scale] {
+            setScale(scale);
+            remember(QStringLiteral("scale"), scale);
+        });
+    }
+
+    QMenu* languages = menu->addMenu(tr("Язык"));
+    languages->setObjectName(QStringLiteral("LanguageMenu"));
+    auto* languageGroup = new QActionGroup(languages);
+    // Each language by its own name, so it can be found whatever the window speaks.
+    for (const auto& [language, name, code] :
+         {std::tuple{Language::Russian, QStringLiteral("Русский"), QStringLiteral("ru")},
+          std::tuple{Language::English, QStringLiteral("English"), QStringLiteral("en")}}) {
+        QAction* action = languages->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(windowLanguage() == language);
+        languageGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language, code] {
+            setLanguage(language);
+            remember(QStringLiteral("language"), code);
+        });
+    }
+    return menu;
+}
+
+void Form1::openMenuAt(std::optional<PaneId> pane, QPoint globalPos) {
+    // popup, not exec: the event loop goes on, so nothing waits on the menu.
+    makeContextMenu(pane)->popup(globalPos);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) at = mapToGlobal(rect().center());
+    openMenuAt(std::nullopt, at);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the context menu of the focused control, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || !isAncestorOf(focused)) focused = this;
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, focused->rect().center(),
+                                    focused->mapToGlobal(focused->rect().center()));
+        QApplication::sendEvent(focused, &menuEvent);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form1::addShortcuts() {
+    const auto add = [this](QKeySequence keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        setLive(!live_);
+        remember(QStringLiteral("live"), live_);
+    });
+    const std::array<CoefficientView, 3> views = {
+        CoefficientView::Words, CoefficientView::Magnitude, CoefficientView::KeptDropped};
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const CoefficientView view = views[i];
+        add(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))),
+            [this, view] {
+                setAllViews(view);
+                remember(QStringLiteral("views"), static_cast<int>(view));
+            });
+    }
+    add(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        if (const auto pane = paneForKeys()) openZoomWindow(*pane);
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (const auto pane = paneForKeys()) savePaneAs(*pane, false);
+    });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+        if (const auto pane = paneForKeys()) savePaneAs(*pane, true);
+    });
 }
 
 }  // namespace wavebench

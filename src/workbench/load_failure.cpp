@@ -1,5 +1,6 @@
 #include "workbench/load_failure.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "workbench/shown_text.h"
@@ -11,21 +12,24 @@ namespace {
 QString reasonSentence(PictureLoadReason reason) {
     switch (reason) {
         case PictureLoadReason::Missing:
-            return QStringLiteral("Такого файла нет.");
+            return QCoreApplication::translate("LoadFailure", "Такого файла нет.");
         case PictureLoadReason::Folder:
-            return QStringLiteral("Это папка, а не файл.");
+            return QCoreApplication::translate("LoadFailure", "Это папка, а не файл.");
         case PictureLoadReason::NotReadable:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "LoadFailure",
                 "Файл не удаётся прочитать: он пуст, закрыт для чтения или не является "
                 "обычным файлом.");
         case PictureLoadReason::NotAPicture:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "LoadFailure",
                 "Это не изображение или изображение в формате, который "
                 "программа не читает.");
         case PictureLoadReason::Damaged:
-            return QStringLiteral("Изображение в файле повреждено или обрезано.");
+            return QCoreApplication::translate("LoadFailure",
+                                               "Изображение в файле повреждено или обрезано.");
         case PictureLoadReason::TooLarge:
-            return QStringLiteral("Изображение слишком большое.");
+            return QCoreApplication::translate("LoadFailure", "Изображение слишком большое.");
     }
     return {};
 }
@@ -34,23 +38,27 @@ QString reasonSentence(PictureLoadReason reason) {
 
 QString loadFailureText(PictureLoadReason reason, const QString& name, bool fallback) {
     const QString shown = visibleControls(name);
-    const QString what = fallback ? QStringLiteral(
-                                        "Файл в списке не выбран, поэтому загружался запасной файл "
-                                        "«%1», но загрузить его не удалось.")
-                                        .arg(shown)
-                                  : QStringLiteral("Не удалось загрузить файл «%1».").arg(shown);
+    const QString what =
+        fallback ? QCoreApplication::translate(
+                       "LoadFailure",
+                       "Файл в списке не выбран, поэтому загружался запасной файл "
+                       "«%1», но загрузить его не удалось.")
+                       .arg(shown)
+                 : QCoreApplication::translate("LoadFailure", "Не удалось загрузить файл «%1».")
+                       .arg(shown);
     return what + QLatin1Char(' ') + reasonSentence(reason);
 }
 
 std::unique_ptr<QMessageBox> makeLoadFailureBox(QWidget* parent, const QString& text) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Файл не загружен"));
+    box->setWindowTitle(QCoreApplication::translate("LoadFailure", "Файл не загружен"));
     // A file name is no markup, whatever it holds.
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     // A button of our own wording: the standard ones read "OK" without a translation.
-    box->setDefaultButton(box->addButton(QStringLiteral("Закрыть"), QMessageBox::AcceptRole));
+    box->setDefaultButton(box->addButton(QCoreApplication::translate("LoadFailure", "Закрыть"),
+                                         QMessageBox::AcceptRole));
     return box;
 }
 

@@ -1,8 +1,10 @@
 #include "workbench/pane_inspector.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <charconv>
 
@@ -14,6 +16,7 @@
 #include "frontend/pane_reading.h"
 #include "workbench/figures_text.h"
 #include "workbench/pane_view.h"
+#include "workbench/window_language.h"
 
 namespace wavebench {
 
@@ -40,10 +43,10 @@ QString pixelLines(const Pane& pane, int x, int y) {
     const auto level = [word](int colour) {
         return QString::number((word >> (8 * colour)) & 0xFF);
     };
-    return QStringLiteral("x %1, y %2<br>слово 0x").arg(x).arg(y) +
+    return QStringLiteral("x %1, y %2<br>").arg(x).arg(y) + PaneInspector::tr("слово 0x") +
            hexDigits(static_cast<quint32>(word), 8) + QStringLiteral(" = ") +
            QString::number(word) + QStringLiteral("<br>R ") + level(0) + QStringLiteral(", G ") +
-           level(1) + QStringLiteral(", B ") + level(2) + QStringLiteral("; цвет #") +
+           level(1) + QStringLiteral(", B ") + level(2) + PaneInspector::tr("; цвет #") +
            hexDigits(displayRgb(word), 6);
 }
 
@@ -89,6 +92,8 @@ PaneInspector::PaneInspector(const Workbench& bench, const std::array<PaneView*,
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &PaneInspector::showPending);
     for (PaneView* view : views_) {
+        // The arrow keys' marked pixel is shown as the pointer's would be.
+        connect(view, &PaneView::markMoved, this, [this, view] { markMoved(view); });
         // Moves are delivered without a button held only with tracking on; they cost
         // nothing unless a tooltip of ours is showing.
         view->setMouseTracking(true);
@@ -130,11 +135,11 @@ QString PaneInspector::text(PaneId id, int x, int y) {
         QStringLiteral("<b>") + latin(paneName(id)) + QStringLiteral("</b>: ") +
         pixelLines(pane, x, y);
     if (channelShownBy(id, componentPane)) {
-        html +=
-            QStringLiteral("<br>уровень серого ") + QString::number(greyLevelOf(pane.point(x, y)));
+        html += QStringLiteral("<br>") + tr("уровень серого ") +
+                QString::number(greyLevelOf(pane.point(x, y)));
     }
     if (const auto reading = readCoefficient(bench_, id, x, y)) {
-        const std::vector<std::string> lines = coefficientLines(*reading, Language::Russian);
+        const std::vector<std::string> lines = coefficientLines(*reading, windowLanguage());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const QString line = QString::fromStdString(lines[i]).toHtmlEscaped();
             // The value first, in bold after its plane's name.
@@ -174,8 +179,47 @@ void PaneInspector::show(PaneId id, QPoint pixel, QPoint globalPos) {
     tipPixel_ = pixel;
     pendingPos_.reset();
     sinceShown_.start();
-    QToolTip::showText(globalPos, text(id, pixel.x(), pixel.y()),
-                       views_[static_cast<std::size_t>(id)]);
+    PaneView* view = views_[static_cast<std::size_t>(id)];
+    QToolTip::showText(globalPos, text(id, pixel.x(), pixel.y()), view);
+    placeBeside(view, globalPos);
+}
+
+// Beside the pane, not over it: right of it where the screen has room, else left of it,
+// and held on the screen from top to bottom (the figures under PictureF are tall).
+void PaneInspector::placeBeside(const PaneView* view, QPoint globalPos) {
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible()) {
+            tip = widget;
+        }
+    }
+    if (tip == nullptr) return;
+    const QScreen* screen = QGuiApplication::screenAt(globalPos);
+    if (screen == nullptr) screen = view->screen();
+    const QRect room = screen->availableGeometry();
+    const QRect pane(view->mapToGlobal(QPoint(0, 0)), view->size());
+    constexpr int kGap = 6;
+    QPoint at(pane.right() + kGap, pane.top());
+    if (at.x() + tip->width() > room.right() && pane.left() - kGap - tip->width() >= room.left()) {
+        at.setX(pane.left() - kGap - tip->width());
+    }
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - tip->width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - tip->height())));
+    tip->move(at);
+}
+
+void PaneInspector::markMoved(PaneView* view) {
+    const std::optional<PaneId> id = paneOf(view);
+    if (!id) return;
+    if (!view->markedPixel()) {
+        hide();
+        return;
+    }
+    const QPoint pixel = *view->markedPixel();
+    const QRect area = view->contentsRect();
+    const QPoint local(area.left() + pixel.x() * area.width() / view->image().width(),
+                       area.top() + pixel.y() * area.height() / view->image().height());
+    show(*id, pixel, view->mapToGlobal(local));
 }
 
 void PaneInspector::hide() {
@@ -216,10 +260,15 @@ bool PaneInspector::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    // A move only updates a tooltip of ours that is showing, and only for a new pixel.
-    if (!QToolTip::isVisible() || tipPane_ != id) return false;
     const auto* move = static_cast<QMouseEvent*>(event);
     const auto pixel = pixelAt(view, move->position().toPoint());
+    // The first move over a pane shows the tooltip at once, without the toolkit's wait for
+    // a still pointer; later moves update it only for a new pixel.
+    if (!QToolTip::isVisible() || tipPane_ != id) {
+        if (pixel && move->buttons() == Qt::NoButton)
+            show(*id, *pixel, move->globalPosition().toPoint());
+        return false;
+    }
     if (!pixel) {
         hide();
     } else if (*pixel != tipPixel_) {

@@ -17,11 +17,11 @@ namespace wavebench {
 class PaneView;
 
 // The pane inspector: resting the pointer on a pane shows, in the toolkit's tooltip, the
-// pixel under it (its word, levels and, on a coefficient pane, the plane's value and where
-// it sits in the layout) with its neighbourhood magnified; on PictureF after a restore
-// also the cycle's loss figures. The tooltip follows the pointer while it moves over the
-// pane; a still pointer costs nothing (no timer). Every number comes from the workbench
-// or a core function.
+// pixel under it (or the one the arrow keys marked) (its word, levels and, on a coefficient pane,
+// the plane's value and where it sits in the layout) with its neighbourhood magnified; on PictureF
+// after a restore also the cycle's loss figures. The tooltip follows the pointer while it moves
+// over the pane; a still pointer costs nothing (no timer). Every number comes from the workbench or
+// a core function.
 class PaneInspector : public QObject {
     Q_OBJECT
   public:
@@ -34,6 +34,8 @@ class PaneInspector : public QObject {
     // next shown. They are shown after a restore, until a load, a transform or a clearing.
     void commandRan(Command command);
     void pictureLoaded();
+    // The figures are worded again in the window's new language when next shown.
+    void languageChanged() { figures_.reset(); }
 
     // The tooltip's rich text for pixel (x, y) of a pane.
     QString text(PaneId id, int x, int y);
@@ -46,6 +48,8 @@ class PaneInspector : public QObject {
     // The pane pixel under a point of the view, or nothing outside the drawable area.
     std::optional<QPoint> pixelAt(const PaneView* view, QPoint pos) const;
     void show(PaneId id, QPoint pixel, QPoint globalPos);
+    void placeBeside(const PaneView* view, QPoint globalPos);
+    void markMoved(PaneView* view);
     void hide();
     void moved(PaneId id, QPoint pixel, QPoint globalPos);
     void showPending();

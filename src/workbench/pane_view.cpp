@@ -1,7 +1,10 @@
 #include "workbench/pane_view.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOption>
+
+#include <algorithm>
 
 #include "colour/display.h"
 #include "frontend/form1_layout.h"
@@ -26,6 +29,47 @@ void PaneView::showPane(const Pane& pane) {
     update();
 }
 
+void PaneView::setMarkedPixel(std::optional<QPoint> pixel) {
+    marked_ = pixel;
+    update();
+}
+
+void PaneView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QPoint step;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            step = {-1, 0};
+            break;
+        case Qt::Key_Right:
+            step = {1, 0};
+            break;
+        case Qt::Key_Up:
+            step = {0, -1};
+            break;
+        case Qt::Key_Down:
+            step = {0, 1};
+            break;
+        case Qt::Key_Escape:
+            if (!marked_ || !plain) break;
+            setMarkedPixel(std::nullopt);
+            emit markMoved();
+            return;
+        default:
+            break;
+    }
+    if (step.isNull() || !plain) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    // The first arrow marks the centre; later ones move the mark, held inside the pane.
+    QPoint pixel = marked_ ? *marked_ + step : QPoint(image_.width() / 2, image_.height() / 2);
+    pixel.setX(std::clamp(pixel.x(), 0, image_.width() - 1));
+    pixel.setY(std::clamp(pixel.y(), 0, image_.height() - 1));
+    setMarkedPixel(pixel);
+    emit markMoved();
+}
+
 void PaneView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
@@ -47,6 +91,21 @@ void PaneView::paintEvent(QPaintEvent* event) {
         for (int ring = 0; ring < kPaneBorder; ++ring) {
             painter.drawRect(rect().adjusted(ring, ring, -1 - ring, -1 - ring));
         }
+    }
+    if (marked_) {
+        // Ticks on the four sides of the border, in line with the marked pixel's column and
+        // row, so the pixel itself and its neighbours stay visible.
+        const QRect area = contentsRect();
+        const int x0 = area.left() + marked_->x() * area.width() / image_.width();
+        const int x1 = area.left() + (marked_->x() + 1) * area.width() / image_.width();
+        const int y0 = area.top() + marked_->y() * area.height() / image_.height();
+        const int y1 = area.top() + (marked_->y() + 1) * area.height() / image_.height();
+        const int side = std::max(1, frameWidth());
+        const QColor tick = palette().color(QPalette::Highlight);
+        painter.fillRect(x0, 0, x1 - x0, side, tick);
+        painter.fillRect(x0, height() - side, x1 - x0, side, tick);
+        painter.fillRect(0, y0, side, y1 - y0, tick);
+        painter.fillRect(width() - side, y0, side, y1 - y0, tick);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "cli/npy_writer.h"
+#include "frontend/npy_writer.h"
 
 #include <gtest/gtest.h>
 

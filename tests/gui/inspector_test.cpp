@@ -330,8 +330,9 @@ void InspectorTest::views() {
 
     QMenu* menu = openViewMenu(PaneId::PictureWY);
     QVERIFY(menu != nullptr);
+    // The pane's own views come first; the window's entries follow them.
     QStringList captions;
-    for (QAction* action : menu->actions()) captions << action->text();
+    for (QAction* action : menu->actions().mid(0, 3)) captions << action->text();
     QCOMPARE(captions,
              (QStringList{QStringLiteral("Слова цвета"), QStringLiteral("Величина по квадрантам"),
                           QStringLiteral("Оставленные и отброшенные")}));
@@ -395,11 +396,17 @@ void InspectorTest::viewsHoldAcrossTransformsAndNotAfterAClear() {
 }
 
 void InspectorTest::menuOnlyOnCoefficientPanes() {
+    // Every pane has the window's menu; only a coefficient pane's offers a view of its own.
+    const QString words = QStringLiteral("Слова цвета");
     for (PaneId id : {PaneId::Picture1, PaneId::PictureY, PaneId::PictureF}) {
-        QVERIFY2(openViewMenu(id) == nullptr, paneName(id).data());
+        QMenu* menu = openViewMenu(id);
+        QVERIFY2(menu != nullptr, paneName(id).data());
+        QVERIFY2(menu->actions().first()->text() != words, paneName(id).data());
+        menu->close();
     }
     QMenu* menu = openViewMenu(PaneId::PictureWCr);
     QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().first()->text(), words);
     menu->close();
 }
 

@@ -1,4 +1,4 @@
-#include "cli/difference_picture.h"
+#include "frontend/difference_picture.h"
 
 #include <algorithm>
 #include <cstdlib>

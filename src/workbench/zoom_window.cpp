@@ -1,0 +1,219 @@
+#include "workbench/zoom_window.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "frontend/difference_picture.h"
+#include "frontend/pane_reading.h"
+#include "frontend/subband_histogram.h"
+#include "pictures/image_bridge.h"
+#include "workbench/pane_view.h"
+#include "workbench/window_language.h"
+
+namespace wavebench {
+
+namespace {
+
+constexpr int kBins = 64;
+constexpr int kBinWidth = 3;
+constexpr int kCellWidth = kBinWidth * kBins + 12;
+constexpr int kCellHeight = 96;
+constexpr int kBarsHeight = 60;
+constexpr int kColumns = 3;  // right-hand, lower, diagonal of one level a row
+
+QString latin(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), bench_(bench), views_(views) {
+    setObjectName(QStringLiteral("ZoomWindow"));
+    mode_ = new QComboBox(this);
+    mode_->setObjectName(QStringLiteral("ZoomMode"));
+    mode_->addItems({QString(), QString(), QString()});
+    zoom_ = new QSpinBox(this);
+    zoom_->setObjectName(QStringLiteral("ZoomFactor"));
+    zoom_->setRange(1, 16);
+    zoom_->setValue(4);
+    zoom_->setSuffix(QStringLiteral(" x"));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("ZoomPicture"));
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(picture_);
+    scroll->setWidgetResizable(true);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("ZoomCaption"));
+    caption_->setWordWrap(true);
+    caption_->setTextFormat(Qt::PlainText);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(mode_);
+    controls->addWidget(zoom_);
+    controls->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(caption_);
+    resize(kColumns * kCellWidth + 40, 640);
+
+    connect(mode_, &QComboBox::currentIndexChanged, this, &ZoomWindow::refresh);
+    connect(zoom_, &QSpinBox::valueChanged, this, &ZoomWindow::refresh);
+    retranslate();
+}
+
+void ZoomWindow::setPane(PaneId id) {
+    id_ = id;
+    refresh();
+}
+
+void ZoomWindow::setMode(Mode mode) {
+    mode_->setCurrentIndex(static_cast<int>(mode));
+}
+
+void ZoomWindow::setZoom(int factor) {
+    zoom_->setValue(factor);
+}
+
+QString ZoomWindow::captionText() const {
+    return caption_->text();
+}
+
+void ZoomWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+void ZoomWindow::retranslate() {
+    mode_->setItemText(0, tr("Увеличение"));
+    mode_->setItemText(1, tr("Разность с исходным"));
+    mode_->setItemText(2, tr("Гистограммы поддиапазонов"));
+    refresh();
+}
+
+void ZoomWindow::refresh() {
+    const auto mode = static_cast<Mode>(std::max(0, mode_->currentIndex()));
+    const int factor = zoom_->value();
+    zoom_->setEnabled(mode != Mode::Histograms);
+    setWindowTitle(tr("%1: увеличение и разность").arg(latin(paneName(id_))));
+    QString caption;
+    QImage image;
+    switch (mode) {
+        case Mode::Zoom: {
+            const QImage& source = views_[static_cast<std::size_t>(id_)]->image();
+            image = source;
+            caption =
+                tr("%1, как показана, в %2 раз(а) крупнее").arg(latin(paneName(id_))).arg(factor);
+            break;
+        }
+        case Mode::Difference: {
+            if (!bench_.cycle.picture || !bench_.cycle.restoredSinceTransform) {
+                caption =
+                    tr("Разности нет: после загрузки и преобразования ещё не было "
+                       "восстановления.");
+                break;
+            }
+            const DifferencePicture diff =
+                differencePicture(bench_.panes[PaneId::Picture1], bench_.panes[PaneId::PictureF]);
+            image = imageFromPane(diff.pane);
+            caption = tr("|PictureF − Picture1| по цветам, усилено в %1 раз(а); наибольшая "
+                         "разность: R %2, G %3, B %4")
+                          .arg(diff.factor)
+                          .arg(diff.largest[0])
+                          .arg(diff.largest[1])
+                          .arg(diff.largest[2]);
+            break;
+        }
+        case Mode::Histograms:
+            image = drawHistograms(caption);
+            break;
+    }
+    if (mode != Mode::Histograms && !image.isNull()) {
+        // Nearest neighbour: every shown pixel stays one colour.
+        image = image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    shown_ = image;
+    picture_->setPixmap(QPixmap::fromImage(shown_));
+    caption_->setText(caption);
+}
+
+QImage ZoomWindow::drawHistograms(QString& caption) const {
+    const std::vector<SubbandHistogram> histograms = subbandHistograms(bench_, id_, kBins);
+    if (histograms.empty()) {
+        caption =
+            tr("Гистограммы есть у панели коэффициентов, пока она показывает последнее "
+               "преобразование.");
+        return {};
+    }
+    const Language language = windowLanguage();
+    // The averages alone in the first row, then one level a row, coarsest first.
+    const int rows = 1 + static_cast<int>((histograms.size() - 1 + kColumns - 1) / kColumns);
+    QImage image(kColumns * kCellWidth, rows * kCellHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont small = painter.font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+    for (std::size_t i = 0; i < histograms.size(); ++i) {
+        const SubbandHistogram& h = histograms[i];
+        const int cell = i == 0 ? 0 : static_cast<int>(i - 1);
+        const int left = i == 0 ? 0 : (cell % kColumns) * kCellWidth;
+        const int top = i == 0 ? 0 : (1 + cell / kColumns) * kCellHeight;
+        const int base = top + 14 + kBarsHeight;
+        const int highest = std::max(1, *std::max_element(h.counts.begin(), h.counts.end()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(80, 80, 80));
+        for (int b = 0; b < kBins; ++b) {
+            // A square-root height, so a few large values do not flatten the rest.
+            const double share =
+                std::sqrt(static_cast<double>(h.counts[static_cast<std::size_t>(b)]) / highest);
+            const int bar = static_cast<int>(share * kBarsHeight + 0.5);
+            painter.drawRect(left + 4 + kBinWidth * b, base - bar, kBinWidth, bar);
+        }
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawLine(left + 4, base, left + 4 + kBinWidth * kBins, base);
+        if (h.place.quadrant != Quadrant::Averages && h.reach > 0.0f) {
+            // The threshold's marks at -t and +t; what lies strictly between is dropped.
+            painter.setPen(QColor(220, 0, 0));
+            for (int sign : {-1, 1}) {
+                const double at = (sign * h.threshold + h.reach) / (2.0 * h.reach) * kBins;
+                if (at < 0.0 || at > kBins) continue;
+                const int x = left + 4 + static_cast<int>(kBinWidth * at);
+                painter.drawLine(x, top + 14, x, base);
+            }
+        }
+        painter.setPen(Qt::black);
+        const std::string words =
+            language == Language::English ? placeWordsEnglish(h.place) : placeWords(h.place);
+        QString title = QString::fromStdString(words);
+        title =
+            title.left(title.indexOf(QLatin1String(" (")) < 0 ? title.size()
+                                                              : title.indexOf(QLatin1String(" (")));
+        painter.drawText(QRect(left + 2, top, kCellWidth - 4, 14), Qt::AlignLeft, title);
+        QString reach = QStringLiteral("±%1").arg(QString::fromStdString(shortestDecimal(h.reach)));
+        // No marks to draw when the threshold lies beyond every value: all of it goes.
+        if (h.place.quadrant != Quadrant::Averages && h.reach < static_cast<float>(h.threshold)) {
+            reach += tr(": всё меньше порога");
+        }
+        painter.drawText(QRect(left + 2, base + 1, kCellWidth - 4, 14), Qt::AlignLeft, reach);
+    }
+    painter.end();
+    caption = tr("%1: значения каждого поддиапазона до порога (по оси: от −наибольшей до "
+                 "+наибольшей |величины|, высота — корень из числа); красные линии — порог %2: "
+                 "всё между ними отброшено")
+                  .arg(latin(paneName(id_)))
+                  .arg(histograms.back().threshold);
+    return image;
+}
+
+}  // namespace wavebench
