@@ -127,15 +127,15 @@ const kStrings = {
             Label12: 'YCrCb split:',
             Label13: 'Wavelet transform:',
             Label14: 'Threshold:',
-            Label15: 'Number of',
-            Label16: 'levels:',
+            Label15: 'Level',
+            Label16: 'count:',
             Label17: 'Threshold:',
-            Label18: 'Number of',
-            Label19: 'levels:',
+            Label18: 'Level',
+            Label19: 'count:',
             Label20: 'Threshold:',
-            Label21: 'Number of',
-            Label22: 'levels:',
-            Label50: 'Choose a file, load it and press the buttons from top to bottom',
+            Label21: 'Level',
+            Label22: 'count:',
+            Label50: 'Pick a file, load it and press the buttons from top to bottom',
         },
         loadCaptionPrefix: 'Load file ',
         pickCaption: 'Choose a file…',
@@ -175,7 +175,7 @@ const kStrings = {
             PictureWCb: 'Wavelet coefficients of Cb',
             PictureF: 'Rebuilt picture',
         },
-        fields: {Pogr: 'Threshold', Count: 'Number of levels'},
+        fields: {Pogr: 'Threshold', Count: 'Level count'},
         explanationTitle: 'What each step does',
         steps: [
             [
@@ -198,7 +198,7 @@ const kStrings = {
                 'Wavelet transform',
                 'Each channel is cut into 2 × 2 blocks: their average and ' +
                     'three differences (right, below, diagonal), then the same for the averages, ' +
-                    'for as many levels as the "Number of levels" field says. Differences smaller ' +
+                    'for as many levels as the "Level count" field says. Differences smaller ' +
                     'than the "Threshold" are dropped (set to 0): that is the compression.'
             ],
             [
