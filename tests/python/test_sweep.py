@@ -58,9 +58,10 @@ def test_figures_same_as_sweep_row():
     wb.run("PogrCr=3 PogrY=3 PogrCb=40 CountCr=2 CountY=6 CountCb=3", picture=picture)
     wb.run()
     figures = wb.figures()
-    assert figures == {key: row[key] for key in figures}
-    assert set(figures) == set(row) - {"picture", "threshold_cr", "threshold_y", "threshold_cb",
-                                       "count_cr", "count_y", "count_cb"}
+    # The settings the transform ran with lead, so the figures are the row without its
+    # picture, key for key and in the same order.
+    del row["picture"]
+    assert list(figures.items()) == list(row.items())
 
 
 # The module's keywords, and the twin's options for the same refusal.
