@@ -196,10 +196,10 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
     py::class_<View> mapping(m, name, doc);
     mapping
         .def("__getitem__", &View::get, py::arg("name"),
-             "__getitem__($self, name, /)\n--\n\nThe entry of that name; KeyError for another.")
+             "__getitem__(self, name, /)\n--\n\nThe entry of that name; KeyError for another.")
         .def(
             "__len__", [](const View&) { return View::names().size(); },
-            "__len__($self, /)\n--\n\nThe number of entries.")
+            "__len__(self, /)\n--\n\nThe number of entries.")
         .def(
             "__contains__",
             [](const View&, py::object key) {
@@ -207,13 +207,13 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                 const auto names = View::names();
                 return text && std::find(names.begin(), names.end(), *text) != names.end();
             },
-            py::arg("name"), "__contains__($self, name, /)\n--\n\nWhether there is such a name.")
+            py::arg("name"), "__contains__(self, name, /)\n--\n\nWhether there is such a name.")
         .def(
             "__iter__", [](const View&) { return py::iter(nameList<View>()); },
-            "__iter__($self, /)\n--\n\nThe names, in window order.")
+            "__iter__(self, /)\n--\n\nThe names, in window order.")
         .def(
             "keys", [](const View&) { return nameList<View>(); },
-            "keys($self, /)\n--\n\nThe names, in window order.")
+            "keys(self, /)\n--\n\nThe names, in window order.")
         .def(
             "values",
             [](const View& view) {
@@ -221,7 +221,7 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                 for (const std::string& n : View::names()) values.append(view.get(py::str(n)));
                 return values;
             },
-            "values($self, /)\n--\n\nEvery entry, in window order.")
+            "values(self, /)\n--\n\nEvery entry, in window order.")
         .def(
             "items",
             [](const View& view) {
@@ -231,7 +231,7 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                 }
                 return items;
             },
-            "items($self, /)\n--\n\n(name, entry) pairs, in window order.")
+            "items(self, /)\n--\n\n(name, entry) pairs, in window order.")
         .def(
             "__reduce__",
             [](const View& view) {
@@ -239,7 +239,7 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                     py::module_::import("builtins").attr("getattr"),
                     py::make_tuple(workbenchObject(view.bench), View::kAttribute));
             },
-            "__reduce__($self, /)\n--\n\nPickles the view with a copy of its workbench.")
+            "__reduce__(self, /)\n--\n\nPickles the view with a copy of its workbench.")
         .def(
             "__repr__",
             [name](const View& view) {
@@ -251,7 +251,7 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                 }
                 return text;
             },
-            "__repr__($self, /)\n--\n\n");
+            "__repr__(self, /)\n--\n\n");
     mapping.attr("__module__") = "wavebench";
     py::module_::import("collections.abc").attr("Mapping").attr("register")(mapping);
     return mapping;
@@ -491,7 +491,7 @@ wrong type. A refused call changes nothing.)";
         "count out of 1..7 in its field, which reads back corrected. Assigning takes a str\n"
         "(or bytes); an unknown name raises KeyError.")
         .def("__setitem__", &FieldsView::set, py::arg("name"), py::arg("text"),
-             "__setitem__($self, name, text, /)\n--\n\nSets a field's text.");
+             "__setitem__(self, name, text, /)\n--\n\nSets a field's text.");
     defineMapping<PanesView<false>>(
         m, "Panes",
         "The eleven panes Picture1, PictureR, PictureG, PictureB, PictureCr, PictureY,\n"
@@ -519,9 +519,9 @@ wrong type. A refused call changes nothing.)";
         "core holds: panes, fields, planes, the record of the last transform and the\n"
         "picture a load step shows, so a restored workbench carries on bit for bit.");
     workbench.attr("__module__") = "wavebench";
-    workbench.def(py::init<>(), "__init__($self, /)\n--\n\nA workbench as the window starts.")
+    workbench.def(py::init<>(), "__init__(self, /)\n--\n\nA workbench as the window starts.")
         .def("load", &PythonWorkbench::load, py::arg("path"),
-             "load($self, /, path)\n--\n\n"
+             "load(self, /, path)\n--\n\n"
              "Decodes a picture file with the window's decoder and shows its top-left\n"
              "128 x 128 pixels in Picture1 (transparency over the pane background, the\n"
              "background beyond a smaller picture). `path` is a str, bytes or os.PathLike,\n"
@@ -533,7 +533,7 @@ wrong type. A refused call changes nothing.)";
                 w.loadArray(array, scaleOf(scale));
             },
             py::arg("array"), py::kw_only(), py::arg("scale") = 1,
-            "load_array($self, /, array, *, scale=1)\n--\n\n"
+            "load_array(self, /, array, *, scale=1)\n--\n\n"
             "Shows a picture array in Picture1 as the decoder shows a picture: its top-left\n"
             "128 x 128 pixels, alpha over the background, the background beyond.\n\n"
             "shape   H x W or H x W x 1: grey, a level g shown as the colour (g, g, g);\n"
@@ -550,7 +550,7 @@ wrong type. A refused call changes nothing.)";
             "0..255), another shape ValueError; a refused array changes nothing.")
         .def("run", &PythonWorkbench::run, py::arg("steps") = py::none(),
              py::arg("picture") = py::none(),
-             "run($self, /, steps=None, picture=None)\n--\n\n"
+             "run(self, /, steps=None, picture=None)\n--\n\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
              "restore, clear or FIELD=TEXT, in a text split at blanks or a list (one step\n"
              "per item, so a text may hold blanks). Without steps: load split ycbcr\n"
@@ -567,7 +567,7 @@ wrong type. A refused call changes nothing.)";
         .def_property_readonly("planes", &PythonWorkbench::planes,
                                "The coefficient planes (Planes).")
         .def("figures", &PythonWorkbench::figures,
-             "figures($self, /)\n--\n\n"
+             "figures(self, /)\n--\n\n"
              "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
              "picture, so a finished cycle's figures are the sweep's row without its\n"
              "picture: first the settings the last transform ran with (threshold_cr,\n"
@@ -579,7 +579,7 @@ wrong type. A refused call changes nothing.)";
              "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
              "NaN (a setting None), and figure_gaps() says why.")
         .def("figure_gaps", &PythonWorkbench::figureGaps,
-             "figure_gaps($self, /)\n--\n\n"
+             "figure_gaps(self, /)\n--\n\n"
              "For each figure that is NaN (or setting that is None) now, the reason, as\n"
              "{name: text}.")
         .def(py::pickle([](const PythonWorkbench& w) { return py::make_tuple(w.state()); },
@@ -611,7 +611,7 @@ wrong type. A refused call changes nothing.)";
         const std::string name(commandName(button.command));
         workbench.def(
             name.c_str(), [command = button.command](PythonWorkbench& w) { w.command(command); },
-            (name + "($self, /)\n--\n\n" + button.doc).c_str());
+            (name + "(self, /)\n--\n\n" + button.doc).c_str());
     }
 
     m.def(
