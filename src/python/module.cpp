@@ -642,8 +642,5 @@ wrong type. A refused call changes nothing.)";
     m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
           py::arg("jobs") = py::none(),
           "sweep_picture(picture, grid, *, jobs=None)\n--\n\n"
-          "One picture of a sweep plan, by sweep()'s own engine, on `jobs` threads (default\n"
-          "one) with Python's lock released: (rows, None), the rows sweep() gives for that\n"
-          "picture, or ([], message) for a picture that cannot be read. The rows of every\n"
-          "file of a plan, put together in the plan's order, are sweep()'s rows.");
+          "The compiled part of wavebench.sweep_picture(), which describes it");
 }

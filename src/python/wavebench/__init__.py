@@ -6,8 +6,7 @@ import warnings
 
 from wavebench import _wavebench
 from wavebench._wavebench import (FIGURES, Fields, Panes, PictureLoadError, Planes, ShownPanes,
-                                  SkippedPictureWarning, Workbench, __version__, sweep_picture,
-                                  sweep_plan)
+                                  SkippedPictureWarning, Workbench, __version__, sweep_plan)
 
 __doc__ = _wavebench.__doc__
 __all__ = ["FIGURES", "Fields", "Panes", "PictureLoadError", "Planes", "ShownPanes",
@@ -55,3 +54,13 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
             warnings.warn("skipped: " + skipped, SkippedPictureWarning, stacklevel=2)
         rows.extend(picture_rows)
     return rows
+
+
+def sweep_picture(picture, grid, *, jobs=None):
+    """One picture of a sweep plan (sweep_plan), by sweep()'s own engine, on `jobs` threads
+    (default one) with Python's lock released: (rows, None), the rows sweep() gives for that
+    picture, or ([], message) for a picture that cannot be read. The rows of every file of a
+    plan, put together in the plan's order, are sweep()'s rows. A function of this package,
+    so that Dask and pickle send it to a worker by its name.
+    """
+    return _wavebench.sweep_picture(picture, grid, jobs=jobs)

@@ -1,0 +1,65 @@
+"""The sweep over a Dask cluster: worker processes on this machine, one task per picture, and
+the rows exactly those of the sweep without it (in the same order, the same bits)."""
+
+import pickle
+import warnings
+
+import pytest
+import wavebench
+from conftest import SAMPLES
+
+distributed = pytest.importorskip("distributed")
+
+
+@pytest.fixture(scope="module")
+def client():
+    # Worker processes, as on other machines: each imports wavebench afresh from the
+    # PYTHONPATH the test runs with.
+    with distributed.LocalCluster(n_workers=4, threads_per_worker=2, processes=True,
+                                  dashboard_address=None) as cluster:
+        with distributed.Client(cluster) as client:
+            yield client
+
+
+def rows_bits(rows):
+    # NaN figures compare unequal to themselves; their pickled bits do not.
+    return [pickle.dumps(list(row.items())) for row in rows]
+
+
+SWEEPS = {
+    "samples_folder": (lambda: SAMPLES, dict(thresholds=[0, 8, 64], counts=[(4, 5, 4), (1, 7, 2)])),
+    "own_lists": (lambda: [SAMPLES / "colours.jpg", SAMPLES / "edges-text.png"],
+                  dict(thresholds="3", thresholds_y=[0, 40], thresholds_cb="5,9")),
+    "same_picture_twice": (lambda: [SAMPLES / "gradient.png"] * 2, dict(thresholds=[2])),
+}
+
+
+@pytest.mark.parametrize("name", SWEEPS)
+def test_same_rows_as_without_a_client(client, name):
+    pictures, options = SWEEPS[name]
+    with warnings.catch_warnings(record=True) as here:
+        warnings.simplefilter("always")
+        expected = wavebench.sweep(pictures(), **options)
+    with warnings.catch_warnings(record=True) as spread:
+        warnings.simplefilter("always")
+        rows = wavebench.sweep(pictures(), client=client, **options)
+    assert rows_bits(rows) == rows_bits(expected)
+    # The sample folder holds a file that is no picture: skipped in both, with one message.
+    assert [str(w.message) for w in spread] == [str(w.message) for w in here]
+    assert all(w.category is wavebench.SkippedPictureWarning for w in spread)
+
+
+def test_tasks_run_on_the_workers(client):
+    files, grid = wavebench.sweep_plan(SAMPLES / "colours.jpg", thresholds=[1, 2])
+    future = client.submit(wavebench.sweep_picture, files[0], grid, pure=False)
+    rows, skipped = future.result()
+    assert skipped is None and [row["threshold_y"] for row in rows] == [1, 2]
+    assert client.who_has(future)[future.key]  # the result lives on a worker
+
+
+def test_bad_options_refused_before_any_task(client):
+    with pytest.raises(ValueError, match="--thresholds"):
+        wavebench.sweep(SAMPLES, thresholds="0,x", client=client)
+    with pytest.raises(ValueError, match="no such file"):
+        wavebench.sweep(SAMPLES / "missing.png", client=client)
+    assert client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks)) == 0
