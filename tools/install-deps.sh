@@ -18,6 +18,8 @@ test_packages=(
     clang-14 libclang-rt-14-dev
     python3-skimage appstream desktop-file-utils man-db
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
+    python3-venv python3-setuptools python3-wheel python3-mypy binutils
+    python3-distributed python3-pandas jupyter-nbconvert python3-ipykernel
     emscripten nodejs chromium chromium-driver python3-selenium
 )
 web_packages=(cmake ninja-build python3 emscripten libhwy-dev)
