@@ -23,7 +23,7 @@ def client():
 
 def rows_bits(rows):
     # NaN figures compare unequal to themselves; their pickled bits do not.
-    return [pickle.dumps(list(row.items())) for row in rows]
+    return [pickle.dumps(cell) for row in rows for cell in row.items()]
 
 
 SWEEPS = {
