@@ -74,7 +74,7 @@ def main():
     ways = [("twin", "wavebench-cli sweep"), ("module", "wavebench.sweep()"),
             ("dask", "wavebench.sweep(client=)"),
             ("dask_plain", "  the same, glibc's trim")]
-    times = {name: [] for name, _ in ways}
+    times: dict[str, list[float]] = {name: [] for name, _ in ways}
     with tempfile.TemporaryDirectory() as work:
         folder = pathlib.Path(work) / "pictures"
         folder.mkdir()

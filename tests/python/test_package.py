@@ -38,6 +38,28 @@ def test_stubs_match_the_module(tmp_path):
     assert process.returncode == 0, process.stdout + process.stderr
 
 
+def test_stubs_type_the_handouts(tmp_path):
+    # The handed-out scripts type-check against the stubs, and a wrong call does not.
+    pytest.importorskip("mypy")
+    root = pathlib.Path(__file__).resolve().parents[2]
+    wrong = tmp_path / "wrong.py"
+    wrong.write_text("import wavebench\nwb = wavebench.Workbench()\n"
+                     "wb.load_array([1], scale=3)\nreport: int = wb.run()\n"
+                     "wavebench.sweep('samples', thresholds_y=4)\n")
+    env = dict(os.environ, MYPYPATH=str(PACKAGE.parent))
+    mypy = [sys.executable, "-m", "mypy", "--check-untyped-defs", "--ignore-missing-imports",
+            "--no-error-summary"]
+    handouts = [root / "docs/python_example.py", root / "docs/python_dask_example.py",
+                root / "bench/python_threads.py", root / "bench/dask_sweep.py"]
+    process = subprocess.run([*mypy, *map(str, handouts)], capture_output=True, text=True,
+                             env=env, cwd=tmp_path, check=False)
+    assert process.returncode == 0, process.stdout + process.stderr
+    process = subprocess.run([*mypy, str(wrong)], capture_output=True, text=True, env=env,
+                             cwd=tmp_path, check=False)
+    assert [line.split(":")[1] for line in process.stdout.splitlines()
+            if ": error:" in line] == ["3", "4", "5"], process.stdout
+
+
 def test_signatures_are_real():
     signatures = [
         (wavebench.Workbench.run, "(self, /, steps=None, picture=None)"),

@@ -3,7 +3,7 @@
 
 import os
 from collections.abc import Iterable, Iterator, Sequence
-from typing import Any, Final, Literal, Mapping, Protocol, TypeAlias, overload
+from typing import Any, Final, Literal, Mapping, TypeAlias
 
 import numpy as np
 import numpy.typing as npt
@@ -16,7 +16,9 @@ _Text: TypeAlias = str | bytes
 _Numbers: TypeAlias = _Text | Iterable[int]
 _Triple: TypeAlias = tuple[int, int, int]
 _Setting: TypeAlias = tuple[_Triple, _Triple]
-_Row: TypeAlias = dict[str, str | int | float]
+# A sweep row or figures(): the picture a str, the settings int (None in figures() before
+# a transform), the figures float; Any, so that arithmetic on a figure needs no narrowing.
+_Row: TypeAlias = dict[str, Any]
 
 class PictureLoadError(OSError):
     path: str
@@ -84,22 +86,18 @@ class Workbench:
     def shown(self) -> ShownPanes: ...
     @property
     def planes(self) -> Planes: ...
-    def figures(self, /) -> dict[str, float | int | None]: ...
+    def figures(self, /) -> _Row: ...
     def figure_gaps(self, /) -> dict[str, str]: ...
     def __getstate__(self, /) -> tuple[bytes]: ...
     def __setstate__(self, state: tuple[bytes], /) -> None: ...
-
-class _Client(Protocol):
-    # What sweep() asks of a dask.distributed.Client.
-    def scatter(self, data: Any, broadcast: bool = ...) -> Any: ...
-    def map(self, func: Any, *iterables: Any, **kwargs: Any) -> Any: ...
-    def gather(self, futures: Any) -> Any: ...
 
 def sweep(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None = None,
           thresholds_cr: _Numbers | None = None, thresholds_y: _Numbers | None = None,
           thresholds_cb: _Numbers | None = None,
           counts: _Text | Sequence[int] | Iterable[Sequence[int]] | None = None,
-          jobs: int | None = None, client: _Client | None = None) -> list[_Row]: ...
+          jobs: int | None = None,
+          client: Any = None,  # a dask.distributed Client; Any, so that none is imported here
+          ) -> list[_Row]: ...
 def sweep_plan(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None = None,
                thresholds_cr: _Numbers | None = None, thresholds_y: _Numbers | None = None,
                thresholds_cb: _Numbers | None = None,
