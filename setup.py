@@ -46,7 +46,7 @@ class CMakeBuild(build_ext):
         [built] = (build / "src/python/wavebench").glob("_wavebench*.so")
         target = pathlib.Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(built, target)
+        shutil.copy(built, target)
 
 
 # egg_info writes there before any build step makes it.
