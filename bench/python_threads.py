@@ -30,22 +30,29 @@ def cycles(bench, count, picture):
         bench.figures()
 
 
+def timed(work):
+    """Wall time, and the processor time of the whole process over it."""
+    wall, processor = time.perf_counter(), time.process_time()
+    work()
+    return time.perf_counter() - wall, time.process_time() - processor
+
+
 def one_thread(threads, count, picture):
     bench = wavebench.Workbench()
-    started = time.perf_counter()
-    cycles(bench, threads * count, picture)
-    return time.perf_counter() - started
+    return timed(lambda: cycles(bench, threads * count, picture))
 
 
 def many_threads(threads, count, picture):
     benches = [wavebench.Workbench() for _ in range(threads)]
     workers = [threading.Thread(target=cycles, args=(bench, count, picture)) for bench in benches]
-    started = time.perf_counter()
-    for worker in workers:
-        worker.start()
-    for worker in workers:
-        worker.join()
-    return time.perf_counter() - started
+
+    def run():
+        for worker in workers:
+            worker.start()
+        for worker in workers:
+            worker.join()
+
+    return timed(run)
 
 
 def main():
@@ -67,10 +74,15 @@ def main():
         one.append(one_thread(options.threads, options.cycles, picture))
         many.append(many_threads(options.threads, options.cycles, picture))
     total = options.threads * options.cycles
-    t1, tn = statistics.median(one), statistics.median(many)
+    t1 = statistics.median(wall for wall, _ in one)
+    tn = statistics.median(wall for wall, _ in many)
+    # Processor time over wall time: the cores the threads had on average. Below the
+    # thread count on a machine that is busy elsewhere, whatever the lock does.
+    busy = statistics.median(processor / wall for wall, processor in many)
     print(f"{total} cycles, median of {options.runs} runs:")
     print(f"  1 thread:               {t1:.3f} s ({1e3 * t1 / total:.2f} ms a cycle)")
-    print(f"  {options.threads} threads, {options.threads} workbenches: {tn:.3f} s")
+    print(f"  {options.threads} threads, {options.threads} workbenches: {tn:.3f} s "
+          f"({busy:.1f} cores busy on average)")
     print(f"  speed-up: {t1 / tn:.2f} x")
 
 
