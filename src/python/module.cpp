@@ -178,6 +178,40 @@ struct PlanesView {
     }
 };
 
+// An object that Class.__new__ made without __init__ has no C++ part: its memory holds
+// nothing yet. Every method that reads the C++ part asks here first, so such an object
+// raises TypeError instead of reading that memory.
+template <class T>
+T& constructed(py::handle self) {
+    const py::object object = py::reinterpret_borrow<py::object>(self);
+    if (!py::isinstance<T>(self)) {
+        throw py::type_error("a method of wavebench." +
+                             std::string(py::str(py::type::of<T>().attr("__name__"))) +
+                             " called on " + typeName(object));
+    }
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    if (!instance->get_value_and_holder().holder_constructed()) {
+        throw py::type_error("this " + typeName(object) +
+                             " was never set up (made by __new__ without __init__); use "
+                             "wavebench.Workbench() and its views");
+    }
+    return self.cast<T&>();
+}
+
+// A member function as a method that checks its object first.
+template <class T, class R, class... Args>
+auto method(R (T::*function)(Args...)) {
+    return [function](py::handle self, Args... args) -> R {
+        return (constructed<T>(self).*function)(std::move(args)...);
+    };
+}
+template <class T, class R, class... Args>
+auto method(R (T::*function)(Args...) const) {
+    return [function](py::handle self, Args... args) -> R {
+        return (constructed<T>(self).*function)(std::move(args)...);
+    };
+}
+
 template <class View>
 py::list nameList() {
     py::list names;
@@ -195,7 +229,7 @@ template <class View>
 py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc) {
     py::class_<View> mapping(m, name, doc);
     mapping
-        .def("__getitem__", &View::get, py::arg("name"),
+        .def("__getitem__", method(&View::get), py::arg("name"),
              "__getitem__(self, name, /)\n--\n\nThe entry of that name; KeyError for another.")
         .def(
             "__len__", [](const View&) { return View::names().size(); },
@@ -216,7 +250,8 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
             "keys(self, /)\n--\n\nThe names, in window order.")
         .def(
             "values",
-            [](const View& view) {
+            [](py::handle self) {
+                const View& view = constructed<View>(self);
                 py::list values;
                 for (const std::string& n : View::names()) values.append(view.get(py::str(n)));
                 return values;
@@ -224,7 +259,8 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
             "values(self, /)\n--\n\nEvery entry, in window order.")
         .def(
             "items",
-            [](const View& view) {
+            [](py::handle self) {
+                const View& view = constructed<View>(self);
                 py::list items;
                 for (const std::string& n : View::names()) {
                     items.append(py::make_tuple(n, view.get(py::str(n))));
@@ -234,7 +270,8 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
             "items(self, /)\n--\n\n(name, entry) pairs, in window order.")
         .def(
             "__reduce__",
-            [](const View& view) {
+            [](py::handle self) {
+                const View& view = constructed<View>(self);
                 return py::make_tuple(
                     py::module_::import("builtins").attr("getattr"),
                     py::make_tuple(workbenchObject(view.bench), View::kAttribute));
@@ -242,7 +279,8 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
             "__reduce__(self, /)\n--\n\nPickles the view with a copy of its workbench.")
         .def(
             "__repr__",
-            [name](const View& view) {
+            [name](py::handle self) {
+                const View& view = constructed<View>(self);
                 // Texts are shown with their values; arrays are too large to, so by name.
                 std::string text = std::string("<wavebench.") + name + " ";
                 if constexpr (requires { view.itemsText(); }) return text + view.itemsText() + ">";
@@ -490,7 +528,7 @@ wrong type. A refused call changes nothing.)";
         "exactly as typed (\"2,5\" reads as 2, \"\" as 0). A codec command corrects a level\n"
         "count out of 1..7 in its field, which reads back corrected. Assigning takes a str\n"
         "(or bytes); an unknown name raises KeyError.")
-        .def("__setitem__", &FieldsView::set, py::arg("name"), py::arg("text"),
+        .def("__setitem__", method(&FieldsView::set), py::arg("name"), py::arg("text"),
              "__setitem__(self, name, text, /)\n--\n\nSets a field's text.");
     defineMapping<PanesView<false>>(
         m, "Panes",
@@ -520,7 +558,7 @@ wrong type. A refused call changes nothing.)";
         "picture a load step shows, so a restored workbench carries on bit for bit.");
     workbench.attr("__module__") = "wavebench";
     workbench.def(py::init<>(), "__init__(self, /)\n--\n\nA workbench as the window starts.")
-        .def("load", &PythonWorkbench::load, py::arg("path"),
+        .def("load", method(&PythonWorkbench::load), py::arg("path"),
              "load(self, /, path)\n--\n\n"
              "Decodes a picture file with the window's decoder and shows its top-left\n"
              "128 x 128 pixels in Picture1 (transparency over the pane background, the\n"
@@ -529,8 +567,8 @@ wrong type. A refused call changes nothing.)";
              "PictureLoadError, changing nothing, for a file that cannot be shown.")
         .def(
             "load_array",
-            [](PythonWorkbench& w, py::object array, py::object scale) {
-                w.loadArray(array, scaleOf(scale));
+            [](py::handle self, py::object array, py::object scale) {
+                constructed<PythonWorkbench>(self).loadArray(array, scaleOf(scale));
             },
             py::arg("array"), py::kw_only(), py::arg("scale") = 1,
             "load_array(self, /, array, *, scale=1)\n--\n\n"
@@ -548,7 +586,7 @@ wrong type. A refused call changes nothing.)";
             "Only the corner is read, so a huge array or view costs nothing. Another dtype\n"
             "raises TypeError naming the conversion (array.astype(numpy.uint8) for levels\n"
             "0..255), another shape ValueError; a refused array changes nothing.")
-        .def("run", &PythonWorkbench::run, py::arg("steps") = py::none(),
+        .def("run", method(&PythonWorkbench::run), py::arg("steps") = py::none(),
              py::arg("picture") = py::none(),
              "run(self, /, steps=None, picture=None)\n--\n\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
@@ -559,14 +597,15 @@ wrong type. A refused call changes nothing.)";
              "Every step is checked first: an unknown one raises ValueError with\n"
              "wavebench-cli's message and nothing runs. Returns wavebench-cli's report,\n"
              "one line per step.")
-        .def_property_readonly("fields", &PythonWorkbench::fields,
+        .def_property_readonly("fields", method(&PythonWorkbench::fields),
                                "The settings fields (Fields), read and written in place.")
-        .def_property_readonly("panes", &PythonWorkbench::panes,
+        .def_property_readonly("panes", method(&PythonWorkbench::panes),
                                "The panes as colour words (Panes).")
-        .def_property_readonly("shown", &PythonWorkbench::shown, "The panes as shown (ShownPanes).")
-        .def_property_readonly("planes", &PythonWorkbench::planes,
+        .def_property_readonly("shown", method(&PythonWorkbench::shown),
+                               "The panes as shown (ShownPanes).")
+        .def_property_readonly("planes", method(&PythonWorkbench::planes),
                                "The coefficient planes (Planes).")
-        .def("figures", &PythonWorkbench::figures,
+        .def("figures", method(&PythonWorkbench::figures),
              "figures(self, /)\n--\n\n"
              "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
              "picture, so a finished cycle's figures are the sweep's row without its\n"
@@ -578,17 +617,30 @@ wrong type. A refused call changes nothing.)";
              "ran; PSNR and SSIM compare the picture's own pixels after a finished cycle\n"
              "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
              "NaN (a setting None), and figure_gaps() says why.")
-        .def("figure_gaps", &PythonWorkbench::figureGaps,
+        .def("figure_gaps", method(&PythonWorkbench::figureGaps),
              "figure_gaps(self, /)\n--\n\n"
              "For each figure that is NaN (or setting that is None) now, the reason, as\n"
              "{name: text}.")
-        .def(py::pickle([](const PythonWorkbench& w) { return py::make_tuple(w.state()); },
-                        [](const py::tuple& state) {
-                            if (state.size() != 1 || !PyBytes_Check(state[0].ptr())) {
-                                throw py::value_error("not a pickled wavebench workbench");
-                            }
-                            return PythonWorkbench::fromState(state[0].cast<py::bytes>());
-                        }))
+        // Pickled as a call of the package's own restore function, by name, which every
+        // protocol (0 to 5) and copy.copy take alike; pybind11's own pickling would leave
+        // protocols 0 and 1 to make a workbench without its C++ part.
+        .def(
+            "__reduce__",
+            [](py::handle self) {
+                return py::make_tuple(py::module_::import("wavebench").attr("_restore_workbench"),
+                                      py::make_tuple(constructed<PythonWorkbench>(self).state()));
+            },
+            "__reduce__(self, /)\n--\n\n"
+            "Pickles the workbench as wavebench._restore_workbench(STATE), STATE its bytes.")
+        .def_static(
+            "_from_state",
+            [](py::object state) {
+                if (!PyBytes_Check(state.ptr())) {
+                    throw py::type_error("a workbench state is bytes, not " + typeName(state));
+                }
+                return PythonWorkbench::fromState(state.cast<py::bytes>());
+            },
+            py::arg("state"), "_from_state(state)\n--\n\nThe workbench of a state __reduce__ gave.")
         .def("__repr__",
              [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
 
@@ -610,7 +662,10 @@ wrong type. A refused call changes nothing.)";
          }) {
         const std::string name(commandName(button.command));
         workbench.def(
-            name.c_str(), [command = button.command](PythonWorkbench& w) { w.command(command); },
+            name.c_str(),
+            [command = button.command](py::handle self) {
+                constructed<PythonWorkbench>(self).command(command);
+            },
             (name + "(self, /)\n--\n\n" + button.doc).c_str());
     }
 

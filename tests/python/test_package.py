@@ -105,8 +105,15 @@ def stages():
     yield "small_picture", wb
 
 
+def state(wb):
+    """The bytes a workbench pickles as."""
+    restore, (data,) = wb.__reduce__()
+    assert restore is wavebench._restore_workbench
+    return data
+
+
 def same_workbench(a, b):
-    assert a.__getstate__() == b.__getstate__()
+    assert state(a) == state(b)
     for view in ["panes", "shown", "planes"]:
         for name, array in getattr(a, view).items():
             assert same_bits(array, getattr(b, view)[name]), name
@@ -116,10 +123,14 @@ def same_workbench(a, b):
     assert a.figure_gaps() == b.figure_gaps()
 
 
-@pytest.mark.parametrize("way", ["pickle", "deepcopy", "copy"])
+WAYS = {f"pickle_{protocol}": lambda wb, p=protocol: pickle.loads(pickle.dumps(wb, protocol=p))
+        for protocol in range(pickle.HIGHEST_PROTOCOL + 1)}
+WAYS.update(deepcopy=copy.deepcopy, copy=copy.copy)
+
+
+@pytest.mark.parametrize("way", WAYS)
 def test_round_trip_keeps_every_bit(way):
-    trip = {"pickle": lambda wb: pickle.loads(pickle.dumps(wb)),
-            "deepcopy": copy.deepcopy, "copy": copy.copy}[way]
+    trip = WAYS[way]
     for stage, wb in stages():
         restored = trip(wb)
         assert restored is not wb
@@ -148,27 +159,29 @@ def test_views_pickle_with_their_workbench():
 
 
 def test_bad_states_refused():
-    state = wavebench.Workbench().__getstate__()[0]
-    layout = state.index(b"state") + len(b"state")
+    good = state(wavebench.Workbench())
+    layout = good.index(b"state") + len(b"state")
     bad = {
         "empty": b"",
-        "cut_short": state[:-1],
-        "one_byte_more": state + b"\0",
-        "another_format": b"x" + state[1:],
-        "another_layout": state[:layout] + b"\x02" + state[layout + 1:],
-        "flag_2": state[:-1] + b"\x02",  # the flag of the picture a load step shows
+        "cut_short": good[:-1],
+        "one_byte_more": good + b"\0",
+        "another_format": b"x" + good[1:],
+        "another_layout": good[:layout] + b"\x02" + good[layout + 1:],
+        "flag_2": good[:-1] + b"\x02",  # the flag of the picture a load step shows
     }
-    for state_tuple in [*((data,) for data in bad.values()), (), (state, state), ("text",)]:
+    for name, data in bad.items():
         with pytest.raises(ValueError):
-            wavebench.Workbench.__new__(wavebench.Workbench).__setstate__(state_tuple)
-    wavebench.Workbench.__new__(wavebench.Workbench).__setstate__((state,))
+            wavebench._restore_workbench(data)
+    with pytest.raises(TypeError, match="bytes, not str"):
+        wavebench._restore_workbench("text")
+    assert state(wavebench._restore_workbench(good)) == good
 
 
 def cycle_report(picture, threshold):
     wb = wavebench.Workbench()
     report = wb.run(["load", "split", "ycbcr", f"PogrY={threshold}", "transform", "restore"],
                     picture=picture)
-    return report, wb.__getstate__()
+    return report, state(wb)
 
 
 def test_workbenches_in_threads_as_one_by_one():
@@ -195,7 +208,7 @@ def test_one_workbench_shared_by_threads():
     settle = wavebench.Workbench()
     for _ in range(41):  # each load hands out a serial, which the state keeps
         settle.run(picture=picture)
-    expected = settle.__getstate__()
+    expected = state(settle)
     shared = wavebench.Workbench()
     shared.run(picture=picture)
     errors = []
@@ -221,4 +234,4 @@ def test_one_workbench_shared_by_threads():
     for thread in threads:
         thread.join()
     assert errors == []
-    assert shared.__getstate__() == expected
+    assert state(shared) == expected

@@ -64,3 +64,9 @@ def sweep_picture(picture, grid, *, jobs=None):
     so that Dask and pickle send it to a worker by its name.
     """
     return _wavebench.sweep_picture(picture, grid, jobs=jobs)
+
+
+def _restore_workbench(state):
+    """The workbench of a pickled state (Workbench.__reduce__); a function of the package, so
+    that pickle finds it by name."""
+    return Workbench._from_state(state)
