@@ -10,11 +10,8 @@ a temporary folder and sweeps them over the default nine thresholds three ways, 
 over the runs: `wavebench-cli sweep --jobs WORKERS` (its sweep.csv, sweep.json and
 sweep.png written), wavebench.sweep(jobs=WORKERS) in this process, and
 wavebench.sweep(client=...) on a LocalCluster of WORKERS worker processes of one thread
-each, started once beforehand (its start is not counted), twice: with Dask's own
-environment for its workers, whose MALLOC_TRIM_THRESHOLD_=65536 makes glibc hand freed
-memory back at once (and fixes its mmap threshold, so every fresh workbench of a sweep is
-mapped and faulted in anew), and with that variable left out. Prints the medians, and
-checks that the cluster's rows are those of the sweep without it.
+each, started once beforehand (its start is not counted). Prints the medians, and checks
+that the cluster's rows are those of the sweep without it.
 """
 
 import argparse
@@ -26,7 +23,6 @@ import subprocess
 import tempfile
 import time
 
-import dask
 import numpy as np
 import wavebench
 from distributed import Client, LocalCluster
@@ -69,11 +65,8 @@ def main():
     # process's environment too.
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.pop("MALLOC_TRIM_THRESHOLD_", None)
-    dask_environ = dict(dask.config.get("distributed.nanny.pre-spawn-environ"))
-    plain_environ = {k: v for k, v in dask_environ.items() if k != "MALLOC_TRIM_THRESHOLD_"}
     ways = [("twin", "wavebench-cli sweep"), ("module", "wavebench.sweep()"),
-            ("dask", "wavebench.sweep(client=)"),
-            ("dask_plain", "  the same, glibc's trim")]
+            ("dask", "wavebench.sweep(client=)")]
     times: dict[str, list[float]] = {name: [] for name, _ in ways}
     with tempfile.TemporaryDirectory() as work:
         folder = pathlib.Path(work) / "pictures"
@@ -82,12 +75,9 @@ def main():
         print(f"{len(os.sched_getaffinity(0))} cores usable, load average "
               f"{os.getloadavg()[0]:.1f}; {options.pictures} pictures x 9 thresholds, "
               f"{options.workers} workers")
-        clusters = {}
-        for name, environ in [("dask", dask_environ), ("dask_plain", plain_environ)]:
-            with dask.config.set({"distributed.nanny.pre-spawn-environ": environ}):
-                cluster = LocalCluster(n_workers=options.workers, threads_per_worker=1,
-                                       processes=True, dashboard_address=None)
-            clusters[name] = (cluster, Client(cluster))
+        cluster = LocalCluster(n_workers=options.workers, threads_per_worker=1, processes=True,
+                               dashboard_address=None)
+        client = Client(cluster)
         for run in range(options.runs):
             out = pathlib.Path(work) / f"out{run}"
             seconds, _ = timed(lambda: subprocess.run(
@@ -96,22 +86,19 @@ def main():
             times["twin"].append(seconds)
             seconds, alone = timed(lambda: wavebench.sweep(folder, jobs=options.workers))
             times["module"].append(seconds)
-            for name, (_, client) in clusters.items():
-                seconds, spread = timed(lambda: wavebench.sweep(folder, client=client))
-                times[name].append(seconds)
-                assert [pickle.dumps(c) for r in spread for c in r.items()] == \
-                    [pickle.dumps(c) for r in alone for c in r.items()]
-        for cluster, client in clusters.values():
-            client.close()
-            cluster.close()
+            seconds, spread = timed(lambda: wavebench.sweep(folder, client=client))
+            times["dask"].append(seconds)
+            assert [pickle.dumps(c) for r in spread for c in r.items()] == \
+                [pickle.dumps(c) for r in alone for c in r.items()]
+        client.close()
+        cluster.close()
     rows = len(alone)
     for name, label in ways:
         median = statistics.median(times[name])
         print(f"  {label:26} {median:7.3f} s  {rows / median:8.0f} rows/s")
     print("  every run (s):", {k: [round(t, 3) for t in v] for k, v in times.items()})
     twin = statistics.median(times["twin"])
-    print(f"  Dask's throughput: {twin / statistics.median(times['dask']):.2f} x the twin's "
-          f"({twin / statistics.median(times['dask_plain']):.2f} x with glibc's trim)")
+    print(f"  Dask's throughput: {twin / statistics.median(times['dask']):.2f} x the twin's")
 
 
 if __name__ == "__main__":
