@@ -57,9 +57,19 @@ def test_tasks_run_on_the_workers(client):
     assert client.who_has(future)[future.key]  # the result lives on a worker
 
 
-def test_bad_options_refused_before_any_task(client):
-    with pytest.raises(ValueError, match="--thresholds"):
-        wavebench.sweep(SAMPLES, thresholds="0,x", client=client)
-    with pytest.raises(ValueError, match="no such file"):
-        wavebench.sweep(SAMPLES / "missing.png", client=client)
-    assert client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks)) == 0
+class Untouchable:
+    """A client that fails any use: a refusal must come before the cluster is asked."""
+
+    def __getattr__(self, name):
+        raise AssertionError(f"client.{name} used")
+
+
+def test_bad_options_refused_before_any_task():
+    refusals = [
+        (dict(pictures=SAMPLES, thresholds="0,x"), "--thresholds"),
+        (dict(pictures=SAMPLES, jobs=0), "--jobs"),
+        (dict(pictures=SAMPLES / "missing.png"), "no such file"),
+    ]
+    for keywords, message in refusals:
+        with pytest.raises(ValueError, match=message):
+            wavebench.sweep(client=Untouchable(), **keywords)
