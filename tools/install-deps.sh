@@ -24,6 +24,8 @@ test_packages=(
     python3-skimage appstream desktop-file-utils man-db
     xvfb xdotool imagemagick
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pil
+    python3-venv python3-setuptools python3-wheel python3-mypy binutils
+    python3-distributed python3-pandas jupyter-nbconvert python3-ipykernel
     emscripten nodejs chromium chromium-driver python3-selenium
     lintian xvfb xdotool
     libzstd-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev

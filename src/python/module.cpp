@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/figures.h"
+#include "python/pickled_state.h"
 #include "python/sweep.h"
 #include "python/texts.h"
+#include "wavebench_version.h"
 
 namespace py = pybind11;
 
@@ -44,13 +47,33 @@ std::optional<std::string> keyText(py::object key) {
     return bytesOf(key, "a name");
 }
 
+// A workbench and the picture its load step shows, with the lock every call takes. A call
+// takes it only after giving up Python's lock and touches no Python object while holding
+// it, so the two locks are never waited for the other way round: calls on one workbench
+// from several threads run one at a time, calls on different workbenches side by side.
+struct BenchState {
+    std::mutex lock;
+    Workbench bench;
+    std::optional<Picture> picture;  // the last one given to load, load_array or run
+};
+
 // The views below share the workbench with the object they came from, so a view kept
 // after that object is gone still reads a live workbench.
-using SharedBench = std::shared_ptr<Workbench>;
+using SharedBench = std::shared_ptr<BenchState>;
+
+// Runs `work` on the workbench with Python's lock released and the workbench's held;
+// `work` returns plain C++ values, which the caller turns into Python objects afterwards.
+template <class Work>
+auto withBench(BenchState& state, Work&& work) {
+    py::gil_scoped_release unlocked;
+    std::lock_guard held(state.lock);
+    return work(state);
+}
 
 struct FieldsView {
     SharedBench bench;
 
+    static constexpr const char* kAttribute = "fields";
     static std::vector<std::string> names() {
         std::vector<std::string> names;
         for (const FieldRef& ref : kSettingsFields) names.emplace_back(fieldName(ref));
@@ -64,40 +87,42 @@ struct FieldsView {
         }
         unknownKey(key);
     }
-    py::object get(py::object key) const { return textOf(fieldText(bench->settings, find(key))); }
+    py::object get(py::object key) const {
+        const FieldRef ref = find(key);
+        return textOf(
+            withBench(*bench, [&](BenchState& s) { return fieldText(s.bench.settings, ref); }));
+    }
     std::string itemsText() const {
+        const Settings settings = withBench(*bench, [](BenchState& s) { return s.bench.settings; });
         py::dict items;
         for (const FieldRef& ref : kSettingsFields) {
-            items[textOf(fieldName(ref))] = textOf(fieldText(bench->settings, ref));
+            items[textOf(fieldName(ref))] = textOf(fieldText(settings, ref));
         }
         return std::string(py::repr(items));
     }
     void set(py::object key, py::object text) {
         const FieldRef ref = find(key);
-        fieldText(bench->settings, ref) =
-            bytesOf(text, "the text of " + std::string(fieldName(ref)));
+        std::string bytes = bytesOf(text, "the text of " + std::string(fieldName(ref)));
+        withBench(*bench,
+                  [&](BenchState& s) { fieldText(s.bench.settings, ref) = std::move(bytes); });
     }
 };
 
-py::array_t<std::int32_t> paneWords(const Pane& pane) {
-    py::array_t<std::int32_t> words({pane.height(), pane.width()});
-    std::memcpy(words.mutable_data(), pane.words().data(),
-                pane.words().size() * sizeof(std::int32_t));
-    return words;
+py::array_t<std::int32_t> paneWords(const std::vector<ColourWord>& words) {
+    py::array_t<std::int32_t> array({Pane::kSide, Pane::kSide});
+    std::memcpy(array.mutable_data(), words.data(), words.size() * sizeof(std::int32_t));
+    return array;
 }
 
 // What the pane shows, by the display rule the window and the twin's pictures use.
-py::array_t<std::uint8_t> paneShown(const Pane& pane) {
-    py::array_t<std::uint8_t> shown({pane.height(), pane.width(), 3});
-    auto out = shown.mutable_unchecked<3>();
-    for (int y = 0; y < pane.height(); ++y) {
-        const auto words = pane.row(y);
-        for (int x = 0; x < pane.width(); ++x) {
-            const std::uint32_t rgb = displayRgb(words[x]);
-            out(y, x, 0) = static_cast<std::uint8_t>(rgb >> 16);
-            out(y, x, 1) = static_cast<std::uint8_t>(rgb >> 8);
-            out(y, x, 2) = static_cast<std::uint8_t>(rgb);
-        }
+py::array_t<std::uint8_t> paneShown(const std::vector<ColourWord>& words) {
+    py::array_t<std::uint8_t> shown({Pane::kSide, Pane::kSide, 3});
+    std::uint8_t* out = shown.mutable_data();
+    for (ColourWord word : words) {
+        const std::uint32_t rgb = displayRgb(word);
+        *out++ = static_cast<std::uint8_t>(rgb >> 16);
+        *out++ = static_cast<std::uint8_t>(rgb >> 8);
+        *out++ = static_cast<std::uint8_t>(rgb);
     }
     return shown;
 }
@@ -106,6 +131,7 @@ template <bool kShown>
 struct PanesView {
     SharedBench bench;
 
+    static constexpr const char* kAttribute = kShown ? "shown" : "panes";
     static std::vector<std::string> names() {
         std::vector<std::string> names;
         for (PaneId id : kAllPanes) names.emplace_back(paneName(id));
@@ -115,8 +141,10 @@ struct PanesView {
         if (const auto name = keyText(key)) {
             for (PaneId id : kAllPanes) {
                 if (paneName(id) != *name) continue;
-                if constexpr (kShown) return paneShown(bench->panes[id]);
-                return paneWords(bench->panes[id]);
+                const std::vector<ColourWord> words =
+                    withBench(*bench, [id](BenchState& s) { return s.bench.panes[id].words(); });
+                if constexpr (kShown) return paneShown(words);
+                return paneWords(words);
             }
         }
         unknownKey(key);
@@ -126,6 +154,7 @@ struct PanesView {
 struct PlanesView {
     SharedBench bench;
 
+    static constexpr const char* kAttribute = "planes";
     static std::vector<std::string> names() {
         std::vector<std::string> names;
         for (Channel channel : kChannels)
@@ -137,14 +166,51 @@ struct PlanesView {
             for (Channel channel : kChannels) {
                 if ("Wave" + std::string(channelName(channel)) != *name) continue;
                 py::array_t<float> plane({Plane::kSide, Plane::kSide});
-                std::memcpy(plane.mutable_data(), bench->wave(channel).data(),
-                            sizeof(float) * Plane::kSide * Plane::kSide);
+                float* out = plane.mutable_data();
+                withBench(*bench, [&](BenchState& s) {
+                    std::memcpy(out, s.bench.wave(channel).data(),
+                                sizeof(float) * Plane::kSide * Plane::kSide);
+                });
                 return plane;
             }
         }
         unknownKey(key);
     }
 };
+
+// An object that Class.__new__ made without __init__ has no C++ part: its memory holds
+// nothing yet. Every method that reads the C++ part asks here first, so such an object
+// raises TypeError instead of reading that memory.
+template <class T>
+T& constructed(py::handle self) {
+    const py::object object = py::reinterpret_borrow<py::object>(self);
+    if (!py::isinstance<T>(self)) {
+        throw py::type_error("a method of wavebench." +
+                             std::string(py::str(py::type::of<T>().attr("__name__"))) +
+                             " called on " + typeName(object));
+    }
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    if (!instance->get_value_and_holder().holder_constructed()) {
+        throw py::type_error("this " + typeName(object) +
+                             " was never set up (made by __new__ without __init__); use "
+                             "wavebench.Workbench() and its views");
+    }
+    return self.cast<T&>();
+}
+
+// A member function as a method that checks its object first.
+template <class T, class R, class... Args>
+auto method(R (T::*function)(Args...)) {
+    return [function](py::handle self, Args... args) -> R {
+        return (constructed<T>(self).*function)(std::move(args)...);
+    };
+}
+template <class T, class R, class... Args>
+auto method(R (T::*function)(Args...) const) {
+    return [function](py::handle self, Args... args) -> R {
+        return (constructed<T>(self).*function)(std::move(args)...);
+    };
+}
 
 template <class View>
 py::list nameList() {
@@ -153,13 +219,21 @@ py::list nameList() {
     return names;
 }
 
+class PythonWorkbench;
+py::object workbenchObject(SharedBench bench);
+
 // A read-only mapping over a view's names; registered as a collections.abc.Mapping so
-// dict(view) and the usual idioms work.
+// dict(view) and the usual idioms work. A view pickles as its workbench's attribute, so it
+// arrives with a copy of the whole workbench.
 template <class View>
 py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc) {
     py::class_<View> mapping(m, name, doc);
-    mapping.def("__getitem__", &View::get, py::arg("name"))
-        .def("__len__", [](const View&) { return View::names().size(); })
+    mapping
+        .def("__getitem__", method(&View::get), py::arg("name"),
+             "__getitem__(self, name, /)\n--\n\nThe entry of that name; KeyError for another.")
+        .def(
+            "__len__", [](const View&) { return View::names().size(); },
+            "__len__(self, /)\n--\n\nThe number of entries.")
         .def(
             "__contains__",
             [](const View&, py::object key) {
@@ -167,50 +241,80 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
                 const auto names = View::names();
                 return text && std::find(names.begin(), names.end(), *text) != names.end();
             },
-            py::arg("name"))
-        .def("__iter__", [](const View&) { return py::iter(nameList<View>()); })
+            py::arg("name"), "__contains__(self, name, /)\n--\n\nWhether there is such a name.")
         .def(
-            "keys", [](const View&) { return nameList<View>(); }, "The names, in window order.")
+            "__iter__", [](const View&) { return py::iter(nameList<View>()); },
+            "__iter__(self, /)\n--\n\nThe names, in window order.")
+        .def(
+            "keys", [](const View&) { return nameList<View>(); },
+            "keys(self, /)\n--\n\nThe names, in window order.")
         .def(
             "values",
-            [](const View& view) {
+            [](py::handle self) {
+                const View& view = constructed<View>(self);
                 py::list values;
                 for (const std::string& n : View::names()) values.append(view.get(py::str(n)));
                 return values;
             },
-            "Every entry, in window order.")
+            "values(self, /)\n--\n\nEvery entry, in window order.")
         .def(
             "items",
-            [](const View& view) {
+            [](py::handle self) {
+                const View& view = constructed<View>(self);
                 py::list items;
                 for (const std::string& n : View::names()) {
                     items.append(py::make_tuple(n, view.get(py::str(n))));
                 }
                 return items;
             },
-            "(name, entry) pairs, in window order.")
-        .def("__repr__", [name](const View& view) {
-            // Texts are shown with their values; arrays are too large to, so by name.
-            std::string text = std::string("<wavebench.") + name + " ";
-            if constexpr (requires { view.itemsText(); }) return text + view.itemsText() + ">";
-            for (const std::string& n : View::names()) {
-                text += n + (n == View::names().back() ? ">" : ", ");
-            }
-            return text;
-        });
+            "items(self, /)\n--\n\n(name, entry) pairs, in window order.")
+        .def(
+            "__reduce__",
+            [](py::handle self) {
+                const View& view = constructed<View>(self);
+                return py::make_tuple(
+                    py::module_::import("builtins").attr("getattr"),
+                    py::make_tuple(workbenchObject(view.bench), View::kAttribute));
+            },
+            "__reduce__(self, /)\n--\n\nPickles the view with a copy of its workbench.")
+        .def(
+            "__repr__",
+            [name](py::handle self) {
+                const View& view = constructed<View>(self);
+                // Texts are shown with their values; arrays are too large to, so by name.
+                std::string text = std::string("<wavebench.") + name + " ";
+                if constexpr (requires { view.itemsText(); }) return text + view.itemsText() + ">";
+                for (const std::string& n : View::names()) {
+                    text += n + (n == View::names().back() ? ">" : ", ");
+                }
+                return text;
+            },
+            "__repr__(self, /)\n--\n\n");
+    mapping.attr("__module__") = "wavebench";
     py::module_::import("collections.abc").attr("Mapping").attr("register")(mapping);
     return mapping;
 }
 
 // The workbench as Python holds it: the core's state, and the picture that a load step
-// shows (the last one given to load, load_array or run).
+// shows. Every call that does work runs with Python's lock released (withBench).
 class PythonWorkbench {
   public:
-    PythonWorkbench() : bench_(std::make_shared<Workbench>()) {}
+    PythonWorkbench() : state_(std::make_shared<BenchState>()) {}
+    explicit PythonWorkbench(SharedBench state) : state_(std::move(state)) {}
 
-    void load(py::object path) { show(decode(path)); }
-    void loadArray(py::object array) { show(fromArray(array)); }
-    void command(Command command) { runCommand(*bench_, command); }
+    void load(py::object path) {
+        const std::string name = pathOf(path);
+        Picture picture;
+        {
+            py::gil_scoped_release unlocked;
+            picture = loadPictureFile(name);
+        }
+        show(std::move(picture));
+    }
+    void loadArray(py::object array, double scale) { show(fromArray(array, scale)); }
+    void command(Command command) {
+        withBench(*state_, [command](BenchState& s) { runCommand(s.bench, command); });
+    }
 
     py::list run(py::object stepsObject, py::object pictureObject) {
         // Everything is checked and decoded before the first step, so a refused list
@@ -221,38 +325,69 @@ class PythonWorkbench {
         } else {
             for (const std::string& text : stepTexts(stepsObject)) steps.push_back(parseStep(text));
         }
-        std::optional<Picture> picture = picture_;
+        std::optional<Picture> picture;
         if (!pictureObject.is_none()) {
-            picture = py::isinstance<py::array>(pictureObject) ? fromArray(pictureObject)
-                                                               : decode(pictureObject);
+            if (py::isinstance<py::array>(pictureObject)) {
+                picture = fromArray(pictureObject, 1);
+            } else {
+                const std::string name = pathOf(pictureObject);
+                py::gil_scoped_release unlocked;
+                picture = loadPictureFile(name);
+            }
         }
         const bool loads = std::any_of(steps.begin(), steps.end(), [](const Step& step) {
             return std::holds_alternative<LoadStep>(step);
         });
-        if (loads && !picture) {
+        struct Ran {
+            bool noPicture = false;
+            std::vector<std::string> lines;
+        };
+        const Ran ran = withBench(*state_, [&](BenchState& s) {
+            Ran ran;
+            if (loads && !picture && !s.picture) {
+                ran.noPicture = true;
+                return ran;
+            }
+            if (picture) s.picture = std::move(picture);
+            ran.lines = runSteps(s.bench, s.picture ? *s.picture : Picture{}, steps);
+            return ran;
+        });
+        if (ran.noPicture) {
             throw py::value_error(
                 "the steps load a picture, but none was given (pass picture=, or call load "
                 "or load_array first)");
         }
-        picture_ = std::move(picture);
         py::list report;
-        for (const std::string& line : runSteps(*bench_, picture_ ? *picture_ : Picture{}, steps)) {
-            report.append(textOf(line));
-        }
+        for (const std::string& line : ran.lines) report.append(textOf(line));
         return report;
     }
 
-    FieldsView fields() const { return {bench_}; }
-    PanesView<false> panes() const { return {bench_}; }
-    PanesView<true> shown() const { return {bench_}; }
-    PlanesView planes() const { return {bench_}; }
-    py::dict figures() const { return lossFigures(*bench_); }
-    py::dict figureGaps() const { return python::figureGaps(*bench_); }
+    FieldsView fields() const { return {state_}; }
+    PanesView<false> panes() const { return {state_}; }
+    PanesView<true> shown() const { return {state_}; }
+    PlanesView planes() const { return {state_}; }
+    py::dict figures() const { return lossFigures(currentFigures()); }
+    py::dict figureGaps() const { return python::figureGaps(currentFigures()); }
+
+    py::bytes state() const {
+        return py::bytes(
+            withBench(*state_, [](BenchState& s) { return pickledState(s.bench, s.picture); }));
+    }
+    static PythonWorkbench fromState(const py::bytes& bytes) {
+        PythonWorkbench restored;
+        const std::string data(bytes);
+        withBench(*restored.state_, [&](BenchState& s) { restoreState(data, s.bench, s.picture); });
+        return restored;
+    }
 
   private:
-    static Picture decode(py::object path) { return loadPictureFile(pathOf(path)); }
-    static Picture fromArray(py::object array) {
-        return pictureFromImage(cornerImage(array, Pane::kSide));
+    FigureState currentFigures() const {
+        return withBench(*state_, [](BenchState& s) { return figureState(s.bench); });
+    }
+    static Picture fromArray(py::object array, double scale) {
+        const QImage image = cornerImage(array, Pane::kSide, scale);
+        py::gil_scoped_release unlocked;
+        return pictureFromImage(image);
     }
     static std::vector<std::string> stepTexts(py::object steps) {
         // A text is split at blanks like a command line without quotes; a list gives one
@@ -268,13 +403,18 @@ class PythonWorkbench {
         return texts;
     }
     void show(Picture picture) {
-        showPicture(*bench_, picture);
-        picture_ = std::move(picture);
+        withBench(*state_, [&](BenchState& s) {
+            showPicture(s.bench, picture);
+            s.picture = std::move(picture);
+        });
     }
 
-    SharedBench bench_;
-    std::optional<Picture> picture_;
+    SharedBench state_;
 };
+
+py::object workbenchObject(SharedBench bench) {
+    return py::cast(PythonWorkbench(std::move(bench)));
+}
 
 const char* reasonName(PictureLoadReason reason) {
     switch (reason) {
@@ -298,10 +438,32 @@ const char* reasonName(PictureLoadReason reason) {
 
 }  // namespace wavebench::python
 
+namespace wavebench::python {
+namespace {
+
+// load_array's scale: the float that stands for full intensity.
+double scaleOf(py::object scale) {
+    if (PyLong_Check(scale.ptr()) || PyFloat_Check(scale.ptr())) {
+        const double value = scale.cast<double>();
+        if (value == 1 || value == 255) return value;
+    }
+    throw py::value_error("load_array: scale must be 1 or 255, not " +
+                          std::string(py::repr(scale)));
+}
+
+}  // namespace
+}  // namespace wavebench::python
+
 using namespace wavebench;
 using namespace wavebench::python;
 
-PYBIND11_MODULE(wavebench, m) {
+PYBIND11_MODULE(_wavebench, m) {
+    // Every docstring starts with its signature in the form Python's own functions use,
+    // so inspect.signature() and help() show the real parameters; the types are in the
+    // package's stubs (__init__.pyi).
+    py::options options;
+    options.disable_function_signatures();
+
     m.doc() = R"(The wavebench pipeline, bit for bit as the window and wavebench-cli run it.
 
 A Workbench holds the eleven 128 x 128 panes, the six settings fields and the three
@@ -324,6 +486,7 @@ OSError) for a picture that cannot be shown, KeyError for an unknown field or pa
 ValueError for a step or sweep option the twin refuses, TypeError for a value of the
 wrong type. A refused call changes nothing.)";
     m.attr("FIGURES") = figureMeanings();
+    m.attr("__version__") = kWavebenchVersion;
 
     // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
     // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
@@ -354,6 +517,8 @@ wrong type. A refused call changes nothing.)";
             PyErr_SetObject(pictureError, instance.ptr());
         } catch (const UsageError& error) {
             PyErr_SetObject(PyExc_ValueError, textOf(error.what()).ptr());
+        } catch (const StateError& error) {
+            PyErr_SetObject(PyExc_ValueError, textOf(error.what()).ptr());
         }
     });
 
@@ -363,7 +528,8 @@ wrong type. A refused call changes nothing.)";
         "exactly as typed (\"2,5\" reads as 2, \"\" as 0). A codec command corrects a level\n"
         "count out of 1..7 in its field, which reads back corrected. Assigning takes a str\n"
         "(or bytes); an unknown name raises KeyError.")
-        .def("__setitem__", &FieldsView::set, py::arg("name"), py::arg("text"));
+        .def("__setitem__", method(&FieldsView::set), py::arg("name"), py::arg("text"),
+             "__setitem__(self, name, text, /)\n--\n\nSets a field's text.");
     defineMapping<PanesView<false>>(
         m, "Panes",
         "The eleven panes Picture1, PictureR, PictureG, PictureB, PictureCr, PictureY,\n"
@@ -381,46 +547,100 @@ wrong type. A refused call changes nothing.)";
 
     py::class_<PythonWorkbench> workbench(
         m, "Workbench",
-        "One workbench: panes, settings fields and coefficient planes, "
-        "starting\nas the window starts (empty panes, thresholds 10, 5, "
-        "10 and level\ncounts 4, 5, 4 for Cr, Y, Cb).");
-    workbench.def(py::init<>())
-        .def("load", &PythonWorkbench::load, py::arg("path"),
+        "One workbench: panes, settings fields and coefficient planes, starting as the\n"
+        "window starts (empty panes, thresholds 10, 5, 10 and level counts 4, 5, 4 for Cr,\n"
+        "Y, Cb).\n\n"
+        "Every call that does work runs with Python's lock released, so workbenches in\n"
+        "threads of their own run side by side. One workbench may be shared by threads:\n"
+        "its calls take its own lock and run one at a time, each whole (a run() is never\n"
+        "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
+        "core holds: panes, fields, planes, the record of the last transform and the\n"
+        "picture a load step shows, so a restored workbench carries on bit for bit.");
+    workbench.attr("__module__") = "wavebench";
+    workbench.def(py::init<>(), "__init__(self, /)\n--\n\nA workbench as the window starts.")
+        .def("load", method(&PythonWorkbench::load), py::arg("path"),
+             "load(self, /, path)\n--\n\n"
              "Decodes a picture file with the window's decoder and shows its top-left\n"
              "128 x 128 pixels in Picture1 (transparency over the pane background, the\n"
              "background beyond a smaller picture). `path` is a str, bytes or os.PathLike,\n"
              "taken as os.fsencode takes it, so a name that is not UTF-8 opens too. Raises\n"
              "PictureLoadError, changing nothing, for a file that cannot be shown.")
-        .def("load_array", &PythonWorkbench::loadArray, py::arg("array"),
-             "Shows an H x W x 3 (RGB) or H x W x 4 (RGBA) uint8 array in Picture1 as the\n"
-             "decoder shows a picture: its top-left 128 x 128 pixels, alpha over the\n"
-             "background, the background beyond. Raises TypeError or ValueError for another\n"
-             "dtype or shape.")
-        .def("run", &PythonWorkbench::run, py::arg("steps") = py::none(),
+        .def(
+            "load_array",
+            [](py::handle self, py::object array, py::object scale) {
+                constructed<PythonWorkbench>(self).loadArray(array, scaleOf(scale));
+            },
+            py::arg("array"), py::kw_only(), py::arg("scale") = 1,
+            "load_array(self, /, array, *, scale=1)\n--\n\n"
+            "Shows a picture array in Picture1 as the decoder shows a picture: its top-left\n"
+            "128 x 128 pixels, alpha over the background, the background beyond.\n\n"
+            "shape   H x W or H x W x 1: grey, a level g shown as the colour (g, g, g);\n"
+            "        H x W x 2: grey and alpha; H x W x 3: RGB; H x W x 4: RGBA (straight\n"
+            "        alpha), indexed [y, x, channel]\n"
+            "dtype   uint8: the levels as they are; float16, float32 or float64 (as\n"
+            "        scikit-image's img_as_float gives them): full intensity at `scale`,\n"
+            "        1 (the default) or 255. A float v becomes the level round(v * 255)\n"
+            "        for scale 1, round(v) for scale 255, in double precision with ties\n"
+            "        to even (0.5 / 255 -> 0, 1.5 / 255 -> 2); a value outside 0..scale, or\n"
+            "        NaN, raises ValueError naming the conversion to use\n\n"
+            "Only the corner is read, so a huge array or view costs nothing. Another dtype\n"
+            "raises TypeError naming the conversion (array.astype(numpy.uint8) for levels\n"
+            "0..255), another shape ValueError; a refused array changes nothing.")
+        .def("run", method(&PythonWorkbench::run), py::arg("steps") = py::none(),
              py::arg("picture") = py::none(),
+             "run(self, /, steps=None, picture=None)\n--\n\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
              "restore, clear or FIELD=TEXT, in a text split at blanks or a list (one step\n"
              "per item, so a text may hold blanks). Without steps: load split ycbcr\n"
-             "transform restore. `load` shows `picture` (a file name or an array) if given,\n"
-             "else the last picture shown. Every step is checked first: an unknown one\n"
-             "raises ValueError with wavebench-cli's message and nothing runs. Returns\n"
-             "wavebench-cli's report, one line per step.")
-        .def_property_readonly("fields", &PythonWorkbench::fields,
+             "transform restore. `load` shows `picture` (a file name, or an array as\n"
+             "load_array takes it with scale 1) if given, else the last picture shown.\n"
+             "Every step is checked first: an unknown one raises ValueError with\n"
+             "wavebench-cli's message and nothing runs. Returns wavebench-cli's report,\n"
+             "one line per step.")
+        .def_property_readonly("fields", method(&PythonWorkbench::fields),
                                "The settings fields (Fields), read and written in place.")
-        .def_property_readonly("panes", &PythonWorkbench::panes,
+        .def_property_readonly("panes", method(&PythonWorkbench::panes),
                                "The panes as colour words (Panes).")
-        .def_property_readonly("shown", &PythonWorkbench::shown, "The panes as shown (ShownPanes).")
-        .def_property_readonly("planes", &PythonWorkbench::planes,
+        .def_property_readonly("shown", method(&PythonWorkbench::shown),
+                               "The panes as shown (ShownPanes).")
+        .def_property_readonly("planes", method(&PythonWorkbench::planes),
                                "The coefficient planes (Planes).")
-        .def("figures", &PythonWorkbench::figures,
-             "The figures as the workbench stands, keyed as sweep.csv's columns (every\n"
-             "name and meaning: wavebench.FIGURES). The threshold figures describe the\n"
-             "last transform as it ran, never the fields' present texts; PSNR and SSIM\n"
-             "compare the picture's own pixels after a finished cycle (load, split,\n"
-             "ycbcr, transform, restore). A figure the state cannot give is NaN, and\n"
-             "figure_gaps() says why.")
-        .def("figure_gaps", &PythonWorkbench::figureGaps,
-             "For each figure that is NaN now, the reason, as {name: text}.")
+        .def("figures", method(&PythonWorkbench::figures),
+             "figures(self, /)\n--\n\n"
+             "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
+             "picture, so a finished cycle's figures are the sweep's row without its\n"
+             "picture: first the settings the last transform ran with (threshold_cr,\n"
+             "threshold_y, threshold_cb, count_cr, count_y, count_cb, the counts after\n"
+             "their correction into 1..7; None before the first transform), whatever the\n"
+             "fields say since; then every figure of the table (names and meanings:\n"
+             "wavebench.FIGURES). The threshold figures describe the last transform as it\n"
+             "ran; PSNR and SSIM compare the picture's own pixels after a finished cycle\n"
+             "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
+             "NaN (a setting None), and figure_gaps() says why.")
+        .def("figure_gaps", method(&PythonWorkbench::figureGaps),
+             "figure_gaps(self, /)\n--\n\n"
+             "For each figure that is NaN (or setting that is None) now, the reason, as\n"
+             "{name: text}.")
+        // Pickled as a call of the package's own restore function, by name, which every
+        // protocol (0 to 5) and copy.copy take alike; pybind11's own pickling would leave
+        // protocols 0 and 1 to make a workbench without its C++ part.
+        .def(
+            "__reduce__",
+            [](py::handle self) {
+                return py::make_tuple(py::module_::import("wavebench").attr("_restore_workbench"),
+                                      py::make_tuple(constructed<PythonWorkbench>(self).state()));
+            },
+            "__reduce__(self, /)\n--\n\n"
+            "Pickles the workbench as wavebench._restore_workbench(STATE), STATE its bytes.")
+        .def_static(
+            "_from_state",
+            [](py::object state) {
+                if (!PyBytes_Check(state.ptr())) {
+                    throw py::type_error("a workbench state is bytes, not " + typeName(state));
+                }
+                return PythonWorkbench::fromState(state.cast<py::bytes>());
+            },
+            py::arg("state"), "_from_state(state)\n--\n\nThe workbench of a state __reduce__ gave.")
         .def("__repr__",
              [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
 
@@ -440,9 +660,13 @@ wrong type. A refused call changes nothing.)";
                     "Rebuilds Cr, Y, Cb from the planes, then R, G, B and PictureF."},
              Button{Command::Clear, "Empties every pane; the planes and the settings fields stay."},
          }) {
+        const std::string name(commandName(button.command));
         workbench.def(
-            std::string(commandName(button.command)).c_str(),
-            [command = button.command](PythonWorkbench& w) { w.command(command); }, button.doc);
+            name.c_str(),
+            [command = button.command](py::handle self) {
+                constructed<PythonWorkbench>(self).command(command);
+            },
+            (name + "(self, /)\n--\n\n" + button.doc).c_str());
     }
 
     m.def(
@@ -457,26 +681,23 @@ wrong type. A refused call changes nothing.)";
         py::arg("thresholds_cr") = py::none(), py::arg("thresholds_y") = py::none(),
         py::arg("thresholds_cb") = py::none(), py::arg("counts") = py::none(),
         py::arg("jobs") = py::none(), py::arg("codecs") = py::none(),
-        R"(Runs the whole cycle on a fresh workbench for every picture and setting, as
-`wavebench-cli sweep` does, and returns the rows of its sweep.csv as dicts keyed by the
-column names (picture, threshold_cr ... psnr_overall), in the same order;
-pandas.DataFrame(rows) makes the table.
-
-pictures       a file or folder name, or a list of them; a folder stands for its files
-               sorted by name (not recursive, no hidden files)
-thresholds     the thresholds of the channels without a list of their own, e.g.
-               [0, 4, 16] or "0,4,16" (default 0,1,2,4,8,16,32,64,128)
-thresholds_cr, thresholds_y, thresholds_cb
-               a channel's own list; the grid is every combination
-counts         one (CR, Y, CB) triple of level counts 1..7 or a list of them (default
-               (4, 5, 4))
-jobs           threads (default one per core); the rows do not depend on it
-codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp"] or "wavebench,jpeg": each
-               codec's settings, coded into real files; the rows then add file_bytes,
-               file_bits_per_pixel, file_psnr_overall, codec and setting (another codec's
-               thresholds and counts are None). Default: ours alone, no file coded
-
-The cycles run with Python's lock released. A bad option raises ValueError with
-wavebench-cli's message before any work; an unreadable picture gives a
-SkippedPictureWarning and no rows.)");
+        "sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
+        "thresholds_cb=None, counts=None, jobs=None, codecs=None)\n--\n\n"
+        "The sweep on this machine; wavebench.sweep() takes the same keywords and client=.");
+    m.def("sweep_plan", &sweepPlan, py::arg("pictures"), py::kw_only(),
+          py::arg("thresholds") = py::none(), py::arg("thresholds_cr") = py::none(),
+          py::arg("thresholds_y") = py::none(), py::arg("thresholds_cb") = py::none(),
+          py::arg("counts") = py::none(), py::arg("jobs") = py::none(),
+          py::arg("codecs") = py::none(),
+          "sweep_plan(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
+          "thresholds_cb=None, counts=None, jobs=None, codecs=None)\n--\n\n"
+          "A sweep's parts, for running them elsewhere: (files, grid), the picture files\n"
+          "sweep() would run in its order (folders stand for their files) and its grid,\n"
+          "each setting a ((threshold_cr, threshold_y, threshold_cb), (count_cr, count_y,\n"
+          "count_cb), codec, codec_setting, real_file) tuple. The keywords are sweep()'s and are checked the same way\n"
+          "(ValueError with wavebench-cli's message); `jobs` is only checked.");
+    m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
+          py::arg("jobs") = py::none(),
+          "sweep_picture(picture, grid, *, jobs=None)\n--\n\n"
+          "The compiled part of wavebench.sweep_picture(), which describes it");
 }

@@ -64,6 +64,8 @@ std::vector<std::string> pictureNames(py::handle pictures) {
     return names;
 }
 
+}  // namespace
+
 py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set) {
     std::vector<py::object> values = {textOf(row.picture)};
     // Another codec has no thresholds or counts: None, where sweep.csv leaves them empty.
@@ -86,11 +88,9 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, F
     return dict;
 }
 
-}  // namespace
-
-py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
-               py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
-               py::handle codecs, py::handle skippedWarning) {
+SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
+                            py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
+                            py::handle jobs, py::handle codecs) {
     // Each keyword as the twin's option of the same name, in the order its help lists them,
     // so the first bad one is refused with the message the twin gives for it.
     OptionValues values;
@@ -112,7 +112,14 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
     if (!jobs.is_none()) values.emplace_back("--jobs", bytesOf(py::str(jobs), "jobs"));
     if (!codecs.is_none()) values.emplace_back("--codecs", listText(codecs, "codecs"));
 
-    const SweepOptions options = readSweepOptions(pictureNames(pictures), values);
+    return readSweepOptions(pictureNames(pictures), values);
+}
+
+py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
+               py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
+               py::handle codecs, py::handle skippedWarning) {
+    const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
+                                                thresholdsCb, counts, jobs, codecs);
     const std::vector<SweepSetting> grid = sweepGrid(options);
     const unsigned threads = sweepThreads(options);
     SweepOutcome outcome;

@@ -2,6 +2,13 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+#include <vector>
+
+#include "frontend/csv_writer.h"
+#include "frontend/sweep_options.h"
+#include "frontend/sweep_runner.h"
+
 namespace wavebench::python {
 
 // The twin's sweep from Python. Every option is None (the twin's default), a text as the
@@ -17,5 +24,31 @@ pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,
                      pybind11::handle codecs, pybind11::handle skippedWarning);
+
+// The keywords of sweep() read as the twin's options, checked the same way (UsageError).
+SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle thresholds,
+                            pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
+                            pybind11::handle thresholdsCb, pybind11::handle counts,
+                            pybind11::handle jobs, pybind11::handle codecs);
+
+// One row as sweep() returns it, keyed by the table's column names.
+pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns,
+                       FigureSet set);
+
+// A sweep in parts, for spreading it over a cluster's workers (sweep_tasks.cpp).
+//
+// The picture files and the grid of settings sweep() would run, checked as it checks them:
+// (files, grid), each setting a ((threshold_cr, threshold_y, threshold_cb),
+// (count_cr, count_y, count_cb), codec, codec_setting, real_file) tuple. `jobs` is checked
+// as sweep() checks it, no more.
+pybind11::tuple sweepPlan(pybind11::handle pictures, pybind11::handle thresholds,
+                          pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
+                          pybind11::handle thresholdsCb, pybind11::handle counts,
+                          pybind11::handle jobs, pybind11::handle codecs);
+
+// One picture of the plan on `jobs` threads (None: one), by the same engine as sweep():
+// (rows, None), or ([], the twin's message) for a picture that cannot be read.
+pybind11::tuple sweepPicture(pybind11::handle picture, pybind11::handle grid,
+                             pybind11::handle jobs);
 
 }  // namespace wavebench::python

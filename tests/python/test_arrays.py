@@ -69,23 +69,28 @@ def test_strided_and_huge_arrays():
 
 
 BAD_ARRAYS = {
-    "float": (np.zeros((4, 4, 3)), TypeError, "uint8 array, not float64"),
-    "int16": (np.zeros((4, 4, 3), np.int16), TypeError, "not int16"),
+    "int16": (np.zeros((4, 4, 3), np.int16), TypeError, r"not int16; convert .*astype\(numpy.uint8\)"),
+    "uint16": (np.zeros((4, 4, 3), np.uint16), TypeError, r"not uint16.*\(array / 257\)"),
     "int8": (np.zeros((4, 4, 3), np.int8), TypeError, "not int8"),
     "bool": (np.zeros((4, 4, 3), bool), TypeError, "not bool"),
+    "complex": (np.zeros((4, 4, 3), complex), TypeError, "not complex128"),
     "list": ([[[1, 2, 3]]], TypeError, "not int64"),
-    "none": (None, TypeError, "uint8 array, not object"),
+    "none": (None, TypeError, "uint8 or float array, not object"),
     "text": ("picture.png", TypeError, "not <U11"),
-    "grey": (np.zeros((4, 4), np.uint8), ValueError, r"not shape \(4, 4\)"),
-    "two_channels": (np.zeros((4, 4, 2), np.uint8), ValueError, r"not shape \(4, 4, 2\)"),
-    "five_channels": (np.zeros((4, 4, 5), np.uint8), ValueError, r"\(4, 4, 5\)"),
+    "five_channels": (np.zeros((4, 4, 5), np.uint8), ValueError, r"not shape \(4, 4, 5\)"),
     "four_dims": (np.zeros((1, 4, 4, 3), np.uint8), ValueError, r"\(1, 4, 4, 3\)"),
     "flat": (np.zeros(12, np.uint8), ValueError, r"\(12,\)"),
+    "no_channels": (np.zeros((4, 4, 0), np.uint8), ValueError, r"\(4, 4, 0\)"),
     "no_rows": (np.zeros((0, 5, 3), np.uint8), ValueError, "no pixels"),
     "no_columns": (np.zeros((5, 0, 4), np.uint8), ValueError, "no pixels"),
+    "grey_no_rows": (np.zeros((0, 5)), ValueError, "no pixels"),
+    # Floats outside 0..1 name the value, where it is and the keyword for levels 0..255.
+    "float_0_255": (np.full((4, 4, 3), 200.0), ValueError,
+                    r"value 200.0 at \[0, 0, 0\] lies outside 0..1.*scale=255"),
+    "float_negative": (np.full((2, 2), -0.25, np.float32), ValueError,
+                       r"value -0.25 at \[0, 0\] lies outside 0..1; a float array holds"),
+    "float_nan": (np.array([[[0.5, np.nan, 0.5]]]), ValueError, r"value nan at \[0, 0, 1\]"),
 }
-
-
 @pytest.mark.parametrize("name", BAD_ARRAYS)
 def test_bad_array_refused(name):
     array, error, message = BAD_ARRAYS[name]
@@ -141,3 +146,49 @@ def test_shown_display_rule():
     positive = ~negative
     assert (shown[positive, 0] == words[positive] & 0xFF).all()
     assert (shown[positive, 2] == (words[positive] >> 16) & 0xFF).all()
+
+
+def test_float_and_grey_arrays():
+    # Floats at scale 1 become round(v * 255), at scale 255 round(v), ties to even either
+    # way; grey levels go to all three of R, G, B, and a grey array's alpha is its second.
+    halves = np.array([0.5, 1.5, 2.5, 253.5, 254.5, 0, 255])
+    cases = [
+        ("scale_1", dict(), (halves / 255)[None, :, None].repeat(3, 2), [0, 2, 2, 254, 254, 0, 255]),
+        ("scale_255", dict(scale=255), halves[None, :, None].repeat(3, 2).astype(np.float32),
+         [0, 2, 2, 254, 254, 0, 255]),
+        ("float16", dict(), np.array([[[0, 0.5, 1]]], np.float16), None),
+    ]
+    for name, keywords, array, levels in cases:
+        wb = wavebench.Workbench()
+        wb.load_array(array, **keywords)
+        shown = wb.shown["Picture1"][0, :array.shape[1]]
+        if levels is None:  # float16 0.5 is exactly 0.5: 127.5 rounds to 128
+            levels = [0, 128, 255]
+            assert shown[0].tolist() == levels, name
+            continue
+        assert shown[:, 0].tolist() == levels, name
+    grey = np.array([[0, 128, 255]], np.uint8)
+    for name, array in {"grey": grey, "grey_1": grey[..., None],
+                        "grey_alpha": np.stack([grey, np.full_like(grey, 255)], axis=2),
+                        "grey_float": grey / 255.0}.items():
+        wb = wavebench.Workbench()
+        wb.load_array(array)
+        assert same_bits(wb.panes["Picture1"][0, :3],
+                         np.array([0, 128 * 0x010101, 255 * 0x010101], np.int32)), name
+    # A transparent grey pixel shows the background, as an RGBA one does.
+    wb.load_array(np.array([[[9, 0]]], np.uint8))
+    assert wb.panes["Picture1"][0, 0] == 240 * 0x010101
+    # The same picture as floats and as levels, through the whole cycle, in run() too.
+    levels = pixels("texture.bmp", "RGB")
+    one = wavebench.Workbench()
+    one.run(picture=levels)
+    other = wavebench.Workbench()
+    other.run(picture=levels.astype(np.float32) / np.float32(255))
+    assert same_bits(one.panes["PictureF"], other.panes["PictureF"])
+
+
+def test_bad_scale_refused():
+    wb = wavebench.Workbench()
+    for scale in [0, 2, "255", None, 1.5]:
+        with pytest.raises(ValueError, match="scale must be 1 or 255"):
+            wb.load_array(np.zeros((2, 2)), scale=scale)

@@ -1,7 +1,9 @@
 """Refusals: the twin's messages as Python exceptions, and nothing changed by a refused call."""
 
+import copy
 import math
 import os
+import pickle
 import pydoc
 import random
 
@@ -212,3 +214,31 @@ def test_random_steps_never_crash():
             share = figures[f"zeroed_{c}"]
             # A share, or NaN with the reason there is none.
             assert 0 <= share <= 1 or (math.isnan(share) and f"zeroed_{c}" in gaps)
+
+
+def test_objects_without_their_cpp_part_refused():
+    # __new__ without __init__ makes an object whose C++ part was never built, and a method
+    # called on another object has none: each call raises TypeError instead of reading
+    # memory that holds nothing.
+    blank = {name: getattr(wavebench, name).__new__(getattr(wavebench, name))
+             for name in ["Workbench", "Fields", "Panes", "ShownPanes", "Planes"]}
+    calls = {
+        "run": lambda: blank["Workbench"].run(),
+        "load_array": lambda: blank["Workbench"].load_array(np.zeros((2, 2, 3), np.uint8)),
+        "split": lambda: blank["Workbench"].split(),
+        "fields": lambda: blank["Workbench"].fields,
+        "figures": lambda: blank["Workbench"].figures(),
+        "pickle": lambda: pickle.dumps(blank["Workbench"]),
+        "deepcopy": lambda: copy.deepcopy(blank["Workbench"]),
+        "field": lambda: blank["Fields"]["PogrY"],
+        "set_field": lambda: blank["Fields"].__setitem__("PogrY", "1"),
+        "fields_repr": lambda: repr(blank["Fields"]),
+        "pane": lambda: blank["Panes"]["Picture1"],
+        "shown_items": lambda: blank["ShownPanes"].items(),
+        "plane_values": lambda: blank["Planes"].values(),
+    }
+    for name, call in calls.items():
+        with pytest.raises(TypeError, match="never set up"):
+            call()
+    with pytest.raises(TypeError, match="a method of wavebench.Workbench called on int"):
+        wavebench.Workbench.run(42)

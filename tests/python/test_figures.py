@@ -110,8 +110,26 @@ def test_nothing_to_compare_says_why():
     assert "dropped_overall" not in wb.figure_gaps()
 
 
+SETTINGS = ["threshold_cr", "threshold_y", "threshold_cb", "count_cr", "count_y", "count_cb"]
+
+
 def test_every_figure_is_described():
-    figures = wavebench.Workbench().figures()
-    assert set(figures) == set(wavebench.FIGURES)
+    wb = wavebench.Workbench()
+    figures = wb.figures()
+    assert list(figures) == SETTINGS + list(wavebench.FIGURES)
+    # Before any transform there are no settings to describe, and figure_gaps says so.
+    assert [figures[name] for name in SETTINGS] == [None] * 6
+    assert all(wb.figure_gaps()[name] == "no transform has run yet" for name in SETTINGS)
     for name, (unit, meaning) in wavebench.FIGURES.items():
         assert unit and meaning, name
+
+
+def test_settings_are_the_transforms_not_the_fields():
+    # The record of the transform as it ran: a count out of range corrected, a fractional
+    # threshold rounded to even, and later typing changes nothing.
+    wb = wavebench.Workbench()
+    wb.run(["PogrCr=2,5", "PogrY=3.5", "CountY=9", "CountCb=0"],
+           picture=SAMPLE_FILES[0])
+    wb.run("load split ycbcr transform")
+    wb.fields["PogrY"] = "77"
+    assert [wb.figures()[name] for name in SETTINGS] == [2, 4, 10, 4, 7, 1]

@@ -1,7 +1,9 @@
 """The module's sweep gives the rows of the twin's sweep.csv, with the twin's refusals."""
 
 import csv
+import math
 import os
+import pickle
 import shutil
 import subprocess
 import sys
@@ -58,9 +60,10 @@ def test_figures_same_as_sweep_row():
     wb.run("PogrCr=3 PogrY=3 PogrCb=40 CountCr=2 CountY=6 CountCb=3", picture=picture)
     wb.run()
     figures = wb.figures()
-    assert figures == {key: row[key] for key in figures}
-    assert set(figures) == set(row) - {"picture", "threshold_cr", "threshold_y", "threshold_cb",
-                                       "count_cr", "count_y", "count_cb"}
+    # The settings the transform ran with lead, so the figures are the row without its
+    # picture, key for key and in the same order.
+    del row["picture"]
+    assert list(figures.items()) == list(row.items())
 
 
 # The module's keywords, and the twin's options for the same refusal.
@@ -175,3 +178,33 @@ def test_interpreter_exits_cleanly():
             [sys.executable, "-c", f"import pathlib\nSAMPLES = pathlib.Path({str(SAMPLES)!r})\n"
              + script], capture_output=True, check=False)
         assert process.returncode == 0, process.stderr
+
+
+def read_sweep_csv(path):
+    """The README's recipe for reading sweep.csv with pandas exactly."""
+    pandas = pytest.importorskip("pandas")
+    return pandas.read_csv(path, float_precision="round_trip", keep_default_na=False,
+                           na_values=dict.fromkeys(wavebench.FIGURES, ["nan"]),
+                           dtype={"picture": str, **dict.fromkeys(wavebench.FIGURES, float)})
+
+
+def test_pandas_reads_sweep_csv_exactly(tmp_path):
+    # Names pandas would take for a missing value or a number, a picture too small for the
+    # SSIM (NaN figures) and exact rebuilds (infinite PSNR).
+    pictures = tmp_path / "pictures"
+    pictures.mkdir()
+    for name, sample in [("NA", "colours.jpg"), ("1e5", "gradient.png"),
+                         ("nan", "small-48x40.ppm")]:
+        (pictures / name).write_bytes((SAMPLES / sample).read_bytes())
+    tiny = pictures / "tiny.ppm"
+    tiny.write_bytes(b"P6 4 3 255\n" + bytes(range(36)))
+    process = twin("sweep", pictures, "--thresholds", "0,4,16", "--out", tmp_path / "out")
+    assert process.returncode == 0, process.stderr
+    table = read_sweep_csv(tmp_path / "out/sweep.csv")
+    rows = wavebench.sweep(pictures, thresholds=[0, 4, 16])
+    read = table.to_dict("records")
+    assert [list(row) for row in read] == [list(row) for row in rows]
+    cells = [[pickle.dumps(value) for value in row.values()] for row in rows]
+    assert [[pickle.dumps(value) for value in row.values()] for row in read] == cells
+    figures = [value for row in rows for value in row.values() if isinstance(value, float)]
+    assert any(math.isnan(v) for v in figures) and any(math.isinf(v) for v in figures)

@@ -1,0 +1,121 @@
+// The sweep in parts: the plan (files and grid) made once where the sweep is asked for,
+// then one picture at a time wherever a worker runs it. Both parts are the engine sweep()
+// runs, so the rows of the parts put together in the plan's order are sweep()'s rows.
+
+#include <string>
+#include <vector>
+
+#include "frontend/csv_writer.h"
+#include "pictures/picture_loader.h"
+#include "python/sweep.h"
+#include "python/texts.h"
+
+namespace py = pybind11;
+
+namespace wavebench::python {
+
+namespace {
+
+py::tuple tripleOf(const std::array<int, 3>& values) {
+    return py::make_tuple(values[0], values[1], values[2]);
+}
+
+std::array<int, 3> tripleFrom(py::handle value) {
+    const py::sequence items = py::reinterpret_borrow<py::sequence>(value);
+    if (!py::isinstance<py::sequence>(value) || items.size() != 3) {
+        throw py::value_error("a setting of the grid is two triples of whole numbers");
+    }
+    std::array<int, 3> triple{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!PyLong_Check(items[i].ptr())) {
+            throw py::type_error("a setting of the grid holds whole numbers, not " +
+                                 std::string(py::str(items[i].get_type().attr("__name__"))));
+        }
+        triple[i] = items[i].cast<int>();
+    }
+    return triple;
+}
+
+SweepCodec codecNamed(py::handle name) {
+    const std::string text = py::str(name);
+    for (SweepCodec codec :
+         {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000, SweepCodec::Webp}) {
+        if (sweepCodecName(codec) == text) return codec;
+    }
+    throw py::value_error("\"" + text + "\" is not wavebench, jpeg, jpeg2000 or webp");
+}
+
+}  // namespace
+
+py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
+                    py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
+                    py::handle jobs, py::handle codecs) {
+    const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
+                                                thresholdsCb, counts, jobs, codecs);
+    std::vector<std::string> files;
+    {
+        py::gil_scoped_release unlocked;
+        files = sweepPictures(options.inputs);
+    }
+    py::list names;
+    for (const std::string& file : files) names.append(textOf(file));
+    py::list grid;
+    for (const SweepSetting& setting : sweepGrid(options)) {
+        grid.append(py::make_tuple(tripleOf(setting.thresholds), tripleOf(setting.counts),
+                                   std::string(sweepCodecName(setting.codec)),
+                                   setting.codecSetting, setting.realFile));
+    }
+    return py::make_tuple(names, grid);
+}
+
+py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle jobs) {
+    const std::string file = pathOf(picture);
+    std::vector<SweepSetting> grid;
+    if (!py::isinstance<py::iterable>(gridObject)) {
+        throw py::type_error("the grid is a list of settings, as sweep_plan gives it");
+    }
+    for (py::handle item : gridObject) {
+        const py::sequence parts = py::reinterpret_borrow<py::sequence>(item);
+        if (!py::isinstance<py::sequence>(item) || (parts.size() != 2 && parts.size() != 5)) {
+            throw py::value_error(
+                "a setting of the grid is two triples of whole numbers, then optionally the "
+                "codec's name, its setting and whether a real file is coded");
+        }
+        SweepSetting setting{tripleFrom(parts[0]), tripleFrom(parts[1])};
+        if (parts.size() == 5) {
+            setting.codec = codecNamed(parts[2]);
+            setting.codecSetting = parts[3].cast<int>();
+            setting.realFile = parts[4].cast<bool>();
+        }
+        grid.push_back(setting);
+    }
+    unsigned threads = 1;
+    if (!jobs.is_none()) {
+        if (!PyLong_Check(jobs.ptr())) {
+            throw py::type_error("jobs must be a whole number, not " +
+                                 std::string(py::str(jobs.get_type().attr("__name__"))));
+        }
+        const int asked = jobs.cast<int>();
+        if (asked < 1) throw py::value_error("jobs must be 1 or more");
+        threads = static_cast<unsigned>(asked);
+    }
+
+    SweepOutcome outcome;
+    {
+        py::gil_scoped_release unlocked;
+        outcome = runSweep({file}, grid, threads, loadPictureFile);
+    }
+    if (!outcome.skipped.empty())
+        return py::make_tuple(py::list(), textOf(outcome.skipped.front()));
+    // The file columns come with any setting that codes a real file, as sweep() has them
+    // whenever codecs= is given.
+    bool files = false;
+    for (const SweepSetting& setting : grid) files = files || setting.realFile;
+    const FigureSet set = files ? FigureSet::WithFiles : FigureSet::Cycle;
+    const std::vector<std::string> columns = sweepColumnNames(set);
+    py::list rows;
+    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns, set));
+    return py::make_tuple(rows, py::none());
+}
+
+}  // namespace wavebench::python
