@@ -2,20 +2,24 @@
 
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "cli/loss_plot.h"
 #include "cli/result_files.h"
 #include "frontend/csv_writer.h"
+#include "frontend/printable.h"
+#include "frontend/sweep_folder_lock.h"
 #include "frontend/sweep_record.h"
 #include "frontend/sweep_runner.h"
+#include "frontend/whole_file.h"
 #include "pictures/picture_loader.h"
 
 namespace wavebench {
@@ -56,11 +60,12 @@ std::string sha256Of(const std::string& path) {
     return hash.result().toHex().toStdString();
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+std::string pngBytes(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return png.toStdString();
 }
 
 }  // namespace
@@ -71,6 +76,29 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     const std::vector<std::string> commandLine(argv, argv + argc);
     const std::vector<std::string> pictures = sweepPictures(request.inputs);
     const std::vector<SweepSetting> grid = sweepGrid(request);
+
+    // The folder is taken before any work, so a second sweep into it fails at once rather
+    // than after minutes with one of the two tables lost.
+    std::error_code error;
+    fs::create_directories(request.outDir, error);
+    if (error) {
+        reportError("cannot create the folder \"" + request.outDir + "\": " + error.message());
+        return ExitStatus::WriteFailed;
+    }
+    std::optional<SweepFolderLock> lock;
+    try {
+        lock.emplace(request.outDir);
+    } catch (const std::runtime_error& busy) {
+        reportError(busy.what());
+        return ExitStatus::WriteFailed;
+    }
+    const std::string csv = (fs::path(request.outDir) / "sweep.csv").string();
+    const std::string png = (fs::path(request.outDir) / "sweep.png").string();
+    const std::string json = (fs::path(request.outDir) / "sweep.json").string();
+    if (fs::exists(fs::symlink_status(csv, error))) {
+        std::cerr << "sweep: \"" << printable(csv)
+                  << "\" exists and is replaced once the new sweep is complete\n";
+    }
 
     // The plot's fonts need a GUI application, but never a display: the offscreen platform
     // unless the user chose another.
@@ -91,26 +119,22 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
         reportError("skipped: " + message);
     }
 
-    std::error_code error;
-    fs::create_directories(request.outDir, error);
-    if (error) {
-        reportError("cannot create the folder \"" + request.outDir + "\": " + error.message());
-        return ExitStatus::WriteFailed;
+    // The table, the plot and the record go in together or not at all: a full disk leaves
+    // the earlier sweep's three files byte for byte.
+    WholeFiles files;
+    std::optional<std::string> failed = files.add(csv, sweepCsv(outcome.rows));
+    if (!failed) {
+        const std::string plot = pngBytes(drawLossPlot(outcome.rows, request.plot));
+        failed = plot.empty() ? "cannot write \"" + png + "\": the PNG encoder failed"
+                              : files.add(png, plot);
     }
-    const std::string csv = (fs::path(request.outDir) / "sweep.csv").string();
-    const std::string png = (fs::path(request.outDir) / "sweep.png").string();
-    if (!writeSweepCsv(csv, outcome.rows)) {
-        reportError("cannot write \"" + csv + "\"");
-        return ExitStatus::WriteFailed;
+    if (!failed) {
+        failed = files.add(
+            json, sweepJson(sweepRecord(commandLine, pictures, outcome, sha256Of), request));
     }
-    if (!drawLossPlot(outcome.rows, request.plot).save(QString::fromStdString(png), "PNG")) {
-        reportError("cannot write \"" + png + "\"");
-        return ExitStatus::WriteFailed;
-    }
-    const std::string json = (fs::path(request.outDir) / "sweep.json").string();
-    if (!writeText(json,
-                   sweepJson(sweepRecord(commandLine, pictures, outcome, sha256Of), request))) {
-        reportError("cannot write \"" + json + "\"");
+    if (!failed) failed = files.commit();
+    if (failed) {
+        reportError(*failed);
         return ExitStatus::WriteFailed;
     }
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "frontend/figures_table.h"
@@ -67,13 +66,6 @@ std::string sweepCsv(const std::vector<SweepRow>& rows) {
         appendRow(csv, fields);
     }
     return csv;
-}
-
-bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << sweepCsv(rows);
-    out.close();
-    return static_cast<bool>(out);
 }
 
 }  // namespace wavebench

@@ -29,7 +29,4 @@ std::vector<double> sweepFigures(const SweepMeasures& m);
 // CR LF as RFC 4180 has it.
 std::string sweepCsv(const std::vector<SweepRow>& rows);
 
-// Returns false when the file cannot be written.
-bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows);
-
 }  // namespace wavebench
