@@ -1,9 +1,7 @@
 // wavebench-cli: the workbench's pipeline without a window, for scripted experiments.
 
 #include <QCoreApplication>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -61,13 +59,11 @@ wavebench::ExitStatus runPlainCommand(const wavebench::RunRequest& request, int&
 int reportWritten(wavebench::ExitStatus status) {
     using namespace wavebench;
     std::cout.flush();
-    errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) {
         return exitCode(status);
     }
-    const int error = errno;
-    reportError(std::string("cannot write the report to standard output") +
-                (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    // The failed write lies behind buffering, so no reason of it is left to tell.
+    reportError("cannot write the report to standard output");
     return exitCode(status == ExitStatus::Done || status == ExitStatus::Skipped
                         ? ExitStatus::WriteFailed
                         : status);

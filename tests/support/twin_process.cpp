@@ -34,7 +34,8 @@ std::vector<std::string> listing(const fs::path& dir) {
 }
 
 TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
-                const fs::path& scratch, const std::vector<std::string>& environment) {
+                const fs::path& scratch, const std::vector<std::string>& environment,
+                const fs::path& stdoutTo) {
     // posix_spawn rather than a shell, so every byte of an argument (a leading dash,
     // control characters, invalid UTF-8) reaches the twin exactly as given.
     std::vector<std::string> words{WAVEBENCH_CLI};
@@ -43,7 +44,8 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const std::string outPath = (scratch / "twin-stdout.txt").string();
+    const std::string outPath =
+        stdoutTo.empty() ? (scratch / "twin-stdout.txt").string() : stdoutTo.string();
     const std::string errPath = (scratch / "twin-stderr.txt").string();
     const std::string dir = workingDir.string();
     posix_spawn_file_actions_t actions;
@@ -70,10 +72,12 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
     wait4(pid, &raw, 0, &usage);
     TwinRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outPath);
     run.err = slurp(errPath);
     run.peakKiB = usage.ru_maxrss;
-    fs::remove(outPath);
+    if (stdoutTo.empty()) {
+        run.out = slurp(outPath);
+        fs::remove(outPath);
+    }
     fs::remove(errPath);
     return run;
 }

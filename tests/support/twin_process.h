@@ -18,10 +18,12 @@ struct TwinRun {
 
 // Runs wavebench-cli with these raw arguments (bytes as given, nothing quoted) from the
 // folder `workingDir`; its output goes to files beside it, in `scratch`. `environment`
-// ("NAME=VALUE") is added to this process's own.
+// ("NAME=VALUE") is added to this process's own. `stdoutTo` sends standard output to that
+// file instead (such as /dev/full); `out` then stays empty.
 TwinRun runTwin(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
                 const std::filesystem::path& scratch,
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {},
+                const std::filesystem::path& stdoutTo = {});
 
 std::string slurp(const std::filesystem::path& path);
 
