@@ -21,6 +21,7 @@
 #include "colour/pane.h"
 #include "pictures/file_structure.h"
 #include "pictures/image_bridge.h"
+#include "pictures/jpeg_check.h"
 #include "pictures/png_corner.h"
 
 namespace wavebench {
@@ -271,10 +272,10 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
                   QSize size) {
     const std::string& path = file.path();
     // A decoder asked only for the top rows never reaches the end of a JPEG, and libjpeg
-    // pads missing data with grey rather than failing.
-    if (format == "jpeg" && !jpegIsComplete(bytes)) {
-        fail(PictureLoadReason::Damaged, path,
-             QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
+    // shows missing or broken data as grey with no more than a warning.
+    if (format == "jpeg") {
+        if (const JpegCheck check = checkJpegData(bytes); check.damage != JpegCheck::Damage::None)
+            fail(PictureLoadReason::Damaged, path, check.detail);
     }
     // The PNG corner reader stops after the rows it needs, so it would never see a cut below.
     if (format == "png" && !pngIsComplete(*file.device())) {
