@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -44,6 +45,21 @@ struct SweepProgress {
 struct SweepOutcome {
     std::vector<SweepRow> rows;        // picture by picture, each in grid order
     std::vector<std::string> skipped;  // one message per unreadable picture, in order
+    // Stopped before the end: the rows and messages are then those of the first
+    // picturesDone pictures (skipped ones included), the part of the whole table that is
+    // final, in its final order.
+    bool stopped = false;
+    std::size_t picturesDone = 0;
+};
+
+// What a caller may add to a sweep.
+struct SweepHooks {
+    // Once set (from any thread, a signal handler included), no cycle starts; those
+    // running end, so the sweep stops within one cycle's time.
+    const std::atomic<bool>* stop = nullptr;
+    // Called with a picture's rows, in grid order, as soon as they are all done: on the
+    // worker thread that finished the last of them, one call at a time.
+    std::function<void(const std::vector<SweepRow>&)> pictureDone;
 };
 
 // Decodes a picture file as the source pane shows it; throws std::runtime_error (the twin
@@ -57,6 +73,7 @@ using PictureDecoder = std::function<Picture(const std::string& path)>;
 SweepOutcome runSweep(const std::vector<std::string>& pictures,
                       const std::vector<SweepSetting>& grid, unsigned jobs,
                       const PictureDecoder& decode,
-                      const std::function<void(const SweepProgress&)>& progress = {});
+                      const std::function<void(const SweepProgress&)>& progress = {},
+                      const SweepHooks& hooks = {});
 
 }  // namespace wavebench

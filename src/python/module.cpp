@@ -473,5 +473,7 @@ jobs           threads (default one per core); the rows do not depend on it
 
 The cycles run with Python's lock released. A bad option raises ValueError with
 wavebench-cli's message before any work; an unreadable picture gives a
-SkippedPictureWarning and no rows.)");
+SkippedPictureWarning and no rows. Ctrl-C stops the sweep within a cycle's time with
+KeyboardInterrupt; its `rows` holds the rows finished so far, whole pictures from the
+first on, as a sweep of those pictures alone gives them.)");
 }

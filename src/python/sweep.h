@@ -10,7 +10,8 @@ namespace wavebench::python {
 // bad one is refused with the twin's message (ValueError) before any work. The cycles run on `jobs`
 // threads with Python's lock released. Returns one dict per row of sweep.csv, keyed by its column
 // names; each unreadable picture gives a SkippedPictureWarning with the twin's message
-// and no rows.
+// and no rows. A signal handler that raises (Ctrl-C's KeyboardInterrupt) stops the sweep;
+// the exception carries the rows finished so far as its `rows`.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,
