@@ -74,7 +74,8 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     requireOutputFolder(request.outDir);
     // As typed, before the application object takes out any argument of its own.
     const std::vector<std::string> commandLine(argv, argv + argc);
-    const std::vector<std::string> pictures = sweepPictures(request.inputs);
+    std::vector<LeftOutEntry> leftOut;
+    const std::vector<std::string> pictures = sweepPictures(request.inputs, leftOut);
     const std::vector<SweepSetting> grid = sweepGrid(request);
 
     // The folder is taken before any work, so a second sweep into it fails at once rather
@@ -118,6 +119,10 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     for (const std::string& message : outcome.skipped) {
         reportError("skipped: " + message);
     }
+    for (const LeftOutEntry& entry : leftOut) {
+        std::cerr << "sweep: left out \"" << printable(entry.name) << "\": " << entry.reason
+                  << '\n';
+    }
 
     // The table, the plot and the record go in together or not at all: a full disk leaves
     // the earlier sweep's three files byte for byte.
@@ -129,8 +134,9 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
                               : files.add(png, plot);
     }
     if (!failed) {
-        failed = files.add(
-            json, sweepJson(sweepRecord(commandLine, pictures, outcome, sha256Of), request));
+        SweepRecord record = sweepRecord(commandLine, pictures, outcome, sha256Of);
+        record.leftOut = leftOut;
+        failed = files.add(json, sweepJson(record, request));
     }
     if (!failed) failed = files.commit();
     if (failed) {

@@ -69,6 +69,13 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
                 "}";
     }
     json += "\n  ],\n";
+    json += "  \"left_out\": " +
+            jsonList(record.leftOut,
+                     [](const LeftOutEntry& entry) {
+                         return "{\"file\": " + jsonString(entry.name) +
+                                ", \"reason\": " + jsonString(entry.reason) + "}";
+                     }) +
+            ",\n";
 
     // The grid as the sweep ran it: the shared list where a channel has none of its own.
     const bool shared = !request.channelThresholds[0] || !request.channelThresholds[1] ||

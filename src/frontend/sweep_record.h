@@ -22,6 +22,8 @@ struct SweepRecord {
         std::string sha256;  // of the file's bytes, in hex; empty when it was not read
     };
     std::vector<Picture> pictures;  // in the order of the sweep
+    // Entries of the swept folders that are no picture files by kind, with why.
+    std::vector<LeftOutEntry> leftOut;
 };
 
 // "2026-12-22T10:13:19Z".

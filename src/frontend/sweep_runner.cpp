@@ -34,6 +34,13 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
 }
 
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
+    std::vector<LeftOutEntry> unused;
+    return sweepPictures(inputs, unused);
+}
+
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs,
+                                       std::vector<LeftOutEntry>& leftOut) {
+    leftOut.clear();
     std::vector<std::string> pictures;
     for (const std::string& input : inputs) {
         std::error_code error;
@@ -43,12 +50,16 @@ std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
             pictures.push_back(input);
             continue;
         }
-        const std::vector<std::string> names = folderFileNames(input, error);
+        std::vector<LeftOutEntry> folderLeftOut;
+        const std::vector<std::string> names = folderFileNames(input, error, folderLeftOut);
         if (error) {
             throw UsageError("cannot read the folder \"" + input + "\": " + error.message());
         }
         if (names.empty()) throw UsageError("the folder \"" + input + "\" holds no files");
         for (const std::string& name : names) pictures.push_back((fs::path(input) / name).string());
+        for (LeftOutEntry& entry : folderLeftOut) {
+            leftOut.push_back({(fs::path(input) / entry.name).string(), std::move(entry.reason)});
+        }
     }
     return pictures;
 }

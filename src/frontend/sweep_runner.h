@@ -11,6 +11,7 @@
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "colour/picture.h"
+#include "frontend/folder_files.h"
 #include "frontend/sweep_options.h"
 
 namespace wavebench {
@@ -35,6 +36,10 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
 // Throws UsageError for a name that does not exist, an unreadable folder, or a folder
 // without such files.
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs);
+// The same, with the entries of those folders that are left out by kind (a named pipe, a
+// link in a loop ...), each named as the folder joined to its name.
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs,
+                                       std::vector<LeftOutEntry>& leftOut);
 
 struct SweepProgress {
     std::size_t pictures = 0, picturesRead = 0, picturesDone = 0, skipped = 0;

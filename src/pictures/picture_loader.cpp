@@ -85,6 +85,9 @@ class OpenedFile {
         struct stat info {};
         // stat follows links: a link to a picture is the picture.
         if (::stat(path.c_str(), &info) != 0) {
+            if (errno == ELOOP)
+                fail(PictureLoadReason::Missing, path,
+                     QStringLiteral("the link leads round in a loop, to no file"));
             struct stat link {};
             const bool dangling = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
             fail(PictureLoadReason::Missing, path,

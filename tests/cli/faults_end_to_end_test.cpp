@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <QImage>
@@ -190,6 +191,44 @@ TEST_F(FaultsTest, ReportToAFullOutputFails) {
         EXPECT_NE(result.err.find("cannot write the report to standard output"), std::string::npos)
             << result.err;
     }
+}
+
+// Entries of a swept folder that are no picture files by kind are named with why, on
+// stderr and in sweep.json; the sweep itself goes on and succeeds.
+TEST_F(FaultsTest, SweptFolderNamesWhatItLeavesOut) {
+    fs::create_directory(path("in"));
+    writePicture("in/a.png", 1);
+    ASSERT_EQ(::mkfifo(path("in/pipe.png").c_str(), 0644), 0);
+    fs::create_symlink(path("in/loop-b.png"), path("in/loop-a.png"));
+    fs::create_symlink(path("in/loop-a.png"), path("in/loop-b.png"));
+    fs::create_symlink(path("in/nowhere.png"), path("in/dangling.png"));
+    fs::create_symlink("/dev/null", path("in/device.png"));
+    fs::create_directory(path("in/sub"));  // folders are not looked into, by the rule
+
+    const fs::path out = path("out");
+    const TwinRun result =
+        run({"sweep", path("in").string(), "--thresholds", "1", "--out", out.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string json = slurp(out / "sweep.json");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"dangling.png", "the link points to a file that does not exist"},
+        {"device.png", "a device, not a picture file"},
+        {"loop-a.png", "the link leads round in a loop"},
+        {"loop-b.png", "the link leads round in a loop"},
+        {"pipe.png", "a named pipe, not a picture file"},
+    };
+    std::string leftOut = "\"left_out\": [";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [name, reason] = expected[i];
+        leftOut += std::string(i == 0 ? "" : ", ") + "{\"file\": \"" +
+                   (path("in") / name).string() + "\", \"reason\": \"" + reason + "\"}";
+        EXPECT_NE(result.err.find("sweep: left out \"" + (path("in") / name).string() +
+                                  "\": " + reason + "\n"),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_NE(json.find(leftOut + "],\n"), std::string::npos) << json;
+    EXPECT_EQ(json.find("sub"), std::string::npos);
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ const ErrorCase kErrorCases[] = {
     {"BrokenLink", "dangling.jpg",
      [](const FixtureDir& d, const QString& f) { QFile::link(d.path("nowhere.jpg"), f); },
      "the link points to a file that does not exist", PictureLoadReason::Missing},
+    {"LinkLoop", "loop.jpg",
+     [](const FixtureDir& d, const QString& f) {
+         QFile::link(d.path("other.jpg"), f);
+         QFile::link(f, d.path("other.jpg"));
+     },
+     "the link leads round in a loop", PictureLoadReason::Missing},
     {"TextInAJpg", "notes.jpg",
      [](const FixtureDir& d, const QString& f) {
          writeBytes(d, f, "These are notes, not a picture.\n");
