@@ -284,6 +284,9 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
     if (format == "png" && !pngIsComplete(*file.device())) {
         failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
     }
+    if (format == "png" && !pngCriticalChunksIntact(*file.device())) {
+        failCut(path, QStringLiteral("a CRC error in the PNG's picture data"));
+    }
     // Qt's GIF reader shows the picture's own background colour where the data ran out.
     if (format == "gif" && !gifIsComplete(bytes))
         failCut(path, QStringLiteral("the GIF data ends inside the first picture"));

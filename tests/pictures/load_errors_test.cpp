@@ -101,6 +101,15 @@ const ErrorCase kErrorCases[] = {
          writeBytes(d, f, png.left(png.size() - 12));  // without the IEND chunk
      },
      "damaged or incomplete", PictureLoadReason::Damaged},
+    // Rows below the corner damaged: the corner reader never decodes them, the CRC tells.
+    {"PngDamagedBelowTheCorner", "scratched.png",
+     [](const FixtureDir& d, const QString& f) {
+         QByteArray png = test::encode(test::patterned(160, 400), "png");
+         const qsizetype iend = png.lastIndexOf("IEND");
+         for (qsizetype i = iend - 40; i < iend - 20; ++i) png[i] = char(png[i] ^ 0x5A);
+         writeBytes(d, f, png);
+     },
+     "a CRC error in the PNG's picture data", PictureLoadReason::Damaged},
     {"TruncatedJpeg", "cut.jpg",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray jpeg = photoJpeg();
