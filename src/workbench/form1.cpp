@@ -196,7 +196,8 @@ void Form1::showLoadCaption(const QString& prefix, const QString& name) {
 }
 
 void Form1::loadPicture() {
-    const QByteArray selected = file1_->fileNameBytes();
+    // A picked file that left the folder is still the one the user asked for.
+    const QByteArray selected = file1_->pickedFileBytes();
     const bool fallback = selected.isEmpty();
     try {
         showPicture(bench_, loadPictureFile(fallback ? std::string(kFallbackPicturePath)
@@ -204,7 +205,7 @@ void Form1::loadPicture() {
     } catch (const PictureLoadError& error) {
         // The source pane keeps what it showed; only the user is told, in the window's
         // words rather than the loader's English ones.
-        const QString name = fallback ? text(kFallbackPicturePath) : file1_->fileName();
+        const QString name = fallback ? text(kFallbackPicturePath) : file1_->pickedFileName();
         notifyLoadFailure_(loadFailureText(error.reason(), name, fallback));
         return;
     }
