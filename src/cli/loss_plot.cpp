@@ -54,21 +54,19 @@ void sortPoints(Curve& curve) {
 }
 
 // What the x axis shows of a row.
-double xOfRow(const SweepRow& row, SweepPlot plot) {
-    const SweepMeasures& m = row.measures;
-    return plot == SweepPlot::Rate ? m.bitsPerColourPixel()
-                                   : 100.0 * m.thresholdOverall.zeroed.share();
+double xOfRow(const PlotRow& row, SweepPlot plot) {
+    return plot == SweepPlot::Rate ? row.bitsPerColourPixel : row.zeroedPercent;
 }
 
-std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {
+std::vector<Curve> curvesOf(const std::vector<PlotRow>& rows, SweepPlot plot) {
     std::map<std::size_t, Curve> byPicture;  // keyed by list position: the order of the CSV
-    for (const SweepRow& row : rows) {
+    for (const PlotRow& row : rows) {
         Curve& curve = byPicture[row.pictureIndex];
         if (curve.points.empty()) {
             curve.label =
                 QString::fromStdString(std::filesystem::path(row.picture).filename().string());
         }
-        curve.points.push_back({xOfRow(row, plot), row.measures.psnr.overall});
+        curve.points.push_back({xOfRow(row, plot), row.psnr});
     }
     std::vector<Curve> curves;
     for (auto& [index, curve] : byPicture) {
@@ -80,7 +78,7 @@ std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {
 
 // Per setting, the mean over the pictures of x and of the PSNR in dB; an exact rebuild of
 // any picture makes the mean infinite. Nothing for fewer than two pictures.
-std::optional<Curve> meanCurve(const std::vector<SweepRow>& rows, std::size_t pictures,
+std::optional<Curve> meanCurve(const std::vector<PlotRow>& rows, std::size_t pictures,
                                SweepPlot plot) {
     if (pictures < 2) return std::nullopt;
     struct Sum {
@@ -88,10 +86,10 @@ std::optional<Curve> meanCurve(const std::vector<SweepRow>& rows, std::size_t pi
         std::size_t n = 0;
     };
     std::map<std::pair<std::array<int, 3>, std::array<int, 3>>, Sum> bySetting;
-    for (const SweepRow& row : rows) {
+    for (const PlotRow& row : rows) {
         Sum& sum = bySetting[{row.setting.thresholds, row.setting.counts}];
         sum.x += xOfRow(row, plot);
-        sum.psnr += row.measures.psnr.overall;
+        sum.psnr += row.psnr;
         ++sum.n;
     }
     Curve curve{QStringLiteral("mean of %1 pictures").arg(pictures), {}, true};
@@ -147,7 +145,7 @@ QFont font(int pixels, bool bold = false) {
 
 }  // namespace
 
-QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot) {
+QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
         if (const auto* sweep = std::get_if<SweepRequest>(&request)) {
             return reportWritten(runSweepCommand(*sweep, argc, argv));
         }
+        if (const auto* merge = std::get_if<MergeRequest>(&request)) {
+            return reportWritten(runMergeCommand(*merge, argc, argv));
+        }
         return reportWritten(runPlainCommand(std::get<RunRequest>(request), argc, argv));
     } catch (const UsageError& error) {
         reportError(error.what(), Hint::SeeHelp);

@@ -55,16 +55,25 @@ std::vector<double> sweepFigures(const SweepMeasures& m) {
     return figureValues({m, m.quality});
 }
 
-std::string sweepCsv(const std::vector<SweepRow>& rows) {
+std::string sweepCsvHeader() {
     std::string csv;
     appendRow(csv, sweepColumnNames());
-    for (const SweepRow& row : rows) {
-        std::vector<std::string> fields = {csvField(row.picture)};
-        for (int t : row.setting.thresholds) fields.push_back(std::to_string(t));
-        for (int c : row.setting.counts) fields.push_back(std::to_string(c));
-        for (double figure : sweepFigures(row.measures)) fields.push_back(csvNumber(figure));
-        appendRow(csv, fields);
-    }
+    return csv;
+}
+
+std::string sweepCsvRow(const SweepRow& row) {
+    std::vector<std::string> fields = {csvField(row.picture)};
+    for (int t : row.setting.thresholds) fields.push_back(std::to_string(t));
+    for (int c : row.setting.counts) fields.push_back(std::to_string(c));
+    for (double figure : sweepFigures(row.measures)) fields.push_back(csvNumber(figure));
+    std::string csv;
+    appendRow(csv, fields);
+    return csv;
+}
+
+std::string sweepCsv(const std::vector<SweepRow>& rows) {
+    std::string csv = sweepCsvHeader();
+    for (const SweepRow& row : rows) csv += sweepCsvRow(row);
     return csv;
 }
 

@@ -28,5 +28,9 @@ std::vector<double> sweepFigures(const SweepMeasures& m);
 // The whole table: a header row, then one row per picture and setting, each ended by
 // CR LF as RFC 4180 has it.
 std::string sweepCsv(const std::vector<SweepRow>& rows);
+// Its header row, and one row with its CR LF: the table is the header and then its rows,
+// so a table put together from rows written at different times has the same bytes.
+std::string sweepCsvHeader();
+std::string sweepCsvRow(const SweepRow& row);
 
 }  // namespace wavebench

@@ -20,6 +20,7 @@ std::vector<std::string> folderFileNames(const std::string& folder, std::error_c
 struct LeftOutEntry {
     std::string name;    // bare, as the file system holds it
     std::string reason;  // in English, e.g. "a named pipe, not a picture file"
+    bool operator==(const LeftOutEntry&) const = default;
 };
 
 // The same listing, with the entries left out by kind (in the order of their names).

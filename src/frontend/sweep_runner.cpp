@@ -119,6 +119,11 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
     }
     skippedCount = skipped;
     readableCount = readable.size();
+    if (hooks.pictureSkipped) {
+        for (std::size_t p = 0; p < pictures.size(); ++p) {
+            if (tried[p] && !decodedPictures[p]) hooks.pictureSkipped(p, errors[p]);
+        }
+    }
 
     // Then one task per picture and setting, each writing only its own row.
     std::vector<SweepRow> rows(readable.size() * grid.size());

@@ -65,6 +65,9 @@ struct SweepHooks {
     // Called with a picture's rows, in grid order, as soon as they are all done: on the
     // worker thread that finished the last of them, one call at a time.
     std::function<void(const std::vector<SweepRow>&)> pictureDone;
+    // Called on the calling thread, once all pictures are decoded and before any cycle,
+    // for each picture that could not be read: its position in the list and the message.
+    std::function<void(std::size_t, const std::string&)> pictureSkipped;
 };
 
 // Decodes a picture file as the source pane shows it; throws std::runtime_error (the twin

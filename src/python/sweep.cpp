@@ -112,7 +112,9 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
         std::thread worker([&] {
             try {
                 const std::vector<std::string> files = sweepPictures(options.inputs);
-                outcome = runSweep(files, grid, threads, loadPictureFile, {}, {&stop, {}});
+                SweepHooks hooks;
+                hooks.stop = &stop;
+                outcome = runSweep(files, grid, threads, loadPictureFile, {}, hooks);
             } catch (...) {
                 failure = std::current_exception();
             }

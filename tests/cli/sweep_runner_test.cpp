@@ -249,14 +249,22 @@ TEST(SweepStopTest, GivesTheFinishedPicturesInOrder) {
     // One thread, stopped by the hook once the second readable picture is done.
     std::atomic<bool> stop{false};
     std::vector<std::string> journal;
-    SweepHooks hooks{&stop, [&](const std::vector<SweepRow>& rows) {
-                         ASSERT_EQ(rows.size(), grid.size());
-                         journal.push_back(rows.front().picture);
-                         if (journal.size() == 2) stop = true;
-                     }};
+    std::vector<std::size_t> skipped;
+    SweepHooks hooks;
+    hooks.stop = &stop;
+    hooks.pictureDone = [&](const std::vector<SweepRow>& rows) {
+        ASSERT_EQ(rows.size(), grid.size());
+        journal.push_back(rows.front().picture);
+        if (journal.size() == 2) stop = true;
+    };
+    hooks.pictureSkipped = [&](std::size_t index, const std::string& message) {
+        EXPECT_EQ(message, "\"refused\": not a picture");
+        skipped.push_back(index);
+    };
     const SweepOutcome part = runSweep(pictures, grid, 1, decode, {}, hooks);
     EXPECT_TRUE(part.stopped);
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "bb"}));
+    EXPECT_EQ(skipped, (std::vector<std::size_t>{1}));
     EXPECT_EQ(part.picturesDone, 3u);  // a, refused, bb
     EXPECT_EQ(part.skipped, whole.skipped);
     ASSERT_EQ(part.rows.size(), 2 * grid.size());
@@ -268,7 +276,9 @@ TEST(SweepStopTest, GivesTheFinishedPicturesInOrder) {
 
     // Stopped before it began: nothing is final.
     stop = true;
-    const SweepOutcome none = runSweep(pictures, grid, 3, decode, {}, {&stop, {}});
+    SweepHooks stopOnly;
+    stopOnly.stop = &stop;
+    const SweepOutcome none = runSweep(pictures, grid, 3, decode, {}, stopOnly);
     EXPECT_TRUE(none.stopped);
     EXPECT_EQ(none.picturesDone, 0u);
     EXPECT_TRUE(none.rows.empty());

@@ -25,6 +25,17 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const std::filesystem
                 const std::vector<std::string>& environment = {},
                 const std::filesystem::path& stdoutTo = {});
 
+// The same, started and left running: for a test that signals the twin while it works.
+// `stdinFrom` names the file its standard input reads (none: this process's own).
+struct StartedTwin {
+    int pid = -1;
+    std::filesystem::path outPath, errPath;
+};
+StartedTwin startTwin(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingDir, const std::filesystem::path& scratch,
+                      const std::filesystem::path& stdinFrom = {});
+TwinRun waitForTwin(const StartedTwin& twin);
+
 std::string slurp(const std::filesystem::path& path);
 
 // Every name under a folder, for telling whether a run wrote anything.
