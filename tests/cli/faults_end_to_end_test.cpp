@@ -8,8 +8,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -229,6 +231,23 @@ TEST_F(FaultsTest, SweptFolderNamesWhatItLeavesOut) {
     }
     EXPECT_NE(json.find(leftOut + "],\n"), std::string::npos) << json;
     EXPECT_EQ(json.find("sub"), std::string::npos);
+}
+
+// A damaged TIFF gives the twin's one message, without libtiff's own lines before it.
+TEST_F(FaultsTest, DamagedTiffGivesOneMessage) {
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(QColor(30, 90, 150));
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "TIFF"));
+    const fs::path cut = path("cut.tif");
+    std::ofstream(cut, std::ios::binary).write(tiff.constData(), tiff.size() / 2);
+    const TwinRun result = run({cut.string(), "--out", path("out").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("wavebench-cli: Cannot load \"" + cut.string() + "\"", 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
 }  // namespace
