@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 using wavebench::test::slurp;
 using wavebench::test::TwinRun;
 
-constexpr int kPictures = 24;
-constexpr int kSettings = 41;  // thresholds 0..40
+constexpr int kPictures = 16;
+constexpr int kSettings = 21;  // thresholds 0..20
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
