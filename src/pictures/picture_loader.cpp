@@ -280,13 +280,6 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
         if (const JpegCheck check = checkJpegData(bytes); check.damage != JpegCheck::Damage::None)
             fail(PictureLoadReason::Damaged, path, check.detail);
     }
-    // The PNG corner reader stops after the rows it needs, so it would never see a cut below.
-    if (format == "png" && !pngIsComplete(*file.device())) {
-        failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
-    }
-    if (format == "png" && !pngCriticalChunksIntact(*file.device())) {
-        failCut(path, QStringLiteral("a CRC error in the PNG's picture data"));
-    }
     // Qt's GIF reader shows the picture's own background colour where the data ran out.
     if (format == "gif" && !gifIsComplete(bytes))
         failCut(path, QStringLiteral("the GIF data ends inside the first picture"));
@@ -330,6 +323,15 @@ Picture loadPictureFile(const std::string& path) {
     if (format == "icns") {
         fail(PictureLoadReason::NotAPicture, path,
              QStringLiteral("ICNS icon files are not read (their sizes cannot be trusted)"));
+    }
+    // Before Qt's PNG reader reads the header: its libpng prints its errors (a damaged
+    // IHDR's "CRC error") on stderr, ahead of the message naming the file. The PNG corner
+    // reader stops after the rows it needs, so it would never see a cut below them either.
+    if (format == "png" && !pngIsComplete(*file.device())) {
+        failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
+    }
+    if (format == "png" && !pngCriticalChunksIntact(*file.device())) {
+        failCut(path, QStringLiteral("the PNG data is corrupt (a chunk fails its CRC)"));
     }
     const QSize fullSize = reader.size();
     requireWhole(file, format, bytes.view(), fullSize);

@@ -109,7 +109,7 @@ const ErrorCase kErrorCases[] = {
          for (qsizetype i = iend - 40; i < iend - 20; ++i) png[i] = char(png[i] ^ 0x5A);
          writeBytes(d, f, png);
      },
-     "a CRC error in the PNG's picture data", PictureLoadReason::Damaged},
+     "the PNG data is corrupt (a chunk fails its CRC)", PictureLoadReason::Damaged},
     {"TruncatedJpeg", "cut.jpg",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray jpeg = photoJpeg();
