@@ -48,8 +48,14 @@ Session& sessionOf(j_common_ptr cinfo) {
     stop(cinfo, JpegCheck::Damage::Corrupt, detail);
 }
 
+// libjpeg gives up: on broken structure, or on a kind of JPEG it does not decode at all
+// (12-bit samples, say), which is no damage, so the words say neither.
 [[noreturn]] void onError(j_common_ptr cinfo) {
-    stopCorrupt(cinfo);
+    char message[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, message);
+    char detail[JMSG_LENGTH_MAX + 80];
+    std::snprintf(detail, sizeof detail, "the JPEG data cannot be decoded (%s)", message);
+    stop(cinfo, JpegCheck::Damage::Corrupt, detail);
 }
 
 // Warnings (level -1) are where libjpeg reports damage it decodes through; trace messages

@@ -176,6 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NoiseInTheCorner", "baseline-420.jpg", noiseAt(0.1, 200), kCorrupt},
         Damage{"NoiseBelowTheCorner", "photo-640x480.jpg", noiseAt(0.8, 64), kCorrupt},
         Damage{"NoiseInAProgressiveScan", "progressive.jpg", noiseAt(0.05, 64), kCorrupt},
+        // Structure libjpeg gives up on.
+        Damage{"TwoFrameHeaders", "baseline-420.jpg",
+               [](QByteArray jpeg) {
+                   const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+                   EXPECT_GT(sof, 0);
+                   const int length =
+                       std::uint8_t(jpeg[sof + 2]) << 8 | std::uint8_t(jpeg[sof + 3]);
+                   jpeg.insert(sof, jpeg.mid(sof, 2 + length));
+                   return jpeg;
+               },
+               "the JPEG data cannot be decoded (Invalid JPEG file structure: two SOF markers)"},
         Damage{"WrongRestartMarker", "restart-interval.jpg",
                [](QByteArray jpeg) {
                    const qsizetype rst = jpeg.indexOf(QByteArray("\xFF\xD2", 2));
