@@ -1,6 +1,8 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iostream>
 
 namespace wavebench {
 
@@ -34,9 +36,35 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
     return request;
 }
 
+namespace {
+
+constexpr OptionEntry kFilesOption{"--files", "LIST"};
+constexpr OptionEntry kShardOption{"--shard", "I/N"};
+constexpr OptionEntry kResumeOption{"--resume", ""};
+
+// The names of a list file, one a line; a CR before the line feed (a list written on
+// Windows) is no part of the name, and empty lines are none.
+std::vector<std::string> listedNames(const std::string& list) {
+    std::ifstream file;
+    if (list != "-") {
+        file.open(list, std::ios::binary);
+        if (!file) throw UsageError("cannot read the list \"" + list + "\"");
+    }
+    std::istream& in = list == "-" ? std::cin : file;
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(line);
+    }
+    if (in.bad()) throw UsageError("cannot read the list \"" + list + "\"");
+    return names;
+}
+
+}  // namespace
+
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
     static const std::vector<OptionEntry> kOptions = [] {
-        std::vector<OptionEntry> options = {kOutOption};
+        std::vector<OptionEntry> options = {kOutOption, kFilesOption, kShardOption, kResumeOption};
         options.insert(options.end(), kSweepOptions.begin(), kSweepOptions.end());
         return options;
     }();
@@ -45,14 +73,24 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
     request.mode = line.mode;
     if (line.mode != Mode::Run) return request;
     OptionValues values;
+    std::vector<std::string> inputs = line.operands;
     for (const auto& [name, value] : line.options) {
         if (name == kOutOption.name) {
             request.outDir = value;
+        } else if (name == kFilesOption.name) {
+            for (std::string& listed : listedNames(value)) inputs.push_back(std::move(listed));
+        } else if (name == kShardOption.name) {
+            request.shard = parseShard(value);
+        } else if (name == kResumeOption.name) {
+            request.resume = true;
         } else {
             values.emplace_back(name, value);
         }
     }
-    static_cast<SweepOptions&>(request) = readSweepOptions(line.operands, values);
+    static_cast<SweepOptions&>(request) = readSweepOptions(inputs, values);
+    for (const auto& value : values) {
+        if (value.first != "--jobs") request.given.push_back(value);
+    }
     requireOutDir(request.outDir);
     return request;
 }
@@ -96,12 +134,29 @@ DecodeRequest parseDecodeArguments(const std::vector<std::string>& arguments) {
     return request;
 }
 
+MergeRequest parseMergeArguments(const std::vector<std::string>& arguments) {
+    const CommandLine line = splitCommandLine(arguments, {});
+    MergeRequest request;
+    request.mode = line.mode;
+    if (line.mode != Mode::Run) return request;
+    if (line.operands.size() < 2) {
+        throw UsageError(
+            "merge takes the folder to write and the shards' folders (merge OUT "
+            "SHARD_DIR ...)");
+    }
+    request.outDir = line.operands.front();
+    request.shardDirs.assign(line.operands.begin() + 1, line.operands.end());
+    return request;
+}
+
 TwinRequest parseTwinArguments(const std::vector<std::string>& arguments) {
-    // A picture file named "sweep", "encode" or "decode" is given to the plain run as ./sweep.
+    // A picture file named "sweep", "merge", "encode" or "decode" is given to the plain run
+    // as ./sweep.
     const std::vector<std::string> rest =
         arguments.empty() ? arguments
                           : std::vector<std::string>(arguments.begin() + 1, arguments.end());
     if (!arguments.empty() && arguments.front() == "sweep") return parseSweepArguments(rest);
+    if (!arguments.empty() && arguments.front() == "merge") return parseMergeArguments(rest);
     if (!arguments.empty() && arguments.front() == "encode") return parseEncodeArguments(rest);
     if (!arguments.empty() && arguments.front() == "decode") return parseDecodeArguments(rest);
     return parseArguments(arguments);

@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "frontend/steps.h"
+#include "frontend/sweep_journal.h"
 #include "frontend/sweep_options.h"
 
 namespace wavebench {
@@ -26,12 +27,18 @@ RunRequest parseArguments(const std::vector<std::string>& arguments);
 struct SweepRequest : SweepOptions {
     Mode mode = Mode::Run;
     std::string outDir;
+    OptionValues given;   // the sweep options as typed, in order, for the journal
+    bool resume = false;  // go on from DIR/sweep.journal
+    SweepShard shard;     // 1/1: all the pictures
 };
 
 // Reads the arguments that follow "sweep":
 //   INPUT ... --out DIR [--thresholds LIST] [--thresholds-cr|-y|-cb LIST]
-//   [--counts CR,Y,CB ...] [--jobs N] [--plot rate|zeroed]    (or --help, --version)
-// by the rules of splitCommandLine, the values by readSweepOptions. Throws UsageError.
+//   [--counts CR,Y,CB ...] [--jobs N] [--plot rate|zeroed] [--files LIST] [--shard I/N]
+//   [--resume]    (or --help, --version)
+// by the rules of splitCommandLine, the values by readSweepOptions. --files LIST adds the
+// names of a file, one a line ("-": standard input), after those on the line. Throws
+// UsageError.
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments);
 
 // `encode PICTURE [FIELD=TEXT ...] --out FILE`: the whole cycle with those settings, then
@@ -53,9 +60,19 @@ struct DecodeRequest {
 };
 DecodeRequest parseDecodeArguments(const std::vector<std::string>& arguments);
 
-// The whole command line after the program's name: `sweep ...`, `encode ...`, `decode ...`,
-// or else the plain run.
-using TwinRequest = std::variant<RunRequest, SweepRequest, EncodeRequest, DecodeRequest>;
+
+// `merge OUT SHARD_DIR ...`: the shards of one sweep put together into OUT.
+struct MergeRequest {
+    Mode mode = Mode::Run;
+    std::string outDir;
+    std::vector<std::string> shardDirs;
+};
+MergeRequest parseMergeArguments(const std::vector<std::string>& arguments);
+
+// The whole command line after the program's name: `sweep ...`, `merge ...`, `encode ...`,
+// `decode ...`, or else the plain run.
+using TwinRequest =
+    std::variant<RunRequest, SweepRequest, MergeRequest, EncodeRequest, DecodeRequest>;
 TwinRequest parseTwinArguments(const std::vector<std::string>& arguments);
 Mode modeOf(const TwinRequest& request);
 

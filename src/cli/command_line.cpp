@@ -132,6 +132,7 @@ std::string versionText() {
 std::string usageText() {
     return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff]
        wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+       wavebench-cli merge OUT SHARD_DIR ...
        wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
        wavebench-cli decode FILE --out DIR
        wavebench-cli [sweep|encode|decode] -h|--help|--version
@@ -223,6 +224,14 @@ as a picture.
                       192,96,48,24,12,6,3 against 24 bits per pixel; WebP (libwebp,
                       lossy) at qualities 5,10,20,30,50,70,85,95. Each is coded and
                       decoded in memory, and its figures come from the same table.
+--files LIST          also the names in the file LIST, one a line (- for standard
+                      input), after those on the command line.
+--shard I/N           only share I of N of the pictures (1 <= I <= N), split by a hash
+                      of each name, so a picture is in the same share whatever else the
+                      list holds; `merge` puts the shards' folders together.
+--resume              go on from DIR/sweep.journal, the record of an earlier run of the
+                      same sweep stopped half-way; the end is what an uninterrupted run
+                      writes.
 
 sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quote or
            line break in double quotes), a header row, then one row per picture and
@@ -256,6 +265,22 @@ sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
            settings), plot, figures (each figure column's name, unit and meaning). Bytes of a name that are not
            UTF-8 are written as \uFFFD.
 
+sweep.journal  the rows of each picture as it finished, for --resume and merge.
+
+Every file is written whole or not at all: first to a hidden temporary file beside it,
+then, once the run's files are all complete and flushed, renamed into place, so a failed
+write leaves the earlier files as they were. One sweep at a time writes into a folder:
+another one into it fails at once. SIGINT (Ctrl-C) or SIGTERM stops a sweep: the rows
+finished so far (whole pictures, in the table's order up to the first unfinished one) are
+written as sweep.csv, sweep.png and sweep.json, and stderr says how many pictures are
+done; a second signal ends the program at once.
+
+Merge: wavebench-cli merge OUT SHARD_DIR ...
+
+Puts every shard of one sweep (the --out folders of sweep --shard 1/N ... N/N, each
+finished) together into OUT: the sweep.csv and sweep.png of the unsharded sweep, byte for
+byte, its sweep.json and its journal.
+
 Encode: wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
 
 Runs the whole cycle with the given settings (the plain run's report), then writes
@@ -279,14 +304,15 @@ them is refused with the reason (exit status 1), and nothing is written.
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
 an estimate of the time left); nothing of the kind when stderr is not a terminal.
 
-Exit status, of both commands (every failure is reported on stderr): 0 done, also
+Exit status, of every command (every failure is reported on stderr): 0 done, also
 after --help and --version; 1 refused before any work, with nothing written: a bad
 argument (an unknown option or value, a name that does not exist, a folder without
 files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
 could not be written; 3 the sweep is done, but some pictures could not be read: each is
 named on stderr, left out of sweep.csv and sweep.png, and marked unread in
-sweep.json. A picture file named "sweep", "encode" or "decode" is given to the plain
-command as ./sweep.
+sweep.json; 4 the sweep was stopped by a signal, its finished part written. A failed
+report on standard output counts as a failed write (2). A picture file named "sweep",
+"merge", "encode" or "decode" is given to the plain command as ./sweep.
 )";
 }
 

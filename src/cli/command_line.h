@@ -20,6 +20,7 @@ enum class ExitStatus : int {
     Refused = 1,      // a bad argument or an unreadable picture; nothing was written
     WriteFailed = 2,  // the results could not be written
     Skipped = 3,      // sweep done, but some pictures could not be read and are missing
+    Stopped = 4,      // sweep stopped by a signal; its finished part is written
 };
 
 constexpr int exitCode(ExitStatus status) {

@@ -55,21 +55,19 @@ void sortPoints(Curve& curve) {
 }
 
 // What the x axis shows of a row.
-double xOfRow(const SweepRow& row, SweepPlot plot) {
-    const SweepMeasures& m = row.measures;
-    return plot == SweepPlot::Rate ? m.bitsPerColourPixel()
-                                   : 100.0 * m.thresholdOverall.zeroed.share();
+double xOfRow(const PlotRow& row, SweepPlot plot) {
+    return plot == SweepPlot::Rate ? row.bitsPerColourPixel : row.zeroedPercent;
 }
 
-std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {
+std::vector<Curve> curvesOf(const std::vector<PlotRow>& rows, SweepPlot plot) {
     std::map<std::size_t, Curve> byPicture;  // keyed by list position: the order of the CSV
-    for (const SweepRow& row : rows) {
+    for (const PlotRow& row : rows) {
         Curve& curve = byPicture[row.pictureIndex];
         if (curve.points.empty()) {
             curve.label =
                 QString::fromStdString(std::filesystem::path(row.picture).filename().string());
         }
-        curve.points.push_back({xOfRow(row, plot), row.measures.psnr.overall});
+        curve.points.push_back({xOfRow(row, plot), row.psnr});
     }
     std::vector<Curve> curves;
     for (auto& [index, curve] : byPicture) {
@@ -81,7 +79,7 @@ std::vector<Curve> curvesOf(const std::vector<SweepRow>& rows, SweepPlot plot) {
 
 // One curve per codec in the order of the rows, each point a setting's mean over the
 // pictures of the real file's rate and of the PSNR of what it decodes to.
-std::vector<Curve> codecCurves(const std::vector<SweepRow>& rows, SweepPlot plot) {
+std::vector<Curve> codecCurves(const std::vector<PlotRow>& rows, SweepPlot plot) {
     struct Sum {
         double x = 0.0, psnr = 0.0;
         std::size_t n = 0;
@@ -89,17 +87,15 @@ std::vector<Curve> codecCurves(const std::vector<SweepRow>& rows, SweepPlot plot
     using Key = std::tuple<std::array<int, 3>, std::array<int, 3>, int>;
     std::vector<SweepCodec> order;
     std::map<SweepCodec, std::map<Key, Sum>> sums;
-    for (const SweepRow& row : rows) {
-        const SweepMeasures& m = row.measures;
-        const double x = plot == SweepPlot::Rate ? m.file.bitsPerPixel
-                                                 : 100.0 * m.thresholdOverall.zeroed.share();
+    for (const PlotRow& row : rows) {
+        const double x = plot == SweepPlot::Rate ? row.fileBitsPerPixel : row.zeroedPercent;
         const bool ours = row.setting.codec == SweepCodec::Wavebench;
         if (std::isnan(x) || (plot == SweepPlot::Zeroed && !ours)) continue;
         if (!sums.count(row.setting.codec)) order.push_back(row.setting.codec);
         Sum& sum = sums[row.setting.codec]
                        [Key{row.setting.thresholds, row.setting.counts, row.setting.codecSetting}];
         sum.x += x;
-        sum.psnr += m.file.psnrOverall;
+        sum.psnr += row.filePsnr;
         ++sum.n;
     }
     std::vector<Curve> curves;
@@ -120,7 +116,7 @@ std::vector<Curve> codecCurves(const std::vector<SweepRow>& rows, SweepPlot plot
 
 // Per setting, the mean over the pictures of x and of the PSNR in dB; an exact rebuild of
 // any picture makes the mean infinite. Nothing for fewer than two pictures.
-std::optional<Curve> meanCurve(const std::vector<SweepRow>& rows, std::size_t pictures,
+std::optional<Curve> meanCurve(const std::vector<PlotRow>& rows, std::size_t pictures,
                                SweepPlot plot) {
     if (pictures < 2) return std::nullopt;
     struct Sum {
@@ -128,10 +124,10 @@ std::optional<Curve> meanCurve(const std::vector<SweepRow>& rows, std::size_t pi
         std::size_t n = 0;
     };
     std::map<std::pair<std::array<int, 3>, std::array<int, 3>>, Sum> bySetting;
-    for (const SweepRow& row : rows) {
+    for (const PlotRow& row : rows) {
         Sum& sum = bySetting[{row.setting.thresholds, row.setting.counts}];
         sum.x += xOfRow(row, plot);
-        sum.psnr += row.measures.psnr.overall;
+        sum.psnr += row.psnr;
         ++sum.n;
     }
     Curve curve{QStringLiteral("mean of %1 pictures").arg(pictures), {}, true};
@@ -187,7 +183,7 @@ QFont font(int pixels, bool bold = false) {
 
 }  // namespace
 
-QImage drawLossPlot(const std::vector<SweepRow>& rows, SweepPlot plot, FigureSet set) {
+QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet set) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

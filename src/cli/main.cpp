@@ -1,8 +1,10 @@
 // wavebench-cli: the workbench's pipeline without a window, for scripted experiments.
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/arguments.h"
 #include "cli/coefficient_file_command.h"
@@ -34,15 +36,15 @@ wavebench::ExitStatus runPlainCommand(const wavebench::RunRequest& request, int&
         for (const std::string& line : runSteps(*bench, picture, request.steps)) {
             std::cout << line << '\n';
         }
-        writeResults(*bench, request.outDir);
+        std::optional<DifferencePicture> diff;
+        if (request.diff) {
+            diff.emplace(
+                differencePicture(bench->panes[PaneId::Picture1], bench->panes[PaneId::PictureF]));
+        }
+        writeResults(*bench, request.outDir, diff ? &diff->pane : nullptr);
         std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
                   << request.outDir << '\n';
-        if (request.diff) {
-            const DifferencePicture diff =
-                differencePicture(bench->panes[PaneId::Picture1], bench->panes[PaneId::PictureF]);
-            writePanePicture(diff.pane, request.outDir, "diff");
-            std::cout << diffReport(diff) << '\n';
-        }
+        if (diff) std::cout << diffReport(*diff) << '\n';
         return ExitStatus::Done;
     } catch (const PictureLoadError& error) {
         reportError(error.what());
@@ -51,6 +53,21 @@ wavebench::ExitStatus runPlainCommand(const wavebench::RunRequest& request, int&
         reportError(error.what());
         return ExitStatus::WriteFailed;
     }
+}
+
+// The report is part of the results: a full disk or a closed pipe behind standard output
+// fails the run as a file that cannot be written does.
+int reportWritten(wavebench::ExitStatus status) {
+    using namespace wavebench;
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) {
+        return exitCode(status);
+    }
+    // The failed write lies behind buffering, so no reason of it is left to tell.
+    reportError("cannot write the report to standard output");
+    return exitCode(status == ExitStatus::Done || status == ExitStatus::Skipped
+                        ? ExitStatus::WriteFailed
+                        : status);
 }
 
 }  // namespace
@@ -63,17 +80,22 @@ int main(int argc, char** argv) {
     // else happens; a refusal of either is reported here, in one wording.
     try {
         const TwinRequest request = parseTwinArguments(arguments);
-        if (const Mode mode = modeOf(request); mode != Mode::Run) return exitCode(answer(mode));
+        if (const Mode mode = modeOf(request); mode != Mode::Run) {
+            return reportWritten(answer(mode));
+        }
         if (const auto* sweep = std::get_if<SweepRequest>(&request)) {
-            return exitCode(runSweepCommand(*sweep, argc, argv));
+            return reportWritten(runSweepCommand(*sweep, argc, argv));
+        }
+        if (const auto* merge = std::get_if<MergeRequest>(&request)) {
+            return reportWritten(runMergeCommand(*merge, argc, argv));
         }
         if (const auto* encode = std::get_if<EncodeRequest>(&request)) {
-            return exitCode(runEncodeCommand(*encode, argc, argv));
+            return reportWritten(runEncodeCommand(*encode, argc, argv));
         }
         if (const auto* decode = std::get_if<DecodeRequest>(&request)) {
-            return exitCode(runDecodeCommand(*decode));
+            return reportWritten(runDecodeCommand(*decode));
         }
-        return exitCode(runPlainCommand(std::get<RunRequest>(request), argc, argv));
+        return reportWritten(runPlainCommand(std::get<RunRequest>(request), argc, argv));
     } catch (const UsageError& error) {
         reportError(error.what(), Hint::SeeHelp);
         return exitCode(ExitStatus::Refused);

@@ -1,10 +1,12 @@
 #include "cli/result_files.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "frontend/npy_writer.h"
+#include "frontend/whole_file.h"
 #include "pictures/image_bridge.h"
 
 namespace wavebench {
@@ -25,43 +27,51 @@ std::string pathIn(const std::string& dir, std::string_view name) {
     return (fs::path(dir) / std::string(name)).string();
 }
 
-void require(bool written, const std::string& path) {
-    if (!written) throw OutputError("cannot write \"" + path + "\"");
+void stage(WholeFiles& files, const std::string& path, std::string_view bytes) {
+    if (std::optional<std::string> error = files.add(path, bytes)) throw OutputError(*error);
 }
 
-void writeSettings(const Settings& settings, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const FieldRef& ref : kSettingsFields) {
-        out << fieldName(ref) << '=' << fieldText(settings, ref) << '\n';
+void stagePicture(WholeFiles& files, const Pane& pane, const std::string& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!imageFromPane(pane).save(&buffer, "PNG")) {
+        throw OutputError("cannot write \"" + path + "\": the PNG encoder failed");
     }
-    out.close();
-    require(static_cast<bool>(out), path);
+    stage(files, path, std::string_view(png.constData(), std::size_t(png.size())));
+}
+
+std::string settingsText(const Settings& settings) {
+    std::string text;
+    for (const FieldRef& ref : kSettingsFields) {
+        text += std::string(fieldName(ref)) + '=' + fieldText(settings, ref) + '\n';
+    }
+    return text;
 }
 
 }  // namespace
 
-void writeResults(const Workbench& bench, const std::string& dir) {
+void writeResults(const Workbench& bench, const std::string& dir, const Pane* diff) {
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) throw OutputError("cannot create the folder \"" + dir + "\": " + error.message());
 
+    // Every file first in full beside its place, then all renamed at once: a full disk
+    // leaves the earlier results whole, not a mix of old and cut-short new ones.
+    WholeFiles files;
     for (PaneId id : kAllPanes) {
         const Pane& pane = bench.panes[id];
-        const std::string png = pathIn(dir, std::string(paneName(id)) + ".png");
-        require(imageFromPane(pane).save(QString::fromStdString(png), "PNG"), png);
-        const std::string npy = pathIn(dir, std::string(paneName(id)) + ".npy");
-        require(writeNpyInt32(npy, pane.words(), pane.height(), pane.width()), npy);
+        stagePicture(files, pane, pathIn(dir, std::string(paneName(id)) + ".png"));
+        stage(files, pathIn(dir, std::string(paneName(id)) + ".npy"),
+              npyInt32(pane.words(), pane.height(), pane.width()));
     }
     for (Channel channel : kChannels) {
-        const std::string npy = pathIn(dir, "Wave" + std::string(channelName(channel)) + ".npy");
-        require(writeNpyFloat32(npy, bench.wave(channel).data(), Plane::kSide, Plane::kSide), npy);
+        stage(files, pathIn(dir, "Wave" + std::string(channelName(channel)) + ".npy"),
+              npyFloat32(bench.wave(channel).data(), Plane::kSide, Plane::kSide));
     }
-    writeSettings(bench.settings, pathIn(dir, "settings.txt"));
-}
-
-void writePanePicture(const Pane& pane, const std::string& dir, const std::string& name) {
-    const std::string png = pathIn(dir, name + ".png");
-    require(imageFromPane(pane).save(QString::fromStdString(png), "PNG"), png);
+    if (diff != nullptr) stagePicture(files, *diff, pathIn(dir, "diff.png"));
+    stage(files, pathIn(dir, "settings.txt"), settingsText(bench.settings));
+    if (std::optional<std::string> failed = files.commit()) throw OutputError(*failed);
 }
 
 }  // namespace wavebench

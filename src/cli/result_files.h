@@ -18,10 +18,9 @@ class OutputError : public std::runtime_error {
 void requireOutputFolder(const std::string& dir);
 
 // Writes every pane as NAME.png and NAME.npy, the three planes as WaveCr.npy, WaveY.npy
-// and WaveCb.npy, and settings.txt into dir. Throws OutputError naming the file.
-void writeResults(const Workbench& bench, const std::string& dir);
-
-// Writes a pane as dir/NAME.png as the window would show it. Throws OutputError.
-void writePanePicture(const Pane& pane, const std::string& dir, const std::string& name);
+// and WaveCb.npy, `diff` (when given) as diff.png and settings.txt into dir, all of them
+// whole or none: a failed write leaves the earlier files as they were. Throws OutputError
+// naming the file and the reason.
+void writeResults(const Workbench& bench, const std::string& dir, const Pane* diff = nullptr);
 
 }  // namespace wavebench

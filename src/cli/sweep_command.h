@@ -10,6 +10,16 @@ namespace wavebench {
 // terminal. A name that does not exist or an output folder that is a file throws
 // UsageError before any work; the application object (argc, argv) is made only after
 // that, so a refused command touches nothing.
+//
+// DIR/sweep.journal gets each picture's rows as it finishes. SIGINT or SIGTERM stops the
+// sweep: the table so far (whole pictures, from the first) is written as sweep.csv and the
+// status is Stopped; --resume goes on from the journal to the table an uninterrupted run
+// writes. --shard I/N runs a stable share of the pictures.
 ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv);
+
+// `merge OUT SHARD_DIR ...`: every shard of one sweep, each finished, into the sweep.csv,
+// sweep.png and sweep.json of the whole. Throws UsageError before any work for folders
+// that are not all the shards of one sweep.
+ExitStatus runMergeCommand(const MergeRequest& request, int& argc, char** argv);
 
 }  // namespace wavebench

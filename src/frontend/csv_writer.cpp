@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "frontend/figures_table.h"
@@ -73,29 +72,31 @@ std::string settingColumn(const SweepSetting& setting) {
                                                   : std::to_string(setting.codecSetting);
 }
 
-std::string sweepCsv(const std::vector<SweepRow>& rows, FigureSet set) {
+std::string sweepCsvHeader(FigureSet set) {
     std::string csv;
     appendRow(csv, sweepColumnNames(set));
-    for (const SweepRow& row : rows) {
-        const bool ours = row.setting.codec == SweepCodec::Wavebench;
-        std::vector<std::string> fields = {csvField(row.picture)};
-        for (int t : row.setting.thresholds) fields.push_back(ours ? std::to_string(t) : "");
-        for (int c : row.setting.counts) fields.push_back(ours ? std::to_string(c) : "");
-        for (double figure : sweepFigures(row.measures, set)) fields.push_back(csvNumber(figure));
-        if (set == FigureSet::WithFiles) {
-            fields.emplace_back(codecColumn(row.setting));
-            fields.push_back(settingColumn(row.setting));
-        }
-        appendRow(csv, fields);
-    }
     return csv;
 }
 
-bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows, FigureSet set) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << sweepCsv(rows, set);
-    out.close();
-    return static_cast<bool>(out);
+std::string sweepCsvRow(const SweepRow& row, FigureSet set) {
+    const bool ours = row.setting.codec == SweepCodec::Wavebench;
+    std::vector<std::string> fields = {csvField(row.picture)};
+    for (int t : row.setting.thresholds) fields.push_back(ours ? std::to_string(t) : "");
+    for (int c : row.setting.counts) fields.push_back(ours ? std::to_string(c) : "");
+    for (double figure : sweepFigures(row.measures, set)) fields.push_back(csvNumber(figure));
+    if (set == FigureSet::WithFiles) {
+        fields.emplace_back(codecColumn(row.setting));
+        fields.push_back(settingColumn(row.setting));
+    }
+    std::string csv;
+    appendRow(csv, fields);
+    return csv;
+}
+
+std::string sweepCsv(const std::vector<SweepRow>& rows, FigureSet set) {
+    std::string csv = sweepCsvHeader(set);
+    for (const SweepRow& row : rows) csv += sweepCsvRow(row, set);
+    return csv;
 }
 
 }  // namespace wavebench

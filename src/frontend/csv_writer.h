@@ -40,9 +40,9 @@ std::string settingColumn(const SweepSetting& setting);
 // The whole table: a header row, then one row per picture and setting, each ended by
 // CR LF as RFC 4180 has it.
 std::string sweepCsv(const std::vector<SweepRow>& rows, FigureSet set = FigureSet::Cycle);
-
-// Returns false when the file cannot be written.
-bool writeSweepCsv(const std::string& path, const std::vector<SweepRow>& rows,
-                   FigureSet set = FigureSet::Cycle);
+// Its header row, and one row with its CR LF: the table is the header and then its rows,
+// so a table put together from rows written at different times has the same bytes.
+std::string sweepCsvHeader(FigureSet set = FigureSet::Cycle);
+std::string sweepCsvRow(const SweepRow& row, FigureSet set = FigureSet::Cycle);
 
 }  // namespace wavebench

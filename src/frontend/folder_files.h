@@ -15,4 +15,16 @@ namespace wavebench {
 // when the folder cannot be read.
 std::vector<std::string> folderFileNames(const std::string& folder, std::error_code& error);
 
+// An entry the rule leaves out although it is no folder and not hidden: a named pipe, a
+// socket, a device, a link to nothing or a link that leads round in a loop, with why.
+struct LeftOutEntry {
+    std::string name;    // bare, as the file system holds it
+    std::string reason;  // in English, e.g. "a named pipe, not a picture file"
+    bool operator==(const LeftOutEntry&) const = default;
+};
+
+// The same listing, with the entries left out by kind (in the order of their names).
+std::vector<std::string> folderFileNames(const std::string& folder, std::error_code& error,
+                                         std::vector<LeftOutEntry>& leftOut);
+
 }  // namespace wavebench

@@ -1,7 +1,6 @@
 #include "frontend/npy_writer.h"
 
 #include <bit>
-#include <fstream>
 
 namespace wavebench {
 
@@ -28,22 +27,12 @@ std::string npyBytes(const char* descr, const void* values, std::size_t elementS
     return bytes;
 }
 
-namespace {
-bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-}  // namespace
-
-bool writeNpyInt32(const std::string& path, const std::vector<std::int32_t>& values, int rows,
-                   int columns) {
-    return writeFile(path, npyBytes("<i4", values.data(), sizeof(std::int32_t), rows, columns));
+std::string npyInt32(const std::vector<std::int32_t>& values, int rows, int columns) {
+    return npyBytes("<i4", values.data(), sizeof(std::int32_t), rows, columns);
 }
 
-bool writeNpyFloat32(const std::string& path, const float* values, int rows, int columns) {
-    return writeFile(path, npyBytes("<f4", values, sizeof(float), rows, columns));
+std::string npyFloat32(const float* values, int rows, int columns) {
+    return npyBytes("<f4", values, sizeof(float), rows, columns);
 }
 
 }  // namespace wavebench

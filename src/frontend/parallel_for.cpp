@@ -12,7 +12,7 @@
 namespace wavebench {
 
 void parallelFor(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& task,
-                 const std::function<void()>& tick) {
+                 const std::function<void()>& tick, const std::atomic<bool>* stop) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
@@ -22,7 +22,8 @@ void parallelFor(std::size_t count, unsigned jobs, const std::function<void(std:
         std::min<std::size_t>(std::max(jobs, 1u), std::max<std::size_t>(count, 1));
 
     auto work = [&] {
-        for (std::size_t i = next++; i < count && !failed; i = next++) {
+        const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+        for (std::size_t i = next++; i < count && !failed && !stopped(); i = next++) {
             try {
                 task(i);
             } catch (...) {

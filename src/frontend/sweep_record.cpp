@@ -53,6 +53,24 @@ SweepRecord sweepRecord(const std::vector<std::string>& commandLine,
     return record;
 }
 
+SweepRecord sweepRecordOf(const std::vector<std::string>& commandLine,
+                          const SweepIdentity& identity, const std::vector<std::size_t>& held,
+                          const std::map<std::size_t, FinishedPicture>& finished) {
+    SweepRecord record;
+    record.commandLine = commandLine;
+    std::error_code error;
+    record.workingFolder = std::filesystem::current_path(error).string();
+    record.date = utcDate(std::chrono::system_clock::now());
+    for (std::size_t index : held) {
+        const auto found = finished.find(index);
+        const bool read = found != finished.end() && !found->second.skipped;
+        record.pictures.push_back(
+            {identity.pictures[index], read, read ? found->second.sha256 : std::string()});
+    }
+    record.leftOut = identity.leftOut;
+    return record;
+}
+
 std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
     const auto text = [](const std::string& value) { return jsonString(value); };
     std::string json = "{\n";
@@ -70,6 +88,13 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
                 "}";
     }
     json += "\n  ],\n";
+    json += "  \"left_out\": " +
+            jsonList(record.leftOut,
+                     [](const LeftOutEntry& entry) {
+                         return "{\"file\": " + jsonString(entry.name) +
+                                ", \"reason\": " + jsonString(entry.reason) + "}";
+                     }) +
+            ",\n";
 
     // The grid as the sweep ran it: the shared list where a channel has none of its own.
     const bool shared = !request.channelThresholds[0] || !request.channelThresholds[1] ||

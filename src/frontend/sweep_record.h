@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/sweep_journal.h"
 #include "frontend/sweep_options.h"
 #include "frontend/sweep_runner.h"
 
@@ -22,6 +24,8 @@ struct SweepRecord {
         std::string sha256;  // of the file's bytes, in hex; empty when it was not read
     };
     std::vector<Picture> pictures;  // in the order of the sweep
+    // Entries of the swept folders that are no picture files by kind, with why.
+    std::vector<LeftOutEntry> leftOut;
 };
 
 // "2026-12-22T10:13:19Z".
@@ -35,6 +39,12 @@ using FileDigest = std::function<std::string(const std::string& path)>;
 SweepRecord sweepRecord(const std::vector<std::string>& commandLine,
                         const std::vector<std::string>& pictures, const SweepOutcome& outcome,
                         const FileDigest& sha256Of);
+
+// The record of the pictures at `held` (positions in identity.pictures, in order) of which
+// `finished` holds those done so far, with the digests they were read with.
+SweepRecord sweepRecordOf(const std::vector<std::string>& commandLine,
+                          const SweepIdentity& identity, const std::vector<std::size_t>& held,
+                          const std::map<std::size_t, FinishedPicture>& finished);
 
 // The whole of sweep.json: the version, the record and the grid of the request.
 std::string sweepJson(const SweepRecord& record, const SweepOptions& request);

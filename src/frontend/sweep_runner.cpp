@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -37,6 +38,13 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
 }
 
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
+    std::vector<LeftOutEntry> unused;
+    return sweepPictures(inputs, unused);
+}
+
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs,
+                                       std::vector<LeftOutEntry>& leftOut) {
+    leftOut.clear();
     std::vector<std::string> pictures;
     for (const std::string& input : inputs) {
         std::error_code error;
@@ -46,12 +54,16 @@ std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
             pictures.push_back(input);
             continue;
         }
-        const std::vector<std::string> names = folderFileNames(input, error);
+        std::vector<LeftOutEntry> folderLeftOut;
+        const std::vector<std::string> names = folderFileNames(input, error, folderLeftOut);
         if (error) {
             throw UsageError("cannot read the folder \"" + input + "\": " + error.message());
         }
         if (names.empty()) throw UsageError("the folder \"" + input + "\" holds no files");
         for (const std::string& name : names) pictures.push_back((fs::path(input) / name).string());
+        for (LeftOutEntry& entry : folderLeftOut) {
+            leftOut.push_back({(fs::path(input) / entry.name).string(), std::move(entry.reason)});
+        }
     }
     return pictures;
 }
@@ -59,7 +71,8 @@ std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
 SweepOutcome runSweep(const std::vector<std::string>& pictures,
                       const std::vector<SweepSetting>& grid, unsigned jobs,
                       const PictureDecoder& decode,
-                      const std::function<void(const SweepProgress&)>& progress) {
+                      const std::function<void(const SweepProgress&)>& progress,
+                      const SweepHooks& hooks) {
     const auto started = std::chrono::steady_clock::now();
     std::atomic<std::size_t> decoded{0};
     std::atomic<std::size_t> settingsDone{0};
@@ -83,6 +96,7 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
     // Decoding first, one task per picture; unreadable ones are left out of the cycles.
     std::vector<std::optional<Picture>> decodedPictures(pictures.size());
     std::vector<std::string> errors(pictures.size());
+    std::vector<char> tried(pictures.size(), 0);  // decoded or refused; not so when stopped
     parallelFor(
         pictures.size(), jobs,
         [&](std::size_t p) {
@@ -91,41 +105,76 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
             } catch (const std::runtime_error& error) {
                 errors[p] = error.what();
             }
+            tried[p] = 1;
             ++decoded;
         },
-        tick);
+        tick, hooks.stop);
 
-    SweepOutcome outcome;
     std::vector<std::size_t> readable;
+    std::vector<std::size_t> readableIndex(pictures.size(), 0);
+    std::size_t skipped = 0;
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         if (decodedPictures[p]) {
+            readableIndex[p] = readable.size();
             readable.push_back(p);
-        } else {
-            outcome.skipped.push_back(errors[p]);
+        } else if (tried[p]) {
+            ++skipped;
         }
     }
-    skippedCount = outcome.skipped.size();
+    skippedCount = skipped;
     readableCount = readable.size();
+    if (hooks.pictureSkipped) {
+        for (std::size_t p = 0; p < pictures.size(); ++p) {
+            if (tried[p] && !decodedPictures[p]) hooks.pictureSkipped(p, errors[p]);
+        }
+    }
 
     // Then one task per picture and setting, each writing only its own row.
-    outcome.rows.resize(readable.size() * grid.size());
+    std::vector<SweepRow> rows(readable.size() * grid.size());
     std::vector<std::atomic<std::size_t>> remaining(readable.size());
     for (auto& left : remaining) left = grid.size();
+    std::mutex hookMutex;
     parallelFor(
-        outcome.rows.size(), jobs,
+        rows.size(), jobs,
         [&](std::size_t i) {
             const std::size_t r = i / grid.size();
             const std::size_t p = readable[r];
-            SweepRow& row = outcome.rows[i];
+            SweepRow& row = rows[i];
             row.pictureIndex = p;
             row.picture = pictures[p];
             row.setting = grid[i % grid.size()];
             row.measures = measureSetting(*decodedPictures[p], row.setting);
             ++settingsDone;
-            if (--remaining[r] == 0) ++picturesDone;
+            if (--remaining[r] == 0) {
+                ++picturesDone;
+                if (hooks.pictureDone) {
+                    const auto first = rows.begin() + std::ptrdiff_t(r * grid.size());
+                    const std::vector<SweepRow> own(first, first + std::ptrdiff_t(grid.size()));
+                    const std::lock_guard lock(hookMutex);
+                    hooks.pictureDone(own);
+                }
+            }
         },
-        tick);
+        tick, hooks.stop);
     tick();
+
+    // The table up to the first picture not finished: all of it unless stopped.
+    SweepOutcome outcome;
+    outcome.stopped = hooks.stop != nullptr && hooks.stop->load();
+    std::size_t rowCount = 0;
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        if (!tried[p]) break;
+        if (decodedPictures[p]) {
+            if (remaining[readableIndex[p]] != 0) break;
+            rowCount += grid.size();
+        } else {
+            outcome.skipped.push_back(errors[p]);
+        }
+        ++outcome.picturesDone;
+    }
+    if (outcome.picturesDone == pictures.size()) outcome.stopped = false;
+    rows.resize(rowCount);
+    outcome.rows = std::move(rows);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "codec/rebuild_quality.h"
 #include "colour/picture.h"
 #include "frontend/file_figures.h"
+#include "frontend/folder_files.h"
 #include "frontend/sweep_options.h"
 
 namespace wavebench {
@@ -38,6 +40,10 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
 // Throws UsageError for a name that does not exist, an unreadable folder, or a folder
 // without such files.
 std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs);
+// The same, with the entries of those folders that are left out by kind (a named pipe, a
+// link in a loop ...), each named as the folder joined to its name.
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs,
+                                       std::vector<LeftOutEntry>& leftOut);
 
 struct SweepProgress {
     std::size_t pictures = 0, picturesRead = 0, picturesDone = 0, skipped = 0;
@@ -48,6 +54,24 @@ struct SweepProgress {
 struct SweepOutcome {
     std::vector<SweepRow> rows;        // picture by picture, each in grid order
     std::vector<std::string> skipped;  // one message per unreadable picture, in order
+    // Stopped before the end: the rows and messages are then those of the first
+    // picturesDone pictures (skipped ones included), the part of the whole table that is
+    // final, in its final order.
+    bool stopped = false;
+    std::size_t picturesDone = 0;
+};
+
+// What a caller may add to a sweep.
+struct SweepHooks {
+    // Once set (from any thread, a signal handler included), no cycle starts; those
+    // running end, so the sweep stops within one cycle's time.
+    const std::atomic<bool>* stop = nullptr;
+    // Called with a picture's rows, in grid order, as soon as they are all done: on the
+    // worker thread that finished the last of them, one call at a time.
+    std::function<void(const std::vector<SweepRow>&)> pictureDone;
+    // Called on the calling thread, once all pictures are decoded and before any cycle,
+    // for each picture that could not be read: its position in the list and the message.
+    std::function<void(std::size_t, const std::string&)> pictureSkipped;
 };
 
 // Decodes a picture file as the source pane shows it; throws std::runtime_error (the twin
@@ -61,6 +85,7 @@ using PictureDecoder = std::function<Picture(const std::string& path)>;
 SweepOutcome runSweep(const std::vector<std::string>& pictures,
                       const std::vector<SweepSetting>& grid, unsigned jobs,
                       const PictureDecoder& decode,
-                      const std::function<void(const SweepProgress&)>& progress = {});
+                      const std::function<void(const SweepProgress&)>& progress = {},
+                      const SweepHooks& hooks = {});
 
 }  // namespace wavebench

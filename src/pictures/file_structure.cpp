@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include <zlib.h>
 
 namespace wavebench {
 
@@ -19,40 +22,6 @@ unsigned littleEndian16(QByteArrayView file, qsizetype at) {
 
 }  // namespace
 
-// Segments are skipped by their lengths, so an embedded thumbnail (with its own end marker)
-// inside APP1 does not count, and whatever a camera appends after the end does not matter.
-//
-//   FFD8 | FFxx len segment ... | FFDA len header, entropy data (FF00, FFD0-D7 inside) |
-//   ... more segments and scans (progressive) ... | FFD9
-bool jpegIsComplete(QByteArrayView file) {
-    const auto data = reinterpret_cast<const std::uint8_t*>(file.data());
-    const qsizetype size = file.size();
-    qsizetype at = 2;  // past FFD8
-    while (true) {
-        // libjpeg tolerates stray bytes before a marker, so skip them as it does.
-        while (at < size && data[at] != 0xFF) ++at;
-        while (at < size && data[at] == 0xFF) ++at;
-        if (at >= size) return false;
-        const std::uint8_t marker = data[at++];
-        if (marker == 0xD9) return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-        if (at + 2 > size) return false;
-        const qsizetype length = (qsizetype(data[at]) << 8) | data[at + 1];
-        if (length < 2) return false;
-        at += length;
-        if (marker != 0xDA) continue;
-        // Entropy-coded data runs to the next marker that is neither a stuffed FF00 nor a
-        // restart marker.
-        while (at + 1 < size) {
-            if (data[at] == 0xFF && data[at + 1] != 0x00 &&
-                !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)) {
-                break;
-            }
-            ++at;
-        }
-    }
-}
-
 //   signature (8) | length (4) type (4) data (length) CRC (4) | ... | 0 "IEND" CRC
 bool pngIsComplete(QIODevice& file) {
     const qint64 size = file.size();
@@ -64,6 +33,35 @@ bool pngIsComplete(QIODevice& file) {
         const std::uint32_t length = bigEndian32(chunk, 0);
         if (length > 0x7FFFFFFFu) return false;  // the most a chunk may hold
         if (std::memcmp(head + 4, "IEND", 4) == 0) return at + 12 <= size;
+        at += 12 + qint64(length);
+    }
+    return false;
+}
+
+// A critical chunk's type starts with a capital letter (IHDR, PLTE, IDAT, IEND). Read in
+// pieces, so a PNG of a gigabyte never sits in memory whole.
+bool pngCriticalChunksIntact(QIODevice& file) {
+    const qint64 size = file.size();
+    std::vector<char> piece(1 << 16);
+    qint64 at = 8;
+    while (at + 12 <= size) {
+        char head[8];
+        if (!file.seek(at) || file.read(head, 8) != 8) return false;
+        const std::uint32_t length = bigEndian32(QByteArrayView(head, 8), 0);
+        if (length > 0x7FFFFFFFu || at + 12 + qint64(length) > size) return false;
+        if ((head[4] & 0x20) == 0) {
+            uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head + 4), 4);
+            for (qint64 left = length; left > 0;) {
+                const qint64 want = qMin<qint64>(left, qint64(piece.size()));
+                if (file.read(piece.data(), want) != want) return false;
+                crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), uInt(want));
+                left -= want;
+            }
+            char stored[4];
+            if (file.read(stored, 4) != 4) return false;
+            if (bigEndian32(QByteArrayView(stored, 4), 0) != std::uint32_t(crc)) return false;
+        }
+        if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
         at += 12 + qint64(length);
     }
     return false;

@@ -10,12 +10,15 @@ namespace wavebench {
 // runs to the end its own structure promises. A decoder asked only for the corner never
 // reaches the end, and some decoders stop at a cut without a word.
 
-// The marker structure reaches the end-of-image marker of the main picture.
-bool jpegIsComplete(QByteArrayView file);
-
 // The chunk structure reaches IEND. Only the chunk lengths are read, by seeking from one to
 // the next, so a PNG of a gigabyte is checked without bringing it into memory.
 bool pngIsComplete(QIODevice& file);
+
+// Every critical chunk up to IEND holds the CRC of its bytes. The corner reader stops after
+// the rows it needs, so without this a damaged IDAT below them would go unseen; libpng
+// itself refuses a critical chunk whose CRC is wrong (an ancillary one it only warns about,
+// and goes on).
+bool pngCriticalChunksIntact(QIODevice& file);
 
 // The first picture's data runs to its terminating empty block.
 bool gifIsComplete(QByteArrayView file);

@@ -21,6 +21,7 @@
 #include "colour/pane.h"
 #include "pictures/file_structure.h"
 #include "pictures/image_bridge.h"
+#include "pictures/jpeg_check.h"
 #include "pictures/png_corner.h"
 
 namespace wavebench {
@@ -84,6 +85,9 @@ class OpenedFile {
         struct stat info {};
         // stat follows links: a link to a picture is the picture.
         if (::stat(path.c_str(), &info) != 0) {
+            if (errno == ELOOP)
+                fail(PictureLoadReason::Missing, path,
+                     QStringLiteral("the link leads round in a loop, to no file"));
             struct stat link {};
             const bool dangling = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
             fail(PictureLoadReason::Missing, path,
@@ -271,14 +275,10 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
                   QSize size) {
     const std::string& path = file.path();
     // A decoder asked only for the top rows never reaches the end of a JPEG, and libjpeg
-    // pads missing data with grey rather than failing.
-    if (format == "jpeg" && !jpegIsComplete(bytes)) {
-        fail(PictureLoadReason::Damaged, path,
-             QStringLiteral("the JPEG data is truncated (no end-of-image marker)"));
-    }
-    // The PNG corner reader stops after the rows it needs, so it would never see a cut below.
-    if (format == "png" && !pngIsComplete(*file.device())) {
-        failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
+    // shows missing or broken data as grey with no more than a warning.
+    if (format == "jpeg") {
+        if (const JpegCheck check = checkJpegData(bytes); check.damage != JpegCheck::Damage::None)
+            fail(PictureLoadReason::Damaged, path, check.detail);
     }
     // Qt's GIF reader shows the picture's own background colour where the data ran out.
     if (format == "gif" && !gifIsComplete(bytes))
@@ -323,6 +323,15 @@ Picture loadPictureFile(const std::string& path) {
     if (format == "icns") {
         fail(PictureLoadReason::NotAPicture, path,
              QStringLiteral("ICNS icon files are not read (their sizes cannot be trusted)"));
+    }
+    // Before Qt's PNG reader reads the header: its libpng prints its errors (a damaged
+    // IHDR's "CRC error") on stderr, ahead of the message naming the file. The PNG corner
+    // reader stops after the rows it needs, so it would never see a cut below them either.
+    if (format == "png" && !pngIsComplete(*file.device())) {
+        failCut(path, QStringLiteral("the PNG data ends before its IEND chunk"));
+    }
+    if (format == "png" && !pngCriticalChunksIntact(*file.device())) {
+        failCut(path, QStringLiteral("the PNG data is corrupt (a chunk fails its CRC)"));
     }
     const QSize fullSize = reader.size();
     requireWhole(file, format, bytes.view(), fullSize);

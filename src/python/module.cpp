@@ -683,7 +683,9 @@ wrong type. A refused call changes nothing.)";
         py::arg("jobs") = py::none(), py::arg("codecs") = py::none(),
         "sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
         "thresholds_cb=None, counts=None, jobs=None, codecs=None)\n--\n\n"
-        "The sweep on this machine; wavebench.sweep() takes the same keywords and client=.");
+        "The sweep on this machine; wavebench.sweep() takes the same keywords and client=.\n"
+        "Ctrl-C stops it within a cycle's time with KeyboardInterrupt; its `rows` holds the\n"
+        "rows finished so far, whole pictures from the first on.");
     m.def("sweep_plan", &sweepPlan, py::arg("pictures"), py::kw_only(),
           py::arg("thresholds") = py::none(), py::arg("thresholds_cr") = py::none(),
           py::arg("thresholds_y") = py::none(), py::arg("thresholds_cb") = py::none(),

@@ -1,7 +1,13 @@
 #include "python/sweep.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -88,6 +94,82 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, F
     return dict;
 }
 
+namespace {
+
+py::list rowDicts(const SweepOutcome& outcome, FigureSet set) {
+    const std::vector<std::string> columns = sweepColumnNames(set);
+    py::list rows;
+    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns, set));
+    return rows;
+}
+
+// The sweep on a thread of its own, with Python's lock released, while this thread looks
+// for signals twenty times a second: Python runs its signal handlers only on
+// the main thread, between its own instructions, and a call into C++ that never returns to
+// it would hold Ctrl-C until the end. When a handler raises (KeyboardInterrupt, or what a
+// handler of the caller's own raises), the sweep is stopped, its running cycles end, and
+// the exception goes on with the rows finished so far, in their final order, as its
+// `rows`.
+SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<SweepSetting>& grid,
+                              unsigned threads) {
+    std::atomic<bool> stop{false};
+    SweepOutcome outcome;
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool interrupted = false;
+    {
+        py::gil_scoped_release unlocked;
+        std::thread worker([&] {
+            try {
+                const std::vector<std::string> files = sweepPictures(options.inputs);
+                SweepHooks hooks;
+                hooks.stop = &stop;
+                outcome = runSweep(files, grid, threads, loadPictureFile, {}, hooks);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::lock_guard lock(mutex);
+            done = true;
+            ended.notify_one();
+        });
+        std::unique_lock lock(mutex);
+        while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            if (interrupted) continue;
+            lock.unlock();
+            {
+                py::gil_scoped_acquire locked;
+                // The handler's exception stays set until the sweep has stopped.
+                if (PyErr_CheckSignals() != 0) interrupted = true;
+            }
+            if (interrupted) stop = true;
+            lock.lock();
+        }
+        lock.unlock();
+        worker.join();
+    }
+    if (interrupted) {
+        PyObject* type = nullptr;
+        PyObject* value = nullptr;
+        PyObject* traceback = nullptr;
+        PyErr_Fetch(&type, &value, &traceback);
+        PyErr_NormalizeException(&type, &value, &traceback);
+        if (value != nullptr) {
+            const py::list rows =
+                failure ? py::list() : rowDicts(outcome, sweepFigureSet(options));
+            // An exception that takes no attributes still goes on, without the rows.
+            if (PyObject_SetAttrString(value, "rows", rows.ptr()) != 0) PyErr_Clear();
+        }
+        PyErr_Restore(type, value, traceback);
+        throw py::error_already_set();
+    }
+    if (failure) std::rethrow_exception(failure);
+    return outcome;
+}
+
+}  // namespace
+
 SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                             py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
                             py::handle jobs, py::handle codecs) {
@@ -122,22 +204,12 @@ py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholds
                                                 thresholdsCb, counts, jobs, codecs);
     const std::vector<SweepSetting> grid = sweepGrid(options);
     const unsigned threads = sweepThreads(options);
-    SweepOutcome outcome;
-    {
-        py::gil_scoped_release unlocked;
-        const std::vector<std::string> files = sweepPictures(options.inputs);
-        outcome = runSweep(files, grid, threads, loadPictureFile);
-    }
-
+    const SweepOutcome outcome = runInterruptibly(options, grid, threads);
     const py::object warn = py::module_::import("warnings").attr("warn");
     for (const std::string& message : outcome.skipped) {
         warn(textOf("skipped: " + message), skippedWarning);
     }
-    const FigureSet set = sweepFigureSet(options);
-    const std::vector<std::string> columns = sweepColumnNames(set);
-    py::list rows;
-    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns, set));
-    return rows;
+    return rowDicts(outcome, sweepFigureSet(options));
 }
 
 }  // namespace wavebench::python

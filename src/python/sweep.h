@@ -19,7 +19,8 @@ namespace wavebench::python {
 // names; each unreadable picture gives a SkippedPictureWarning with the twin's message
 // and no rows. codecs is the twin's --codecs as a text or a list of names; with it the
 // rows have the real files' figures and codec and setting too, and another codec's
-// thresholds and counts are None.
+// thresholds and counts are None. A signal handler that raises (Ctrl-C's KeyboardInterrupt)
+// stops the sweep; the exception carries the rows finished so far as its `rows`.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,

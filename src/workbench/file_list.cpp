@@ -23,6 +23,9 @@ constexpr int kNameBytesRole = Qt::UserRole;
 constexpr int kPageRows = 10;
 // One notch of a mouse wheel in QWheelEvent::angleDelta, eighths of a degree.
 constexpr int kWheelNotch = 120;
+// How long the list waits after a change of the folder before reading it: short enough to
+// seem at once, long enough to take a burst of changes in one reading.
+constexpr int kSettleMs = 50;
 
 // Every row exactly as tall and as wide as the viewport. The one row shown is then the
 // whole view, with no sliver of the next row to click on, and a long name is elided by
@@ -67,6 +70,7 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
     // The selection, not the current item: tabbing into the list makes an item current
     // without selecting it, and that is no Click.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        gone_.clear();
         const QString name = fileName();
         if (!name.isEmpty()) emit fileClicked(name);
     });
@@ -80,7 +84,13 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
 
     // "." rather than the path, which need not be valid UTF-8 either.
     watcher_.addPath(QStringLiteral("."));
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileList::refresh);
+    // The first change of a burst starts the wait; those within it add nothing.
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, &FileList::refresh);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!settle_.isActive()) settle_.start();
+    });
 }
 
 QString FileList::fileName() const {
@@ -93,11 +103,18 @@ QByteArray FileList::fileNameBytes() const {
     return selected.isEmpty() ? QByteArray() : selected.first()->data(kNameBytesRole).toByteArray();
 }
 
+QByteArray FileList::pickedFileBytes() const {
+    const QByteArray selected = fileNameBytes();
+    return selected.isEmpty() ? gone_ : selected;
+}
+
+QString FileList::pickedFileName() const {
+    return fileNameBytes().isEmpty() ? QString::fromUtf8(gone_) : fileName();
+}
+
 void FileList::refresh() {
-    QList<QByteArray> shown;
-    for (int i = 0; i < count(); ++i) shown << item(i)->data(kNameBytesRole).toByteArray();
-    const QList<QByteArray> names = listedNames();
-    if (names != shown) fill(names);
+    settle_.stop();
+    fill(listedNames());
 }
 
 // By the rule the sweep's folders use too, and as bytes: QDir hands out names as text and
@@ -111,6 +128,16 @@ QList<QByteArray> FileList::listedNames() const {
     return names;
 }
 
+// The view would hand the selection of a removed item on to its neighbour, as if the user
+// had picked that one.
+void FileList::takeOut(int row) {
+    if (item(row)->isSelected()) selectionModel()->clear();
+    delete takeItem(row);
+}
+
+// Both lists are sorted by the bytes of the names, so one walk through them finds what
+// left and what came: only those items are taken out or made, and the selected item, if
+// its file is still there, is the same item as before.
 void FileList::fill(const QList<QByteArray>& names) {
     const QByteArray selected = fileNameBytes();
     const QListWidgetItem* top = itemAt(0, 0);
@@ -118,24 +145,45 @@ void FileList::fill(const QList<QByteArray>& names) {
         top != nullptr ? top->data(kNameBytesRole).toByteArray() : QByteArray();
 
     refilling_ = true;
+    bool changed = false;
     {
         // Keeping the selection is no new Click.
         const QSignalBlocker quiet(this);
-        clear();
+        int row = 0;
         for (const QByteArray& name : names) {
-            auto* item = new QListWidgetItem(QString::fromUtf8(name), this);
-            item->setData(kNameBytesRole, name);
-            item->setToolTip(visibleControls(item->text()));
+            while (row < count() && item(row)->data(kNameBytesRole).toByteArray() < name) {
+                takeOut(row);
+                changed = true;
+            }
+            if (row < count() && item(row)->data(kNameBytesRole).toByteArray() == name) {
+                ++row;
+                continue;
+            }
+            auto* made = new QListWidgetItem(QString::fromUtf8(name));
+            made->setData(kNameBytesRole, name);
+            made->setToolTip(visibleControls(made->text()));
+            insertItem(row++, made);
+            changed = true;
         }
-        if (const qsizetype at = names.indexOf(selected); !selected.isEmpty() && at >= 0) {
-            setCurrentRow(static_cast<int>(at));
-            scrollToItem(item(static_cast<int>(at)), QAbstractItemView::PositionAtTop);
-        } else if (const qsizetype shownAt = names.indexOf(shownTop); shownAt >= 0) {
-            scrollToItem(item(static_cast<int>(shownAt)), QAbstractItemView::PositionAtTop);
+        while (count() > row) {
+            takeOut(row);
+            changed = true;
+        }
+        if (changed) {
+            const QList<QListWidgetItem*> still = selectedItems();
+            if (!still.isEmpty()) {
+                setCurrentItem(still.first());
+                scrollToItem(still.first(), QAbstractItemView::PositionAtTop);
+            } else if (const qsizetype shownAt = names.indexOf(shownTop); shownAt >= 0) {
+                scrollToItem(item(static_cast<int>(shownAt)), QAbstractItemView::PositionAtTop);
+            }
         }
     }
     refilling_ = false;
-    if (!selected.isEmpty() && selectedItems().isEmpty()) emit selectedFileGone();
+    if (!selected.isEmpty() && selectedItems().isEmpty()) {
+        gone_ = selected;
+        emit selectedFileGone();
+    }
 }
 
 void FileList::moveSelection(int rows) {

@@ -4,6 +4,7 @@
 #include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QString>
+#include <QTimer>
 
 namespace wavebench {
 
@@ -26,7 +27,15 @@ class FileList : public QListWidget {
     // The same name as the file system holds it, for loadPictureFile.
     QByteArray fileNameBytes() const;
 
-    // Reads the directory again; done by itself whenever the directory changes.
+    // The file the user picked last: the selected one, or the one whose file left the
+    // directory while selected, until another is picked or the selection is taken away;
+    // empty when neither. A load then names the file that went, not the fallback.
+    QByteArray pickedFileBytes() const;
+    QString pickedFileName() const;
+
+    // Reads the directory again and brings the list in line, item by item, keeping the
+    // selection; done by itself, a burst of changes at a time, whenever the directory
+    // changes.
     void refresh();
 
   signals:
@@ -43,10 +52,13 @@ class FileList : public QListWidget {
 
   private:
     void fill(const QList<QByteArray>& names);
+    void takeOut(int row);
     QList<QByteArray> listedNames() const;
     void moveSelection(int rows);
 
     QFileSystemWatcher watcher_;
+    QTimer settle_;    // a burst of changes (a copy of many files) reads the folder once
+    QByteArray gone_;  // the selected file's name after its file left, until a new pick
     bool refilling_ = false;
     int wheelAngle_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include "frontend/cycle_notes.h"
 #include "frontend/form1_layout.h"
 #include "frontend/npy_writer.h"
+#include "frontend/whole_file.h"
 #include "pictures/picture_loader.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
@@ -286,7 +288,8 @@ void Form1::showLoadCaption(const QString& prefix, const QString& name) {
 }
 
 void Form1::loadPicture() {
-    const QByteArray selected = file1_->fileNameBytes();
+    // A picked file that left the folder is still the one the user asked for.
+    const QByteArray selected = file1_->pickedFileBytes();
     const bool fallback = selected.isEmpty();
     try {
         showPicture(bench_, loadPictureFile(fallback ? std::string(kFallbackPicturePath)
@@ -294,7 +297,7 @@ void Form1::loadPicture() {
     } catch (const PictureLoadError& error) {
         // The source pane keeps what it showed; only the user is told, in the window's
         // words rather than the loader's English ones.
-        const QString name = fallback ? text(kFallbackPicturePath) : file1_->fileName();
+        const QString name = fallback ? text(kFallbackPicturePath) : file1_->pickedFileName();
         notifyLoadFailure_(loadFailureText(error.reason(), name, fallback));
         return;
     }
@@ -546,7 +549,9 @@ void Form1::tell(const QString& message) {
 bool Form1::savePanePng(PaneId id, const QString& path) {
     // The view's image is what the pane shows, one pixel a pane pixel, 8 bits a colour:
     // PNG keeps it exactly.
-    if (!panes_[static_cast<std::size_t>(id)]->image().save(path, "PNG")) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !panes_[static_cast<std::size_t>(id)]->image().save(&file, "PNG") || !file.commit()) {
         tell(tr("Не удалось сохранить панель %1 в файл «%2».").arg(latin(paneName(id)), path));
         return false;
     }
@@ -555,8 +560,9 @@ bool Form1::savePanePng(PaneId id, const QString& path) {
 
 bool Form1::savePlaneNpy(Channel channel, const QString& path) {
     const Plane& plane = bench_.wave(channel);
-    if (!writeNpyFloat32(QFile::encodeName(path).toStdString(), plane.data(), Plane::kSide,
-                         Plane::kSide)) {
+    // Written whole or not at all, as the twin writes its files.
+    if (writeFileWhole(QFile::encodeName(path).toStdString(),
+                       npyFloat32(plane.data(), Plane::kSide, Plane::kSide))) {
         tell(tr("Не удалось сохранить плоскость %1 в файл «%2».")
                  .arg(QStringLiteral("Wave") + latin(channelName(channel)), path));
         return false;

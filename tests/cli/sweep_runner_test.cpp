@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,58 @@ TEST(SweepDecoderTest, RefusalSkipsFaultPropagates) {
         EXPECT_TRUE(std::isinf(outcome.rows[2].measures.psnr.overall));
         EXPECT_THROW(runSweep({"dark", "fault"}, grid, jobs, decode), std::logic_error);
     }
+}
+
+// A stopped sweep gives the part of the table that is final: whole pictures from the first
+// on, skipped ones among them, up to the first picture not finished.
+TEST(SweepStopTest, GivesTheFinishedPicturesInOrder) {
+    const std::vector<SweepSetting> grid = {{{0, 0, 0}, {4, 5, 4}}, {{8, 8, 8}, {1, 2, 3}}};
+    const PictureDecoder decode = [](const std::string& path) -> Picture {
+        if (path == "refused") throw std::runtime_error("\"refused\": not a picture");
+        return uniform(static_cast<int>(path.size()) * 20);
+    };
+    const std::vector<std::string> pictures = {"a", "refused", "bb", "ccc", "dddd"};
+    const SweepOutcome whole = runSweep(pictures, grid, 1, decode);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(whole.picturesDone, pictures.size());
+
+    // One thread, stopped by the hook once the second readable picture is done.
+    std::atomic<bool> stop{false};
+    std::vector<std::string> journal;
+    std::vector<std::size_t> skipped;
+    SweepHooks hooks;
+    hooks.stop = &stop;
+    hooks.pictureDone = [&](const std::vector<SweepRow>& rows) {
+        ASSERT_EQ(rows.size(), grid.size());
+        journal.push_back(rows.front().picture);
+        if (journal.size() == 2) stop = true;
+    };
+    hooks.pictureSkipped = [&](std::size_t index, const std::string& message) {
+        EXPECT_EQ(message, "\"refused\": not a picture");
+        skipped.push_back(index);
+    };
+    const SweepOutcome part = runSweep(pictures, grid, 1, decode, {}, hooks);
+    EXPECT_TRUE(part.stopped);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "bb"}));
+    EXPECT_EQ(skipped, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(part.picturesDone, 3u);  // a, refused, bb
+    EXPECT_EQ(part.skipped, whole.skipped);
+    ASSERT_EQ(part.rows.size(), 2 * grid.size());
+    for (std::size_t i = 0; i < part.rows.size(); ++i) {
+        EXPECT_EQ(part.rows[i].picture, whole.rows[i].picture);
+        EXPECT_EQ(part.rows[i].setting, whole.rows[i].setting);
+        EXPECT_EQ(part.rows[i].measures.psnr.overall, whole.rows[i].measures.psnr.overall);
+    }
+
+    // Stopped before it began: nothing is final.
+    stop = true;
+    SweepHooks stopOnly;
+    stopOnly.stop = &stop;
+    const SweepOutcome none = runSweep(pictures, grid, 3, decode, {}, stopOnly);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_EQ(none.picturesDone, 0u);
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_TRUE(none.skipped.empty());
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class Form1UsabilityTest : public QObject {
     void returnOnAButton();
     void enterInTheList();
     void folderChangesShowUp();
+    void pickedFileThatWent();
     void nameThatIsNoUtf8();
     void messageForEachReason_data();
     void messageForEachReason();
@@ -390,6 +391,43 @@ void Form1UsabilityTest::folderChangesShowUp() {
     QCOMPARE(button("Command1")->text(), kLoad);
     QVERIFY(button("Command1")->toolTip().isEmpty());
     QVERIFY(button("Command1")->isEnabled());
+}
+
+// A burst of new files changes the list item by item: the selected item stays the same
+// one. When the picked file goes, a load names it, not the fallback, until another pick.
+void Form1UsabilityTest::pickedFileThatWent() {
+    open({"a.png", "m.png"});
+    constexpr int kFollowWait = 5000;  // ms, for a loaded test machine
+    FileList* list = file1();
+    select(QStringLiteral("m.png"));
+    const QListWidgetItem* picked = list->selectedItems().value(0);
+    QVERIFY(picked != nullptr);
+    QSignalSpy clicks(list, &FileList::fileClicked);
+    for (int i = 0; i < 20; ++i)
+        writeFile(QStringLiteral("n%1.png").arg(i, 2, 10, QChar(u'0')).toUtf8(), pictureBytes(i));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 22, kFollowWait);
+    QCOMPARE(list->selectedItems().value(0), picked);
+    QCOMPARE(list->fileName(), QStringLiteral("m.png"));
+    QCOMPARE(clicks.count(), 0);
+
+    QVERIFY(QFile::remove("m.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 21, kFollowWait);
+    QCOMPARE(list->fileName(), QString());
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(failures_.size(), 1);
+    QCOMPARE(failures_.first(),
+             QStringLiteral("Не удалось загрузить файл «m.png». Такого файла нет."));
+    QVERIFY(window_->workbench().panes[PaneId::Picture1] == Workbench().panes[PaneId::Picture1]);
+
+    // Picking another file and taking the selection away again leaves the fallback.
+    select(QStringLiteral("a.png"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(0)).center());
+    QCOMPARE(list->pickedFileBytes(), QByteArray());
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(failures_.size(), 2);
+    QVERIFY2(failures_.last().startsWith(QStringLiteral("Файл в списке не выбран")),
+             qPrintable(failures_.last()));
 }
 
 void Form1UsabilityTest::nameThatIsNoUtf8() {

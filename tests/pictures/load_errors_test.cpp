@@ -78,6 +78,12 @@ const ErrorCase kErrorCases[] = {
     {"BrokenLink", "dangling.jpg",
      [](const FixtureDir& d, const QString& f) { QFile::link(d.path("nowhere.jpg"), f); },
      "the link points to a file that does not exist", PictureLoadReason::Missing},
+    {"LinkLoop", "loop.jpg",
+     [](const FixtureDir& d, const QString& f) {
+         QFile::link(d.path("other.jpg"), f);
+         QFile::link(f, d.path("other.jpg"));
+     },
+     "the link leads round in a loop", PictureLoadReason::Missing},
     {"TextInAJpg", "notes.jpg",
      [](const FixtureDir& d, const QString& f) {
          writeBytes(d, f, "These are notes, not a picture.\n");
@@ -95,6 +101,15 @@ const ErrorCase kErrorCases[] = {
          writeBytes(d, f, png.left(png.size() - 12));  // without the IEND chunk
      },
      "damaged or incomplete", PictureLoadReason::Damaged},
+    // Rows below the corner damaged: the corner reader never decodes them, the CRC tells.
+    {"PngDamagedBelowTheCorner", "scratched.png",
+     [](const FixtureDir& d, const QString& f) {
+         QByteArray png = test::encode(test::patterned(160, 400), "png");
+         const qsizetype iend = png.lastIndexOf("IEND");
+         for (qsizetype i = iend - 40; i < iend - 20; ++i) png[i] = char(png[i] ^ 0x5A);
+         writeBytes(d, f, png);
+     },
+     "the PNG data is corrupt (a chunk fails its CRC)", PictureLoadReason::Damaged},
     {"TruncatedJpeg", "cut.jpg",
      [](const FixtureDir& d, const QString& f) {
          const QByteArray jpeg = photoJpeg();

@@ -5,6 +5,7 @@ import math
 import os
 import pickle
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -208,3 +209,33 @@ def test_pandas_reads_sweep_csv_exactly(tmp_path):
     assert [[pickle.dumps(value) for value in row.values()] for row in read] == cells
     figures = [value for row in rows for value in row.values() if isinstance(value, float)]
     assert any(math.isnan(v) for v in figures) and any(math.isinf(v) for v in figures)
+
+
+def test_ctrl_c_stops_the_sweep_with_the_rows_so_far(tmp_path):
+    # 60 pictures x 100 thresholds: some ten seconds of work on two threads.
+    for index in range(60):
+        shutil.copy(SAMPLES / "colours.jpg", tmp_path / f"p{index:02}.jpg")
+    thresholds = list(range(100))
+    fired = []
+
+    def ctrl_c():
+        fired.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(1.0, ctrl_c)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt) as caught:
+            wavebench.sweep(tmp_path, thresholds=thresholds, jobs=2)
+        stopped = time.monotonic()
+    finally:
+        timer.cancel()
+    # Long before the sweep's end (a generous bound against a loaded machine; the latency
+    # itself is measured apart, not in a test).
+    assert fired and stopped - fired[0] < 3.0
+    rows = caught.value.rows
+    assert 0 < len(rows) < 60 * len(thresholds)
+    assert len(rows) % len(thresholds) == 0  # whole pictures only, from the first on
+    names = [f"p{index:02}.jpg" for index in range(len(rows) // len(thresholds))]
+    assert rows == wavebench.sweep([tmp_path / name for name in names], thresholds=thresholds,
+                                   jobs=2)

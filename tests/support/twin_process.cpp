@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -34,7 +35,8 @@ std::vector<std::string> listing(const fs::path& dir) {
 }
 
 TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
-                const fs::path& scratch, const std::vector<std::string>& environment) {
+                const fs::path& scratch, const std::vector<std::string>& environment,
+                const fs::path& stdoutTo) {
     // posix_spawn rather than a shell, so every byte of an argument (a leading dash,
     // control characters, invalid UTF-8) reaches the twin exactly as given.
     std::vector<std::string> words{WAVEBENCH_CLI};
@@ -43,7 +45,8 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const std::string outPath = (scratch / "twin-stdout.txt").string();
+    const std::string outPath =
+        stdoutTo.empty() ? (scratch / "twin-stdout.txt").string() : stdoutTo.string();
     const std::string errPath = (scratch / "twin-stderr.txt").string();
     const std::string dir = workingDir.string();
     posix_spawn_file_actions_t actions;
@@ -70,11 +73,61 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
     wait4(pid, &raw, 0, &usage);
     TwinRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outPath);
     run.err = slurp(errPath);
     run.peakKiB = usage.ru_maxrss;
-    fs::remove(outPath);
+    if (stdoutTo.empty()) {
+        run.out = slurp(outPath);
+        fs::remove(outPath);
+    }
     fs::remove(errPath);
+    return run;
+}
+
+StartedTwin startTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
+                      const fs::path& scratch, const fs::path& stdinFrom) {
+    std::vector<std::string> words{WAVEBENCH_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    StartedTwin twin;
+    static int started = 0;
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++started);
+    twin.outPath = scratch / ("started-stdout-" + tag + ".txt");
+    twin.errPath = scratch / ("started-stderr-" + tag + ".txt");
+    const std::string dir = workingDir.string();
+    const std::string input = stdinFrom.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, twin.outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, twin.errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> envp;
+    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + std::string(WAVEBENCH_CLI));
+    twin.pid = pid;
+    return twin;
+}
+
+TwinRun waitForTwin(const StartedTwin& twin) {
+    int raw = 0;
+    rusage usage{};
+    wait4(twin.pid, &raw, 0, &usage);
+    TwinRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(twin.outPath);
+    run.err = slurp(twin.errPath);
+    run.peakKiB = usage.ru_maxrss;
+    fs::remove(twin.outPath);
+    fs::remove(twin.errPath);
     return run;
 }
 

@@ -18,10 +18,23 @@ struct TwinRun {
 
 // Runs wavebench-cli with these raw arguments (bytes as given, nothing quoted) from the
 // folder `workingDir`; its output goes to files beside it, in `scratch`. `environment`
-// ("NAME=VALUE") is added to this process's own.
+// ("NAME=VALUE") is added to this process's own. `stdoutTo` sends standard output to that
+// file instead (such as /dev/full); `out` then stays empty.
 TwinRun runTwin(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
                 const std::filesystem::path& scratch,
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {},
+                const std::filesystem::path& stdoutTo = {});
+
+// The same, started and left running: for a test that signals the twin while it works.
+// `stdinFrom` names the file its standard input reads (none: this process's own).
+struct StartedTwin {
+    int pid = -1;
+    std::filesystem::path outPath, errPath;
+};
+StartedTwin startTwin(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingDir, const std::filesystem::path& scratch,
+                      const std::filesystem::path& stdinFrom = {});
+TwinRun waitForTwin(const StartedTwin& twin);
 
 std::string slurp(const std::filesystem::path& path);
 
