@@ -27,11 +27,11 @@ namespace hwy {
 
 namespace {
 
+#if HWY_ARCH_X86
 constexpr bool bit(std::uint32_t word, int n) {
     return ((word >> n) & 1u) != 0;
 }
 
-#if HWY_ARCH_X86
 // The targets as Highway defines them: each needs every feature of the ones below it
 // and its own, and the operating system must save the wider registers.
 std::int64_t detectedTargets() {

@@ -1,0 +1,84 @@
+// The analysis's row kernel for WebAssembly, as ycbcr_analysis_simd.cpp for Highway's
+// targets: the three channel sums in double precision in the written order, two pixels
+// to a vector of doubles, on four pixels at a time whose green and blue words are the
+// split's.
+#include "colour/lanes_wasm.h"
+#include "colour/ycbcr_analysis_row.h"
+
+namespace wavebench {
+
+namespace {
+
+// The rounded level held within +-32640 and made a grey word, as fittingGreyWord.
+v128_t fittingGreyWords(v128_t rounded) {
+    const v128_t level = wasm_i32x4_min(wasm_i32x4_max(rounded, wasm_i32x4_splat(-kGreyLevelLimit)),
+                                        wasm_i32x4_splat(kGreyLevelLimit));
+    return wasm_i32x4_mul(level, wasm_i32x4_splat(kGreyUnit));
+}
+
+v128_t times(double factor, v128_t level) {
+    return wasm_f64x2_mul(wasm_f64x2_splat(factor), level);
+}
+
+struct Sums {
+    v128_t cr, y, cb;
+};
+
+// The sums of two pixels.
+Sums sums(v128_t r, v128_t g, v128_t b) {
+    const v128_t half = wasm_f64x2_splat(128.0);
+    return {
+        wasm_f64x2_add(wasm_f64x2_sub(wasm_f64x2_sub(times(131.0 / 256, r), times(110.0 / 256, g)),
+                                      times(21.0 / 256, b)),
+                       half),
+        wasm_f64x2_add(wasm_f64x2_add(times(150.0 / 256, g), times(77.0 / 256, r)),
+                       times(29.0 / 256, b)),
+        wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_sub(times(-44.0 / 256, r), times(87.0 / 256, g)),
+                                      times(131.0 / 256, b)),
+                       half),
+    };
+}
+
+}  // namespace
+
+void analyseRow(const AnalysisRow& row, std::size_t count) {
+    wasm::forEachVector(
+        count,
+        [&](std::size_t x) {
+            const v128_t greenWord = wasm::load(row.green + x);
+            const v128_t blueWord = wasm::load(row.blue + x);
+            // Whole multiples of 256 and 65536 shift down exactly; anything else is rare and
+            // takes the division one pixel at a time.
+            if (wasm_v128_any_true(wasm_v128_or(wasm_v128_and(greenWord, wasm_i32x4_splat(255)),
+                                                wasm_v128_and(blueWord, wasm_i32x4_splat(65535)))))
+                [[unlikely]] {
+                scalar::analysePixels(row, x, x + wasm::kLanes);
+                return;
+            }
+            const v128_t red = wasm::load(row.red + x);
+            const v128_t green = wasm_i32x4_shr(greenWord, 8);
+            const v128_t blue = wasm_i32x4_shr(blueWord, 16);
+            const Sums low = sums(wasm::lowWordsAsDoubles(red), wasm::lowWordsAsDoubles(green),
+                                  wasm::lowWordsAsDoubles(blue));
+            const Sums high = sums(wasm::highWordsAsDoubles(red), wasm::highWordsAsDoubles(green),
+                                   wasm::highWordsAsDoubles(blue));
+            // One test for all six sums; the rare vector with a sum beyond 32 bits rounds
+            // lane by lane.
+            const v128_t roundable = wasm_v128_and(
+                wasm_v128_and(wasm_v128_and(wasm::roundable(low.cr), wasm::roundable(low.y)),
+                              wasm_v128_and(wasm::roundable(low.cb), wasm::roundable(high.cr))),
+                wasm_v128_and(wasm::roundable(high.y), wasm::roundable(high.cb)));
+            if (wasm::allTrue(roundable)) [[likely]] {
+                wasm::store(row.cr + x, fittingGreyWords(wasm::round32Inside(low.cr, high.cr)));
+                wasm::store(row.y + x, fittingGreyWords(wasm::round32Inside(low.y, high.y)));
+                wasm::store(row.cb + x, fittingGreyWords(wasm::round32Inside(low.cb, high.cb)));
+            } else {
+                wasm::store(row.cr + x, fittingGreyWords(wasm::round32Lanes(low.cr, high.cr)));
+                wasm::store(row.y + x, fittingGreyWords(wasm::round32Lanes(low.y, high.y)));
+                wasm::store(row.cb + x, fittingGreyWords(wasm::round32Lanes(low.cb, high.cb)));
+            }
+        },
+        [&](std::size_t x) { scalar::analysePixels(row, x, count); });
+}
+
+}  // namespace wavebench
