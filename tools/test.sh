@@ -33,9 +33,11 @@ for corpus in fuzz/corpus/*/; do
 done
 
 # The browser page: the core as WebAssembly (preset web) against the native twin built
-# above, first the module alone under node on random pictures, settings and command
-# sequences, then the page in headless Chromium on the lossless samples.
+# above, first the build's row kernels against the scalar reference under node, then the
+# module alone on random pictures, settings and command sequences, then the page in
+# headless Chromium on the lossless samples.
 bash tools/web.sh --build
+ctest --test-dir build-web --output-on-failure
 node tests/web/core_equality.js build-web/page/wavebench.js build/src/cli/wavebench-cli \
     build-web/core-equality 40
 /usr/bin/python3 tests/web/page_test.py --page build-web/page --twin build/src/cli/wavebench-cli
