@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "codec/plane.h"
 #include "colour/colour_word.h"
@@ -111,6 +112,33 @@ inline constexpr std::array<int, 16> kSides = {1,  2,   3,   7,   8,   16,  31, 
 
 inline int anySide(std::mt19937& random) {
     return kSides[std::uniform_int_distribution<std::size_t>(0, kSides.size() - 1)(random)];
+}
+
+// Red, green and blue rows as the split paints them (levels as words, green's times 256,
+// blue's times 65536), visit(red, green, blue) for each: every combination of the working
+// range's levels (a row of every red level for each green and blue), then levels at the
+// edges of the kernels' fast paths, 2^15, 2^16 and beyond, as far as a word holds them.
+template <typename Visit>
+void forEachSplitRow(Visit visit) {
+    std::vector<ColourWord> red, green, blue;
+    const auto row = [&](const auto& reds, std::int32_t g, std::int32_t b) {
+        red.assign(reds.begin(), reds.end());
+        green.assign(red.size(), g * 256);
+        blue.assign(red.size(), b * 65536);
+        visit(red, green, blue);
+    };
+    std::vector<std::int32_t> working;
+    for (std::int32_t level = kWorkingLow; level <= kWorkingHigh; ++level) working.push_back(level);
+    for (std::int32_t g : working) {
+        for (std::int32_t b : working) row(working, g, b);
+    }
+    constexpr std::array<std::int32_t, 18> kEdges = {
+        0,      1,     -1,     234,   255,    256,    32767,   -32768,  65535,
+        -65535, 65536, -65536, 65537, -65537, 131071, -131072, 8388607, -8388608};
+    constexpr std::array<std::int32_t, 6> kBlueEdges = {0, 1, -1, 255, 32767, -32768};
+    for (std::int32_t g : kEdges) {
+        for (std::int32_t b : kBlueEdges) row(kEdges, g, b);
+    }
 }
 
 }  // namespace wavebench::testing

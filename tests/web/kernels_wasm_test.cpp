@@ -22,6 +22,7 @@
 #include "colour/display_row.h"
 #include "colour/rgb_split.h"
 #include "colour/ycbcr_analysis.h"
+#include "colour/ycbcr_analysis_row.h"
 #include "colour/ycbcr_synthesis.h"
 #include "kernel_inputs.h"
 #include "test_support.h"
@@ -107,6 +108,26 @@ void colourStages() {
         scalar::UnYCbCr(slow);
         if (!samePanes(fast, slow, "rebuild, " + where)) return;
     }
+}
+
+// Every pixel a split can paint, and levels beyond, through the row kernel alone.
+void analysisOfSplitLevels() {
+    bool differed = false;  // the first difference is enough
+    forEachSplitRow([&](const std::vector<ColourWord>& red, const std::vector<ColourWord>& green,
+                        const std::vector<ColourWord>& blue) {
+        if (differed) return;
+        const std::size_t n = red.size();
+        std::vector<ColourWord> fast(3 * n), slow(3 * n);
+        analyseRow({red.data(), green.data(), blue.data(), fast.data(), fast.data() + n,
+                    fast.data() + 2 * n},
+                   n);
+        scalar::analysePixels({red.data(), green.data(), blue.data(), slow.data(), slow.data() + n,
+                               slow.data() + 2 * n},
+                              0, n);
+        differed = !agree(fast == slow, "analysis of split levels, green word " +
+                                            std::to_string(green[0]) + ", blue word " +
+                                            std::to_string(blue[0]));
+    });
 }
 
 void blockSteps() {
@@ -252,8 +273,11 @@ int main(int argc, char** argv) {
     std::printf("seed %u (replay with: node kernels_wasm_test.js %u)\n",
                 wavebench::testing::testSeed(), wavebench::testing::testSeed());
     const std::pair<const char*, void (*)()> kCases[] = {
-        {"colour stages", wavebench::colourStages},   {"block steps", wavebench::blockSteps},
-        {"multi-level", wavebench::multiLevel},       {"codec commands", wavebench::codecCommands},
+        {"colour stages", wavebench::colourStages},
+        {"analysis of split levels", wavebench::analysisOfSplitLevels},
+        {"block steps", wavebench::blockSteps},
+        {"multi-level", wavebench::multiLevel},
+        {"codec commands", wavebench::codecCommands},
         {"sample and display rows", wavebench::rows},
     };
     for (const auto& [name, run] : kCases) {
