@@ -24,6 +24,7 @@
 #include "colour/rgb_split.h"
 #include "colour/simd_target.h"
 #include "colour/ycbcr_analysis.h"
+#include "colour/ycbcr_analysis_row.h"
 #include "colour/ycbcr_synthesis.h"
 #include "hwy/targets.h"
 #include "kernel_inputs.h"
@@ -110,6 +111,24 @@ TEST_P(KernelTest, ColourStages) {
         scalar::UnYCbCr(slow);
         ASSERT_TRUE(samePanes(fast, slow)) << "rebuild";
     }
+}
+
+// Every pixel a split can paint, and levels beyond, through the row kernel alone.
+TEST_P(KernelTest, AnalysisOfSplitLevels) {
+    testing::forEachSplitRow([](const std::vector<ColourWord>& red,
+                                const std::vector<ColourWord>& green,
+                                const std::vector<ColourWord>& blue) {
+        if (::testing::Test::HasFatalFailure()) return;  // the first difference is enough
+        const std::size_t n = red.size();
+        std::vector<ColourWord> fast(3 * n), slow(3 * n);
+        analyseRow({red.data(), green.data(), blue.data(), fast.data(), fast.data() + n,
+                    fast.data() + 2 * n},
+                   n);
+        scalar::analysePixels({red.data(), green.data(), blue.data(), slow.data(), slow.data() + n,
+                               slow.data() + 2 * n},
+                              0, n);
+        ASSERT_EQ(fast, slow) << "green word " << green[0] << ", blue word " << blue[0];
+    });
 }
 
 TEST_P(KernelTest, BlockSteps) {
