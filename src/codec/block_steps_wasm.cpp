@@ -1,7 +1,8 @@
 // The block steps' row kernels for WebAssembly, as block_steps_simd.cpp for Highway's
 // targets: four blocks at a time, even and odd columns taken apart (or put together) by
 // shuffles, the sums in double precision in the written order on the two halves, each
-// value stored once in single precision, threshold and limits by compare-and-select.
+// value stored once in single precision, the differences in single precision (the same
+// bits, see difference), threshold and limits by compare-and-select.
 #include "codec/block_rows.h"
 #include "colour/lanes_wasm.h"
 
@@ -38,10 +39,12 @@ v128_t heldInWorkingRange(v128_t value) {
                            wasm_f32x4_splat(234.0f));
 }
 
-// average - value for both halves, stored once in single precision.
-v128_t difference(v128_t averageLow, v128_t averageHigh, v128_t value) {
-    return wasm::storedFloats(wasm_f64x2_sub(averageLow, lowFloatsAsDoubles(value)),
-                              wasm_f64x2_sub(averageHigh, highFloatsAsDoubles(value)));
+// average - value for floats, stored once in single precision. The scalar code subtracts
+// in double precision and rounds the difference to single; for one subtraction of two
+// floats that double rounding gives the correctly rounded single difference (53 >= 2 x 24
+// + 2 bits), so the single-precision subtraction has the same bits, four at once.
+v128_t difference(v128_t average, v128_t value) {
+    return wasm_f32x4_sub(average, value);
 }
 
 }  // namespace
@@ -64,15 +67,10 @@ void analyseBlockRow(const AnalysisBlockRow& row, float threshold, std::size_t b
                     lowFloatsAsDoubles(bottomLeft), lowFloatsAsDoubles(bottomRight)),
                 sum(highFloatsAsDoubles(topLeft), highFloatsAsDoubles(topRight),
                     highFloatsAsDoubles(bottomLeft), highFloatsAsDoubles(bottomRight)));
-            const v128_t averageLow = lowFloatsAsDoubles(average);
-            const v128_t averageHigh = highFloatsAsDoubles(average);
             wasm::store(row.average + i, average);
-            wasm::store(row.right + i,
-                        thresholded(difference(averageLow, averageHigh, bottomLeft), limit));
-            wasm::store(row.lower + i,
-                        thresholded(difference(averageLow, averageHigh, topRight), limit));
-            wasm::store(row.diagonal + i,
-                        thresholded(difference(averageLow, averageHigh, bottomRight), limit));
+            wasm::store(row.right + i, thresholded(difference(average, bottomLeft), limit));
+            wasm::store(row.lower + i, thresholded(difference(average, topRight), limit));
+            wasm::store(row.diagonal + i, thresholded(difference(average, bottomRight), limit));
         },
         [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }
@@ -88,16 +86,14 @@ void synthesiseBlockRow(const SynthesisBlockRow& row, std::size_t blocks) {
             const v128_t rightHand = wasm::load(row.right + i);
             const v128_t lower = wasm::load(row.lower + i);
             const v128_t diagonal = wasm::load(row.diagonal + i);
-            const v128_t averageLow = lowFloatsAsDoubles(average);
-            const v128_t averageHigh = highFloatsAsDoubles(average);
             const v128_t topLeft =
-                wasm::storedFloats(sum(lowFloatsAsDoubles(rightHand), averageLow,
+                wasm::storedFloats(sum(lowFloatsAsDoubles(rightHand), lowFloatsAsDoubles(average),
                                        lowFloatsAsDoubles(lower), lowFloatsAsDoubles(diagonal)),
-                                   sum(highFloatsAsDoubles(rightHand), averageHigh,
+                                   sum(highFloatsAsDoubles(rightHand), highFloatsAsDoubles(average),
                                        highFloatsAsDoubles(lower), highFloatsAsDoubles(diagonal)));
-            const v128_t topRight = difference(averageLow, averageHigh, lower);
-            const v128_t bottomLeft = difference(averageLow, averageHigh, rightHand);
-            const v128_t bottomRight = difference(averageLow, averageHigh, diagonal);
+            const v128_t topRight = difference(average, lower);
+            const v128_t bottomLeft = difference(average, rightHand);
+            const v128_t bottomRight = difference(average, diagonal);
             storeColumns(row.top + 2 * i, heldInWorkingRange(topLeft),
                          heldInWorkingRange(topRight));
             storeColumns(row.bottom + 2 * i, heldInWorkingRange(bottomLeft),
