@@ -118,13 +118,13 @@ void BM_UnManyWave(benchmark::State& state) {
     }
 }
 
-// The full cycle's least memory traffic, each buffer read or written once per stage:
-// the least time any implementation of the cycle over these rasters can take.
+// The full cycle's least memory traffic on a workbench's own buffers, each read or written
+// once per stage: the least time any implementation of the cycle over them can take.
 void BM_MemoryFloor(benchmark::State& state) {
-    auto rasters = std::make_unique<FloorRasters>();
+    auto bench = std::make_unique<Workbench>();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes += memoryFloorCycle(*rasters, picture());
+        bytes += memoryFloorCycle(*bench, picture());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

@@ -33,12 +33,9 @@ std::size_t panePass(const std::array<const ColourWord*, kRead>& read,
 
 }  // namespace
 
-FloorRasters::FloorRasters() {
-    for (PaneWords& words : panes) words.assign(kPaneWords, 0);
-}
-
-std::size_t memoryFloorCycle(FloorRasters& r, const Picture& picture) {
-    const auto pane = [&r](PaneId id) { return r.panes[static_cast<std::size_t>(id)].data(); };
+std::size_t memoryFloorCycle(Workbench& bench, const Picture& picture) {
+    // A pane's words follow each other row after row, so row 0 starts them all.
+    const auto pane = [&bench](PaneId id) { return bench.panes[id].row(0).data(); };
     std::size_t bytes = 0;
 
     // Show: the picture's rows into the source pane, the rest of it the background.
@@ -66,7 +63,7 @@ std::size_t memoryFloorCycle(FloorRasters& r, const Picture& picture) {
     for (std::size_t c = 0; c < 3; ++c) {
         const ColourWord* component = pane(kComponents[c]);
         ColourWord* shown = pane(kCoefficients[c]);
-        float* wave = r.waves[c].data();
+        float* wave = bench.waves[c].row(0);
         for (int y = 0; y < kPaneSide; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * kPaneSide;
             float* waveRow = wave + static_cast<std::size_t>(y) * Plane::kSide;
@@ -79,13 +76,15 @@ std::size_t memoryFloorCycle(FloorRasters& r, const Picture& picture) {
         bytes += 3 * kPaneWords * kWord;
     }
 
-    // Restore: per channel its plane's region read and its pane written, then the three
+    // Restore: the transform's input put aside as the restore puts it (a swap), then per
+    // channel its plane's region read and its pane written, then the three
     // channel panes read once more and the four colour panes written. One pass over all
     // ten buffers moves less but runs slower here (too many streams at once), so the
     // floor takes this shape, the faster of the two.
     for (std::size_t c = 0; c < 3; ++c) {
+        bench.panes[kComponents[c]].putWordsAside(bench.cycle.keptInput[c]);
         ColourWord* component = pane(kComponents[c]);
-        const float* wave = r.waves[c].data();
+        const float* wave = bench.waves[c].row(0);
         for (int y = 0; y < kPaneSide; ++y) {
             const float* waveRow = wave + static_cast<std::size_t>(y) * Plane::kSide;
             ColourWord* row = component + static_cast<std::size_t>(y) * kPaneSide;

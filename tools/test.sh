@@ -36,7 +36,8 @@ for corpus in fuzz/corpus/*/; do
 done
 
 # The browser page: the core as WebAssembly (preset web) against the native twin built
-# above, first the module alone under node on random pictures, settings and command
+# above, first the build's row kernels against the scalar reference under node
+# (WebKernels.*), then the module alone on random pictures, settings and command
 # sequences (WebCore.Equality), then the page in headless Chromium under a strict
 # Content-Security-Policy (WebPage.*: tests/web/page_test.py, one test a group).
 # Four at a time: each page test drives a Chromium of its own.

@@ -1,6 +1,7 @@
 // The block steps' row kernels: even and odd columns taken apart (or put together) by
 // interleaved loads and stores, the sums in double precision in the written order, each
-// value stored once in single precision, threshold and limits by compare-and-select.
+// value stored once in single precision, the differences in single precision (the same
+// bits, see Difference), threshold and limits by compare-and-select.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "codec/block_steps_simd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
@@ -52,10 +53,12 @@ HWY_INLINE hn::Vec<Floats> HeldInWorkingRange(hn::Vec<Floats> value) {
     return hn::IfThenElse(value > high, high, value);
 }
 
-// average - value for both halves, stored once in single precision.
-HWY_INLINE hn::Vec<Floats> Difference(DoubleVec averageLow, DoubleVec averageHigh,
-                                      hn::Vec<Floats> value) {
-    return Stored(hn::Sub(averageHigh, High(value)), hn::Sub(averageLow, Low(value)));
+// average - value for floats, stored once in single precision. The scalar code subtracts
+// in double precision and rounds the difference to single; for one subtraction of two
+// floats that double rounding gives the correctly rounded single difference (53 >= 2 x 24
+// + 2 bits), so the single-precision subtraction has the same bits, on every lane at once.
+HWY_INLINE hn::Vec<Floats> Difference(hn::Vec<Floats> average, hn::Vec<Floats> value) {
+    return hn::Sub(average, value);
 }
 
 void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
@@ -75,15 +78,10 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
             const auto average =
                 Stored(sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
                        sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
-            const DoubleVec averageLow = Low(average);
-            const DoubleVec averageHigh = High(average);
             hn::StoreU(average, d, row.average + i);
-            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomLeft), limit), d,
-                       row.right + i);
-            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, topRight), limit), d,
-                       row.lower + i);
-            hn::StoreU(Thresholded(Difference(averageLow, averageHigh, bottomRight), limit), d,
-                       row.diagonal + i);
+            hn::StoreU(Thresholded(Difference(average, bottomLeft), limit), d, row.right + i);
+            hn::StoreU(Thresholded(Difference(average, topRight), limit), d, row.lower + i);
+            hn::StoreU(Thresholded(Difference(average, bottomRight), limit), d, row.diagonal + i);
         },
         [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }
@@ -97,16 +95,14 @@ void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
             const auto rightHand = hn::LoadU(d, row.right + i);
             const auto lower = hn::LoadU(d, row.lower + i);
             const auto diagonal = hn::LoadU(d, row.diagonal + i);
-            const DoubleVec averageLow = Low(average);
-            const DoubleVec averageHigh = High(average);
             const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g)
                                  HWY_ATTR { return hn::Add(hn::Add(hn::Add(r, a), l), g); };
             const auto topLeft =
-                Stored(sum(High(rightHand), averageHigh, High(lower), High(diagonal)),
-                       sum(Low(rightHand), averageLow, Low(lower), Low(diagonal)));
-            const auto topRight = Difference(averageLow, averageHigh, lower);
-            const auto bottomLeft = Difference(averageLow, averageHigh, rightHand);
-            const auto bottomRight = Difference(averageLow, averageHigh, diagonal);
+                Stored(sum(High(rightHand), High(average), High(lower), High(diagonal)),
+                       sum(Low(rightHand), Low(average), Low(lower), Low(diagonal)));
+            const auto topRight = Difference(average, lower);
+            const auto bottomLeft = Difference(average, rightHand);
+            const auto bottomRight = Difference(average, diagonal);
             hn::StoreInterleaved2(HeldInWorkingRange(topLeft), HeldInWorkingRange(topRight), d,
                                   row.top + 2 * i);
             hn::StoreInterleaved2(HeldInWorkingRange(bottomLeft), HeldInWorkingRange(bottomRight),

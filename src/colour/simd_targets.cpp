@@ -10,7 +10,14 @@
 #include <cstdlib>
 
 #include "hwy/base.h"
+#include "hwy/highway.h"
 #include "hwy/targets.h"
+
+// Written for Highway 1.0.3's headers; configuring checks it first (highway_version.cmake)
+// and says what to do, this stops a build that skipped that check.
+static_assert(
+    HWY_MAJOR == 1 && HWY_MINOR == 0 && HWY_PATCH == 3,
+    "simd_targets.cpp defines Highway 1.0.3's target detection: see highway_version.cmake");
 
 #if HWY_ARCH_X86
 #include <cpuid.h>
@@ -20,11 +27,11 @@ namespace hwy {
 
 namespace {
 
+#if HWY_ARCH_X86
 constexpr bool bit(std::uint32_t word, int n) {
     return ((word >> n) & 1u) != 0;
 }
 
-#if HWY_ARCH_X86
 // The targets as Highway defines them: each needs every feature of the ones below it
 // and its own, and the operating system must save the wider registers.
 std::int64_t detectedTargets() {

@@ -24,87 +24,22 @@
 #include "colour/rgb_split.h"
 #include "colour/simd_target.h"
 #include "colour/ycbcr_analysis.h"
+#include "colour/ycbcr_analysis_row.h"
 #include "colour/ycbcr_synthesis.h"
 #include "hwy/targets.h"
+#include "kernel_inputs.h"
 #include "test_support.h"
 
 namespace wavebench {
 namespace {
 
-// Pane words of every kind a pane can hold: grey words of any level a word fits, words
-// the split paints, colours, the background, and any 32-bit word at all.
-ColourWord anyWord(std::mt19937& random) {
-    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-        case 0:
-            return greyWord(std::uniform_int_distribution<int>(-32640, 32640)(random));
-        case 1:
-            return std::uniform_int_distribution<int>(0, 255)(random) << 8;
-        case 2:
-            return std::uniform_int_distribution<int>(-255, 255)(random) * 65536;
-        case 3:
-            return std::uniform_int_distribution<ColourWord>(0, 0xFFFFFF)(random);
-        case 4: {
-            constexpr std::array<ColourWord, 6> kEdges = {std::numeric_limits<ColourWord>::min(),
-                                                          std::numeric_limits<ColourWord>::max(),
-                                                          kBackgroundWord,
-                                                          -1,
-                                                          0,
-                                                          greyWord(kGreyLevelLimit)};
-            return kEdges[std::uniform_int_distribution<std::size_t>(0, kEdges.size() - 1)(random)];
-        }
-        default:
-            return static_cast<ColourWord>(random());
-    }
-}
-
-// Plane values of every kind: working-range levels, fractions of any size, special
-// values (NaN, infinities, signed zeros, subnormals) and any 32-bit pattern.
-float anyValue(std::mt19937& random) {
-    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-        case 0:
-            return static_cast<float>(std::uniform_int_distribution<int>(16, 234)(random));
-        case 1:
-            return std::uniform_real_distribution<float>(-300.0f, 300.0f)(random);
-        case 2:
-            return std::uniform_real_distribution<float>(-5e9f, 5e9f)(random);
-        case 3: {
-            constexpr std::array<float, 8> kSpecial = {std::numeric_limits<float>::quiet_NaN(),
-                                                       std::numeric_limits<float>::infinity(),
-                                                       -std::numeric_limits<float>::infinity(),
-                                                       -0.0f,
-                                                       0.0f,
-                                                       1e-40f,
-                                                       2147483648.0f,
-                                                       -2147483904.0f};
-            return kSpecial[std::uniform_int_distribution<std::size_t>(
-                0, kSpecial.size() - 1)(random)];
-        }
-        case 4:
-            return std::uniform_int_distribution<int>(-4, 4)(random) + 0.5f;
-        default:
-            return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-    }
-}
-
-void fillPane(Pane& pane, std::mt19937& random) {
-    for (int y = 0; y < pane.height(); ++y) {
-        for (ColourWord& word : pane.row(y)) word = anyWord(random);
-    }
-}
-
-// Panes of one size are never assigned, only their words copied.
-void copyWords(const Pane& from, Pane& to) {
-    for (int y = 0; y < from.height(); ++y) {
-        const auto words = from.row(y);
-        std::copy(words.begin(), words.end(), to.row(y).begin());
-    }
-}
-
-void fillPlane(Plane& plane, std::mt19937& random) {
-    for (int y = 0; y < Plane::kSide; ++y) {
-        for (int x = 0; x < Plane::kSide; ++x) plane.set(x, y, anyValue(random));
-    }
-}
+using testing::anySide;
+using testing::anyValue;
+using testing::anyWord;
+using testing::copyWords;
+using testing::fillPane;
+using testing::fillPlane;
+using testing::sameBits;
 
 ::testing::AssertionResult samePanes(const Panes& got, const Panes& want) {
     for (PaneId id : kAllPanes) {
@@ -120,13 +55,6 @@ void fillPlane(Plane& plane, std::mt19937& random) {
     return ::testing::AssertionSuccess();
 }
 
-// Every bit, except that one NaN stands for any other: which operand's sign and payload
-// a sum of two NaNs carries is left open by IEEE 754, and the compiler may swap the
-// operands of a sum, so not even two builds of the scalar code agree on them.
-bool sameBits(float a, float b) {
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 ::testing::AssertionResult samePlane(const Plane& got, const Plane& want) {
     for (int i = 0; i < Plane::kSide * Plane::kSide; ++i) {
         if (!sameBits(got.data()[i], want.data()[i])) {
@@ -135,15 +63,6 @@ bool sameBits(float a, float b) {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// Sizes of every kind: 1 and other odd ones, the window's 128, multiples of 2^7 and of
-// smaller powers, 129 and 150 as the general path has them, the plane's 152.
-constexpr std::array<int, 16> kSides = {1,  2,   3,   7,   8,   16,  31,  64,
-                                        96, 100, 128, 129, 131, 144, 150, 152};
-
-int anySide(std::mt19937& random) {
-    return kSides[std::uniform_int_distribution<std::size_t>(0, kSides.size() - 1)(random)];
 }
 
 class KernelTest : public ::testing::TestWithParam<std::int64_t> {
@@ -192,6 +111,24 @@ TEST_P(KernelTest, ColourStages) {
         scalar::UnYCbCr(slow);
         ASSERT_TRUE(samePanes(fast, slow)) << "rebuild";
     }
+}
+
+// Every pixel a split can paint, and levels beyond, through the row kernel alone.
+TEST_P(KernelTest, AnalysisOfSplitLevels) {
+    testing::forEachSplitRow([](const std::vector<ColourWord>& red,
+                                const std::vector<ColourWord>& green,
+                                const std::vector<ColourWord>& blue) {
+        if (::testing::Test::HasFatalFailure()) return;  // the first difference is enough
+        const std::size_t n = red.size();
+        std::vector<ColourWord> fast(3 * n), slow(3 * n);
+        analyseRow({red.data(), green.data(), blue.data(), fast.data(), fast.data() + n,
+                    fast.data() + 2 * n},
+                   n);
+        scalar::analysePixels({red.data(), green.data(), blue.data(), slow.data(), slow.data() + n,
+                               slow.data() + 2 * n},
+                              0, n);
+        ASSERT_EQ(fast, slow) << "green word " << green[0] << ", blue word " << blue[0];
+    });
 }
 
 TEST_P(KernelTest, BlockSteps) {

@@ -1,0 +1,144 @@
+#pragma once
+
+// The inputs the row kernels are tested on against the scalar reference, natively
+// (kernels_test.cpp, every Highway target) and in the WebAssembly build
+// (tests/web/kernels_wasm_test.cpp): words and values of every kind, and the sizes.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "codec/plane.h"
+#include "colour/colour_word.h"
+#include "colour/pane.h"
+
+namespace wavebench::testing {
+
+// Pane words of every kind a pane can hold: grey words of any level a word fits, words
+// the split paints, colours, the background, and any 32-bit word at all.
+inline ColourWord anyWord(std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+            return greyWord(std::uniform_int_distribution<int>(-32640, 32640)(random));
+        case 1:
+            return std::uniform_int_distribution<int>(0, 255)(random) << 8;
+        case 2:
+            return std::uniform_int_distribution<int>(-255, 255)(random) * 65536;
+        case 3:
+            return std::uniform_int_distribution<ColourWord>(0, 0xFFFFFF)(random);
+        case 4: {
+            constexpr std::array<ColourWord, 6> kEdges = {std::numeric_limits<ColourWord>::min(),
+                                                          std::numeric_limits<ColourWord>::max(),
+                                                          kBackgroundWord,
+                                                          -1,
+                                                          0,
+                                                          greyWord(kGreyLevelLimit)};
+            return kEdges[std::uniform_int_distribution<std::size_t>(0, kEdges.size() - 1)(random)];
+        }
+        default:
+            return static_cast<ColourWord>(random());
+    }
+}
+
+// Plane values of every kind: working-range levels, fractions of any size, special
+// values (NaN, infinities, signed zeros, subnormals) and any 32-bit pattern.
+inline float anyValue(std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+            return static_cast<float>(std::uniform_int_distribution<int>(16, 234)(random));
+        case 1:
+            return std::uniform_real_distribution<float>(-300.0f, 300.0f)(random);
+        case 2:
+            return std::uniform_real_distribution<float>(-5e9f, 5e9f)(random);
+        case 3: {
+            constexpr std::array<float, 8> kSpecial = {std::numeric_limits<float>::quiet_NaN(),
+                                                       std::numeric_limits<float>::infinity(),
+                                                       -std::numeric_limits<float>::infinity(),
+                                                       -0.0f,
+                                                       0.0f,
+                                                       1e-40f,
+                                                       2147483648.0f,
+                                                       -2147483904.0f};
+            return kSpecial[std::uniform_int_distribution<std::size_t>(
+                0, kSpecial.size() - 1)(random)];
+        }
+        case 4:
+            return std::uniform_int_distribution<int>(-4, 4)(random) + 0.5f;
+        default: {
+            // memcpy rather than std::bit_cast, which emscripten's older library lacks.
+            const auto bits = static_cast<std::uint32_t>(random());
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        }
+    }
+}
+
+inline void fillPane(Pane& pane, std::mt19937& random) {
+    for (int y = 0; y < pane.height(); ++y) {
+        for (ColourWord& word : pane.row(y)) word = anyWord(random);
+    }
+}
+
+// Panes of one size are never assigned, only their words copied.
+inline void copyWords(const Pane& from, Pane& to) {
+    for (int y = 0; y < from.height(); ++y) {
+        const auto words = from.row(y);
+        std::copy(words.begin(), words.end(), to.row(y).begin());
+    }
+}
+
+inline void fillPlane(Plane& plane, std::mt19937& random) {
+    for (int y = 0; y < Plane::kSide; ++y) {
+        for (int x = 0; x < Plane::kSide; ++x) plane.set(x, y, anyValue(random));
+    }
+}
+
+// Every bit, except that one NaN stands for any other: which operand's sign and payload
+// a sum of two NaNs carries is left open by IEEE 754, and the compiler may swap the
+// operands of a sum, so not even two builds of the scalar code agree on them.
+inline bool sameBits(float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Sizes of every kind: 1 and other odd ones, the window's 128, multiples of 2^7 and of
+// smaller powers, 129 and 150 as the general path has them, the plane's 152.
+inline constexpr std::array<int, 16> kSides = {1,  2,   3,   7,   8,   16,  31,  64,
+                                               96, 100, 128, 129, 131, 144, 150, 152};
+
+inline int anySide(std::mt19937& random) {
+    return kSides[std::uniform_int_distribution<std::size_t>(0, kSides.size() - 1)(random)];
+}
+
+// Red, green and blue rows as the split paints them (levels as words, green's times 256,
+// blue's times 65536), visit(red, green, blue) for each: every combination of the working
+// range's levels (a row of every red level for each green and blue), then levels at the
+// edges of the kernels' fast paths, 2^15, 2^16 and beyond, as far as a word holds them.
+template <typename Visit>
+void forEachSplitRow(Visit visit) {
+    std::vector<ColourWord> red, green, blue;
+    const auto row = [&](const auto& reds, std::int32_t g, std::int32_t b) {
+        red.assign(reds.begin(), reds.end());
+        green.assign(red.size(), g * 256);
+        blue.assign(red.size(), b * 65536);
+        visit(red, green, blue);
+    };
+    std::vector<std::int32_t> working;
+    for (std::int32_t level = kWorkingLow; level <= kWorkingHigh; ++level) working.push_back(level);
+    for (std::int32_t g : working) {
+        for (std::int32_t b : working) row(working, g, b);
+    }
+    constexpr std::array<std::int32_t, 18> kEdges = {
+        0,      1,     -1,     234,   255,    256,    32767,   -32768,  65535,
+        -65535, 65536, -65536, 65537, -65537, 131071, -131072, 8388607, -8388608};
+    constexpr std::array<std::int32_t, 6> kBlueEdges = {0, 1, -1, 255, 32767, -32768};
+    for (std::int32_t g : kEdges) {
+        for (std::int32_t b : kBlueEdges) row(kEdges, g, b);
+    }
+}
+
+}  // namespace wavebench::testing
