@@ -1,5 +1,6 @@
 // Real files against the cycle, per picture: our coefficient file coded and decoded, and
-// JPEG, JPEG 2000 and WebP coded and decoded in memory, beside the full cycle itself.
+// JPEG, JPEG 2000 and WebP coded and decoded in memory, beside the full cycle itself; and
+// the zoom window's search for JPEG at our file's size.
 //   wavebench_codecs_bench [--picture=FILE] [Google Benchmark's options]
 #include <benchmark/benchmark.h>
 
@@ -81,9 +82,23 @@ void BM_OtherCodec(benchmark::State& state, OtherCodec codec, int setting) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The zoom window's JPEG beside ours, its whole work on each refresh in that mode: our file
+// coded and read back, then JPEG tried from quality 100 down to the first that fits.
+void BM_JpegBeside(benchmark::State& state) {
+    const auto bench = cycled();
+    int quality = 0;
+    for (auto _ : state) {
+        const JpegBeside beside = jpegBesideCycle(*bench);
+        quality = beside.quality;
+        benchmark::DoNotOptimize(beside.jpeg.bytes);
+    }
+    state.counters["quality"] = quality;
+}
+
 BENCHMARK(BM_FullCycle);
 BENCHMARK(BM_CoefficientFileEncode);
 BENCHMARK(BM_CoefficientFileDecode);
+BENCHMARK(BM_JpegBeside);
 BENCHMARK_CAPTURE(BM_OtherCodec, jpeg_q50, OtherCodec::Jpeg, 50);
 BENCHMARK_CAPTURE(BM_OtherCodec, jpeg2000_ratio24, OtherCodec::Jpeg2000, 24);
 BENCHMARK_CAPTURE(BM_OtherCodec, webp_q50, OtherCodec::Webp, 50);

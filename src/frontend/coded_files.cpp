@@ -44,6 +44,16 @@ Pane cornerPane(const Picture& picture, PictureExtent corner) {
     return pane;
 }
 
+// The corner compared, as a picture of its own size.
+Picture cornerPicture(const Pane& source, PictureExtent corner) {
+    Picture cut{corner.width, corner.height, {}};
+    for (int y = 0; y < corner.height; ++y) {
+        const auto row = source.row(y).first(static_cast<std::size_t>(corner.width));
+        cut.pixels.insert(cut.pixels.end(), row.begin(), row.end());
+    }
+    return cut;
+}
+
 }  // namespace
 
 bool realFilesBuilt() {
@@ -68,6 +78,24 @@ CodedCycle codeCycle(const Workbench& bench) {
                                            paneCorner(rebuilt->panes[PaneId::PictureF], w, h))
                                     .overall;
     return coded;
+}
+
+JpegBeside jpegBesideCycle(const Workbench& bench) {
+    JpegBeside beside;
+    beside.ours = codeCycle(bench);
+    const PictureExtent corner = lossFigures(bench).compared;
+    const Pane& source = bench.panes[PaneId::Picture1];
+    JpegWithin jpeg = largestJpegWithin(cornerPicture(source, corner), beside.ours.file.size());
+    beside.quality = jpeg.quality;
+    beside.fits = jpeg.fits;
+    beside.decoded.setPicture(jpeg.coded.decoded);
+    beside.jpeg.gap = FiguresGap::None;
+    beside.jpeg.bytes = static_cast<double>(jpeg.coded.file.size());
+    beside.jpeg.bitsPerPixel = bitsPerPixel(jpeg.coded.file.size(), corner);
+    beside.jpeg.psnrOverall = colourPsnr(paneCorner(source, corner.width, corner.height),
+                                         paneCorner(beside.decoded, corner.width, corner.height))
+                                  .overall;
+    return beside;
 }
 
 std::vector<std::string> codedCycleReport(const Workbench& bench, const CodedCycle& coded) {
@@ -117,13 +145,8 @@ SweepMeasures measureOtherCodec(const Picture& picture, const SweepSetting& sett
     const PictureExtent corner{std::clamp(picture.width, 0, Pane::kSide),
                                std::clamp(picture.height, 0, Pane::kSide)};
     const Pane source = cornerPane(picture, corner);
-    Picture cut{corner.width, corner.height, {}};
-    for (int y = 0; y < corner.height; ++y) {
-        const auto row = source.row(y);
-        cut.pixels.insert(cut.pixels.end(), row.begin(), row.end());
-    }
-    const CodedPicture coded =
-        codeAndDecode(otherCodecOf(setting.codec), cut, setting.codecSetting);
+    const CodedPicture coded = codeAndDecode(otherCodecOf(setting.codec),
+                                             cornerPicture(source, corner), setting.codecSetting);
     const Pane rebuilt = cornerPane(coded.decoded, corner);
 
     SweepMeasures m;

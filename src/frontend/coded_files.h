@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codec/workbench_state.h"
+#include "colour/pane.h"
 #include "colour/picture.h"
 #include "frontend/file_figures.h"
 #include "frontend/sweep_runner.h"
@@ -29,6 +30,20 @@ struct CodedCycle {
     FileFigures figures;
 };
 CodedCycle codeCycle(const Workbench& bench);
+
+// What the zoom window sets beside PictureF: the compared corner of Picture1 coded as JPEG at
+// the largest quality whose file is not larger than the cycle's coefficient file
+// (largestJpegWithin), decoded and compared with Picture1 as our file is. When even quality
+// 1 is larger than ours, fits is false and quality 1 is what is shown. Throws UsageError
+// without a finished cycle, OtherCodecError when libjpeg fails.
+struct JpegBeside {
+    CodedCycle ours;
+    int quality = 0;
+    bool fits = false;
+    FileFigures jpeg;
+    Pane decoded;  // the JPEG's picture where Picture1 holds the corner
+};
+JpegBeside jpegBesideCycle(const Workbench& bench);
 
 // The twin's report of a coded cycle: the file's size and bits per colour pixel beside the
 // entropy estimate, the PSNR of the picture rebuilt from it beside the unrounded planes'.

@@ -13,6 +13,10 @@ CodedCycle codeCycle(const Workbench&) {
     throw UsageError(std::string(kNoRealFiles));
 }
 
+JpegBeside jpegBesideCycle(const Workbench&) {
+    throw UsageError(std::string(kNoRealFiles));
+}
+
 std::vector<std::string> codedCycleReport(const Workbench&, const CodedCycle&) {
     throw UsageError(std::string(kNoRealFiles));
 }

@@ -1,6 +1,7 @@
 #include "other_codecs/other_codecs.h"
 
 #include <string>
+#include <utility>
 
 #include "other_codecs/codec_adapters.h"
 
@@ -30,6 +31,17 @@ OtherCodecRange otherCodecRange(OtherCodec codec) {
     return {0, 0};
 }
 
+namespace {
+
+void checkPicture(const Picture& picture) {
+    if (picture.width < 1 || picture.height < 1 ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+        throw OtherCodecError("no picture to code");
+    }
+}
+
+}  // namespace
+
 CodedPicture codeAndDecode(OtherCodec codec, const Picture& picture, int setting) {
     const OtherCodecRange range = otherCodecRange(codec);
     if (setting < range.low || setting > range.high) {
@@ -37,10 +49,7 @@ CodedPicture codeAndDecode(OtherCodec codec, const Picture& picture, int setting
                               std::to_string(setting) + " is outside " + std::to_string(range.low) +
                               ".." + std::to_string(range.high));
     }
-    if (picture.width < 1 || picture.height < 1 ||
-        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
-        throw OtherCodecError("no picture to code");
-    }
+    checkPicture(picture);
     const std::vector<std::uint8_t> rgb = adapters::rgbBytes(picture);
     CodedPicture coded;
     switch (codec) {
@@ -64,6 +73,30 @@ CodedPicture codeAndDecode(OtherCodec codec, const Picture& picture, int setting
             ", not " + std::to_string(picture.width) + " x " + std::to_string(picture.height));
     }
     return coded;
+}
+
+JpegWithin largestJpegWithin(const Picture& picture, std::size_t bytes) {
+    checkPicture(picture);
+    const std::vector<std::uint8_t> rgb = adapters::rgbBytes(picture);
+    const OtherCodecRange range = otherCodecRange(OtherCodec::Jpeg);
+    JpegWithin found;
+    // Only the sizes are wanted on the way down; the one file kept is decoded once.
+    for (int quality = range.high; quality >= range.low; --quality) {
+        std::vector<std::uint8_t> file =
+            adapters::jpegCode(rgb, picture.width, picture.height, quality);
+        if (file.size() <= bytes || quality == range.low) {
+            found.quality = quality;
+            found.fits = file.size() <= bytes;
+            found.coded.file = std::move(file);
+            break;
+        }
+    }
+    found.coded.decoded = adapters::jpegDecode(found.coded.file);
+    if (found.coded.decoded.width != picture.width ||
+        found.coded.decoded.height != picture.height) {
+        throw OtherCodecError("jpeg decoded a picture of another size");
+    }
+    return found;
 }
 
 namespace adapters {

@@ -43,4 +43,15 @@ struct CodedPicture {
 // decodes the bytes. Throws OtherCodecError.
 CodedPicture codeAndDecode(OtherCodec codec, const Picture& picture, int setting);
 
+// JPEG at a file size: the largest quality whose file is not larger than `bytes`, the
+// qualities tried from 100 down (a higher quality can give a smaller file, so halving the
+// range could miss the largest), then that file decoded. When even quality 1 is larger,
+// fits is false and the file is quality 1's. Throws OtherCodecError as codeAndDecode.
+struct JpegWithin {
+    int quality = 0;
+    bool fits = false;
+    CodedPicture coded;
+};
+JpegWithin largestJpegWithin(const Picture& picture, std::size_t bytes);
+
 }  // namespace wavebench

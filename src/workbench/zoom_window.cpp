@@ -7,10 +7,13 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "frontend/difference_picture.h"
+#include "frontend/figures_table.h"
 #include "frontend/pane_reading.h"
 #include "frontend/subband_histogram.h"
 #include "pictures/image_bridge.h"
@@ -27,9 +30,20 @@ constexpr int kCellWidth = kBinWidth * kBins + 12;
 constexpr int kCellHeight = 96;
 constexpr int kBarsHeight = 60;
 constexpr int kColumns = 3;  // right-hand, lower, diagonal of one level a row
+constexpr int kBesideGap = 4;
 
 QString latin(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One of the figures table's columns of a file, as the window shows it.
+QString shown(std::string_view column, const FigureInputs& inputs, Language language) {
+    const FigureColumn& c = *figureColumn(column);
+    return utf8(shownFigure(c.value(inputs), c.unit, language));
 }
 
 }  // namespace
@@ -40,7 +54,13 @@ ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPane
     setObjectName(QStringLiteral("ZoomWindow"));
     mode_ = new QComboBox(this);
     mode_->setObjectName(QStringLiteral("ZoomMode"));
-    mode_->addItems({QString(), QString(), QString()});
+    mode_->addItems({QString(), QString(), QString(), QString()});
+    if (!realFilesBuilt()) {
+        // The window's own build has no zstd or libjpeg: the choice stays, greyed, saying so.
+        if (auto* model = qobject_cast<QStandardItemModel*>(mode_->model())) {
+            model->item(static_cast<int>(Mode::BesideJpeg))->setEnabled(false);
+        }
+    }
     zoom_ = new QSpinBox(this);
     zoom_->setObjectName(QStringLiteral("ZoomFactor"));
     zoom_->setRange(1, 16);
@@ -98,6 +118,9 @@ void ZoomWindow::retranslate() {
     mode_->setItemText(0, tr("Увеличение"));
     mode_->setItemText(1, tr("Разность с исходным"));
     mode_->setItemText(2, tr("Гистограммы поддиапазонов"));
+    mode_->setItemText(3, realFilesBuilt()
+                              ? tr("Рядом с JPEG того же размера файла")
+                              : tr("Рядом с JPEG — нет в этой сборке (без библиотек zstd и JPEG)"));
     refresh();
 }
 
@@ -108,6 +131,7 @@ void ZoomWindow::refresh() {
     setWindowTitle(tr("%1: увеличение и разность").arg(latin(paneName(id_))));
     QString caption;
     QImage image;
+    jpeg_.reset();
     switch (mode) {
         case Mode::Zoom: {
             const QImage& source = views_[static_cast<std::size_t>(id_)]->image();
@@ -137,6 +161,9 @@ void ZoomWindow::refresh() {
         case Mode::Histograms:
             image = drawHistograms(caption);
             break;
+        case Mode::BesideJpeg:
+            image = drawJpegBeside(caption);
+            break;
     }
     if (mode != Mode::Histograms && !image.isNull()) {
         // Nearest neighbour: every shown pixel stays one colour.
@@ -145,6 +172,59 @@ void ZoomWindow::refresh() {
     shown_ = image;
     picture_->setPixmap(QPixmap::fromImage(shown_));
     caption_->setText(caption);
+}
+
+QImage ZoomWindow::drawJpegBeside(QString& caption) {
+    if (!realFilesBuilt()) {
+        caption =
+            tr("В этой сборке нет файла коэффициентов и JPEG: она собрана без библиотек "
+               "zstd и JPEG (WAVEBENCH_CODECS выключен).");
+        return {};
+    }
+    const Language language = windowLanguage();
+    if (const FiguresGap gap = rebuildGap(bench_); gap != FiguresGap::None) {
+        caption = tr("Сравнивать не с чем: %1. Нужен полный цикл: загрузка, разделение, YCbCr, "
+                     "преобразование, восстановление.")
+                      .arg(utf8(gapWords(gap, language)));
+        return {};
+    }
+    try {
+        jpeg_.emplace(jpegBesideCycle(bench_));
+    } catch (const std::exception& e) {
+        caption = tr("JPEG не получился: %1").arg(QString::fromStdString(e.what()));
+        return {};
+    }
+    const LossFigures loss = lossFigures(bench_);
+    const RebuildQuality quality = rebuildQuality(bench_);
+    const FigureInputs ours{loss, quality, &jpeg_->ours.figures};
+    const FigureInputs jpeg{loss, quality, &jpeg_->jpeg};
+
+    const QImage left = imageFromPane(bench_.panes[PaneId::PictureF]);
+    const QImage right = imageFromPane(jpeg_->decoded);
+    QImage image(left.width() + kBesideGap + right.width(), std::max(left.height(), right.height()),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, left);
+    painter.drawImage(left.width() + kBesideGap, 0, right);
+    painter.end();
+
+    caption = tr("Слева PictureF, справа угол Picture1 в JPEG с качеством %1.").arg(jpeg_->quality);
+    caption += QLatin1Char(' ');
+    caption += jpeg_->fits ? tr("Это наибольшее качество, при котором файл JPEG не больше нашего.")
+                           : tr("Даже при качестве 1 файл JPEG больше нашего.");
+    caption += QLatin1Char('\n');
+    caption +=
+        tr("Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения "
+           "из файла %3 (PictureF: %4).")
+            .arg(shown("file_bytes", ours, language), shown("file_bits_per_pixel", ours, language),
+                 shown("file_psnr_overall", ours, language), shown("psnr_overall", ours, language));
+    caption += QLatin1Char('\n');
+    caption +=
+        tr("JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.")
+            .arg(shown("file_bytes", jpeg, language), shown("file_bits_per_pixel", jpeg, language),
+                 shown("file_psnr_overall", jpeg, language));
+    return image;
 }
 
 QImage ZoomWindow::drawHistograms(QString& caption) const {

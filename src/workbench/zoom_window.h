@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "codec/workbench_state.h"
+#include "frontend/coded_files.h"
 
 class QComboBox;
 class QLabel;
@@ -16,13 +18,15 @@ class PaneView;
 
 // A second window for one pane: the pane as shown, enlarged nearest-neighbour 1..16 times;
 // the difference picture |PictureF - Picture1| amplified, with its factor; or, for a
-// coefficient pane, the histogram of each subband's values with the threshold marked.
+// coefficient pane, the histogram of each subband's values with the threshold marked; or
+// PictureF beside Picture1's corner coded as JPEG at the size of our coefficient file (in a
+// build with the real files; the layer's jpegBesideCycle finds the quality).
 // It draws from the workbench and the pane views and follows every command (Form1 calls
 // refresh); it computes nothing of its own.
 class ZoomWindow : public QWidget {
     Q_OBJECT
   public:
-    enum class Mode { Zoom, Difference, Histograms };
+    enum class Mode { Zoom, Difference, Histograms, BesideJpeg };
 
     ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
                QWidget* parent);
@@ -38,6 +42,9 @@ class ZoomWindow : public QWidget {
     const QImage& shownImage() const { return shown_; }
     QString captionText() const;
 
+    // The comparison the JPEG mode shows, none in another mode or without a finished cycle.
+    const std::optional<wavebench::JpegBeside>& jpegBeside() const { return jpeg_; }
+
     // Words everything again in the window's language.
     void retranslate();
 
@@ -46,6 +53,7 @@ class ZoomWindow : public QWidget {
 
   private:
     QImage drawHistograms(QString& caption) const;
+    QImage drawJpegBeside(QString& caption);
 
     const Workbench& bench_;
     std::array<PaneView*, kPaneCount> views_;
@@ -55,6 +63,7 @@ class ZoomWindow : public QWidget {
     QLabel* picture_ = nullptr;
     QLabel* caption_ = nullptr;
     QImage shown_;
+    std::optional<wavebench::JpegBeside> jpeg_;
 };
 
 }  // namespace wavebench

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "codec/commands.h"
 #include "frontend/coded_files.h"
 #include "frontend/csv_writer.h"
 #include "frontend/figures_table.h"
+#include "frontend/usage.h"
 #include "other_codecs/codec_adapters.h"
 #include "other_codecs/other_codecs.h"
 
@@ -152,6 +154,62 @@ TEST(OtherCodecs, SweepRowFromTheFiguresTable) {
     const RebuildQuality noQuality;
     EXPECT_EQ(figureColumn("file_bytes")->gap({none, noQuality}), FiguresGap::NoFile);
     EXPECT_TRUE(std::isnan(figureColumn("file_bytes")->value({none, noQuality})));
+}
+
+// JPEG at a file size: the largest quality within the budget, one quality up over it, and
+// quality 1 (not fitting) when nothing does. The budgets sit on, just below and around the
+// sizes of real qualities.
+TEST(OtherCodecs, LargestJpegWithin) {
+    const Picture picture = rampsAndSquare(100, 80);
+    auto sizeAt = [&](int quality) {
+        return codeAndDecode(OtherCodec::Jpeg, picture, quality).file.size();
+    };
+    const std::vector<std::size_t> budgets = {0,           sizeAt(1) - 1,  sizeAt(1),
+                                              sizeAt(40),  sizeAt(40) - 1, sizeAt(75) + 7,
+                                              sizeAt(100), 1u << 30};
+    for (std::size_t budget : budgets) {
+        SCOPED_TRACE(budget);
+        const JpegWithin found = largestJpegWithin(picture, budget);
+        const CodedPicture at = codeAndDecode(OtherCodec::Jpeg, picture, found.quality);
+        EXPECT_EQ(found.coded.file, at.file);
+        EXPECT_EQ(found.coded.decoded.pixels, at.decoded.pixels);
+        if (budget < sizeAt(1)) {
+            EXPECT_FALSE(found.fits);
+            EXPECT_EQ(found.quality, 1);
+            continue;
+        }
+        EXPECT_TRUE(found.fits);
+        EXPECT_LE(found.coded.file.size(), budget);
+        for (int above = found.quality + 1; above <= 100; ++above) EXPECT_GT(sizeAt(above), budget);
+    }
+    EXPECT_THROW(largestJpegWithin(Picture{}, 1000), OtherCodecError);
+}
+
+// The zoom window's comparison on a picture smaller than a pane: the JPEG codes the
+// picture's own corner, and its figures count that corner's pixels.
+TEST(OtherCodecs, JpegBesideACycle) {
+    Workbench bench;
+    EXPECT_THROW(jpegBesideCycle(bench), UsageError);
+    const Picture picture = rampsAndSquare(48, 40);
+    showPicture(bench, picture);
+    for (Command command : {Command::Split, Command::YCbCr, Command::Transform}) {
+        runCommand(bench, command);
+    }
+    EXPECT_THROW(jpegBesideCycle(bench), UsageError);  // not restored yet
+    runCommand(bench, Command::Restore);
+
+    const JpegBeside beside = jpegBesideCycle(bench);
+    EXPECT_EQ(beside.ours.file, codeCycle(bench).file);
+    const JpegWithin alone = largestJpegWithin(picture, beside.ours.file.size());
+    EXPECT_EQ(beside.quality, alone.quality);
+    EXPECT_EQ(beside.fits, alone.fits);
+    EXPECT_EQ(beside.jpeg.bytes, static_cast<double>(alone.coded.file.size()));
+    EXPECT_EQ(beside.jpeg.bitsPerPixel,
+              8.0 * static_cast<double>(alone.coded.file.size()) / (48 * 40));
+    EXPECT_NEAR(beside.jpeg.psnrOverall, psnrOf(picture, alone.coded.decoded), 1e-9);
+    EXPECT_EQ(beside.decoded.point(47, 39), alone.coded.decoded.at(47, 39));
+    EXPECT_EQ(beside.decoded.point(48, 0),
+              bench.panes[PaneId::Picture1].point(48, 0));  // background
 }
 
 }  // namespace

@@ -294,5 +294,45 @@
         <source>: всё меньше порога</source>
         <translation>: all below the threshold</translation>
     </message>
+    <message>
+        <source>Рядом с JPEG того же размера файла</source>
+        <translation>Beside JPEG of the same file size</translation>
+    </message>
+    <message>
+        <source>Рядом с JPEG — нет в этой сборке (без библиотек zstd и JPEG)</source>
+        <translation>Beside JPEG — not in this build (no zstd and JPEG libraries)</translation>
+    </message>
+    <message>
+        <source>В этой сборке нет файла коэффициентов и JPEG: она собрана без библиотек zstd и JPEG (WAVEBENCH_CODECS выключен).</source>
+        <translation>This build has no coefficient file and no JPEG: it was built without the zstd and JPEG libraries (WAVEBENCH_CODECS is off).</translation>
+    </message>
+    <message>
+        <source>Сравнивать не с чем: %1. Нужен полный цикл: загрузка, разделение, YCbCr, преобразование, восстановление.</source>
+        <translation>Nothing to compare: %1. A whole cycle is needed: load, split, YCbCr, transform, restore.</translation>
+    </message>
+    <message>
+        <source>JPEG не получился: %1</source>
+        <translation>JPEG failed: %1</translation>
+    </message>
+    <message>
+        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1.</source>
+        <translation>Left PictureF, right Picture1's corner as JPEG at quality %1.</translation>
+    </message>
+    <message>
+        <source>Это наибольшее качество, при котором файл JPEG не больше нашего.</source>
+        <translation>This is the highest quality whose JPEG file is not larger than ours.</translation>
+    </message>
+    <message>
+        <source>Даже при качестве 1 файл JPEG больше нашего.</source>
+        <translation>Even at quality 1 the JPEG file is larger than ours.</translation>
+    </message>
+    <message>
+        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</source>
+        <translation>Our coefficient file: %1 bytes, %2 bits per colour pixel; PSNR of the picture decoded from the file %3 (PictureF: %4).</translation>
+    </message>
+    <message>
+        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</source>
+        <translation>JPEG: %1 bytes, %2 bits per colour pixel; PSNR %3.</translation>
+    </message>
 </context>
 </TS>
