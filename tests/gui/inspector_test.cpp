@@ -96,7 +96,7 @@ class InspectorTest : public QObject {
         return child<PaneView>(*window_, std::string(paneName(id)).c_str());
     }
     void click(const char* name) {
-        QTest::mouseClick(child<QPushButton>(*window_, name), Qt::LeftButton);
+        test::clickButton(*window_, name);
     }
     void loadFile(const QString& name);
     void cycleTo(std::initializer_list<const char*> buttons) {

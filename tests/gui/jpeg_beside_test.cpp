@@ -52,17 +52,14 @@ class JpegBesideTest : public QObject {
   private:
     void loadFile(const QString& name);
     void click(const char* name) {
-        QTest::mouseClick(child<QPushButton>(*window_, name), Qt::LeftButton);
+        test::clickButton(*window_, name);
     }
     void cycle() {
         loadFile(kPicture);
         for (const char* name : {"Command2", "Command3", "Command6", "Command5"}) click(name);
     }
     void type(const char* fieldName, const char* keys) {
-        QLineEdit* field = child<QLineEdit>(*window_, fieldName);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, keys);
+        test::typeInto(*window_, fieldName, keys);
     }
     void checkAgainstLibjpeg(const ZoomWindow& zoom);
 

@@ -105,17 +105,14 @@ class LessonTest : public QObject {
     void openWindow(QSettings* remembered = nullptr);
     void loadFile(const QString& name);
     void click(const char* name) {
-        QTest::mouseClick(child<QPushButton>(*window_, name), Qt::LeftButton);
+        test::clickButton(*window_, name);
     }
     void cycle() {
         loadFile(kPicture);
         for (const char* name : {"Command2", "Command3", "Command6", "Command5"}) click(name);
     }
     void type(const char* fieldName, const char* keys) {
-        QLineEdit* field = child<QLineEdit>(*window_, fieldName);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, keys);
+        test::typeInto(*window_, fieldName, keys);
     }
     PaneView* paneView(PaneId id) {
         return child<PaneView>(*window_, std::string(paneName(id)).c_str());

@@ -1,9 +1,13 @@
 #pragma once
 
-// What the window tests look at: a control by its name, and what a pane view paints.
+// What the window tests look at and do: a control by its name, what a pane view paints, a
+// click on a button and a text typed into a field.
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
+#include <QtTest>
 
 #include "workbench/pane_view.h"
 
@@ -19,6 +23,18 @@ T* child(const QWidget& window, const char* name) {
 // What a pane view actually paints inside its border.
 inline QImage painted(PaneView* view) {
     return view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline void clickButton(const QWidget& window, const char* name) {
+    QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
+}
+
+// Keys typed into a field in place of its text, as a user who selects it first types them.
+inline void typeInto(const QWidget& window, const char* fieldName, const char* keys) {
+    QLineEdit* field = child<QLineEdit>(window, fieldName);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, keys);
 }
 
 }  // namespace wavebench::test
