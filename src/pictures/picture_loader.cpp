@@ -304,6 +304,13 @@ Picture loadPictureFile(const std::string& path) {
     // read as an empty cursor file; its 2.0 footer, which Qt's TGA reader requires, names it.
     if (bytes.view().endsWith(QByteArrayView("TRUEVISION-XFILE.\0", 18))) {
         reader.setFormat("tga");
+    } else if (bytes.view().startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8))) {
+        // A PNG names itself in its first eight bytes, and no plugin claims those. Deciding
+        // from the content would ask every image-format plugin first, loading each (and
+        // libtiff, libwebp, Qt SVG...) at the first picture and probing them all again at
+        // every load; Qt reads PNG itself, so a PNG needs none of them.
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
     } else {
         reader.setDecideFormatFromContent(true);
     }
