@@ -337,6 +337,9 @@ Picture loadPictureFile(const std::string& path) {
     QImage image;
     QString error;
     if (format == "png") {
+        if (std::optional<QImage> plain = readPlainPng(bytes.view(), Pane::kSide)) {
+            return pictureFromImage(*plain);
+        }
         if (std::optional<QImage> corner = readPngCorner(file.descriptor(), Pane::kSide, error)) {
             if (corner->isNull()) failCut(path, error);
             return pictureFromImage(*corner);
