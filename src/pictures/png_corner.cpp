@@ -150,6 +150,7 @@ void unfilterRow(unsigned char* x, const unsigned char* prior, std::size_t pixel
     unsigned left[Bpp] = {};
     unsigned aboveLeft[Bpp] = {};
     for (std::size_t p = 0; p < pixels; ++p, x += Bpp, prior += Bpp) {
+#pragma GCC unroll 4
         for (int k = 0; k < Bpp; ++k) {
             const unsigned above = prior[k];
             unsigned value = x[k];
