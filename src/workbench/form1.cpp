@@ -104,7 +104,7 @@ Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remember
     liveDelay_.setInterval(kLiveDelayMs);
     connect(&liveDelay_, &QTimer::timeout, this, &Form1::rebuildLive);
     addShortcuts();
-    showPanes();
+    // Every pane already shows the empty workbench: a view starts with the background.
 
     if (remembered_ != nullptr) {
         setLive(remembered_->value(QStringLiteral("live"), false).toBool());
