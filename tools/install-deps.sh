@@ -14,7 +14,7 @@ set -euo pipefail
 # English.
 window_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev
+    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev zlib1g-dev
     qt6-tools-dev qt6-l10n-tools libjpeg62-turbo-dev
     libhwy-dev
 )

@@ -1,4 +1,5 @@
-// The window's latencies against an empty Qt Widgets window, on the offscreen platform:
+// The window's latencies against an empty Qt Widgets window, on the offscreen platform (or
+// the one QT_QPA_PLATFORM names):
 //
 //   wavebench_window_bench [--rounds N] [--clicks N]
 //
@@ -219,8 +220,9 @@ ChildReport runChild(std::vector<std::string> arguments, std::size_t sinceIndex)
 
 int main(int argc, char** argv) {
     using namespace wavebench::bench;
-    // Offscreen for this process and, inherited, for every child.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen for this process and, inherited, for every child, unless the platform is
+    // named (QT_QPA_PLATFORM=xcb under Xvfb, say, to include the X server's round trips).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     int rounds = 10;
     int clicks = 30;

@@ -11,12 +11,15 @@ Picture pictureFromImage(const QImage& image) {
     Picture picture;
     picture.width = argb.width();
     picture.height = argb.height();
-    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y) {
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    ColourWord* out = picture.pixels.data();
+    for (int y = 0; y < picture.height; ++y, out += picture.width) {
         const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < picture.width; ++x) {
             const QRgb p = row[x];
-            picture.pixels.push_back(overBackgroundWord(qRed(p), qGreen(p), qBlue(p), qAlpha(p)));
+            // Over the background an opaque pixel is its own colour, exactly.
+            out[x] = qAlpha(p) == 255 ? colourWord(qRed(p), qGreen(p), qBlue(p))
+                                      : overBackgroundWord(qRed(p), qGreen(p), qBlue(p), qAlpha(p));
         }
     }
     return picture;

@@ -298,12 +298,28 @@ Picture loadPictureFile(const std::string& path) {
     const QuietDecoders quiet;
     const FileBytes bytes(file);
 
-    const std::unique_ptr<QIODevice> device = file.device();
-    QImageReader reader(device.get());
     // TGA has no signature at its start, and the first bytes of an ordinary one (00 00 02 00)
     // read as an empty cursor file; its 2.0 footer, which Qt's TGA reader requires, names it.
-    if (bytes.view().endsWith(QByteArrayView("TRUEVISION-XFILE.\0", 18))) {
+    const bool tga = bytes.view().endsWith(QByteArrayView("TRUEVISION-XFILE.\0", 18));
+    const bool png = !tga && bytes.view().startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8));
+    // A plain PNG, whole to its end, needs no image reader at all.
+    if (png && pngIsComplete(*file.device())) {
+        if (std::optional<QImage> plain = readPlainPng(bytes.view(), Pane::kSide)) {
+            return pictureFromImage(*plain);
+        }
+    }
+
+    const std::unique_ptr<QIODevice> device = file.device();
+    QImageReader reader(device.get());
+    if (tga) {
         reader.setFormat("tga");
+    } else if (png) {
+        // A PNG names itself in its first eight bytes, and no plugin claims those. Deciding
+        // from the content would ask every image-format plugin first, loading each (and
+        // libtiff, libwebp, Qt SVG...) at the first picture and probing them all again at
+        // every load; Qt reads PNG itself, so a PNG needs none of them.
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
     } else {
         reader.setDecideFormatFromContent(true);
     }

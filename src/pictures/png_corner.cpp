@@ -1,12 +1,16 @@
 #include "pictures/png_corner.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace wavebench {
@@ -105,6 +109,189 @@ std::optional<QImage> readPngCorner(int descriptor, int side, QString& error) {
         const unsigned char* in = corner.data() + std::size_t(y) * side * 4;
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < job.width; ++x, in += 4) out[x] = qRgba(in[0], in[1], in[2], in[3]);
+    }
+    return image;
+}
+
+namespace {
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+constexpr std::uint32_t chunkType(const char (&name)[5]) {
+    return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
+           std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint8_t(name[3]);
+}
+
+// The chunks before the image data that this decoder passes over, each with the one length
+// it may have. libpng only records them (the window asks for no gamma or colour handling),
+// and where one is malformed it warns and goes on, so none changes the picture or whether
+// it loads.
+struct PassedChunk {
+    std::uint32_t type;
+    std::uint32_t length;
+};
+constexpr PassedChunk kPassedChunks[] = {
+    {chunkType("pHYs"), 9},  {chunkType("gAMA"), 4}, {chunkType("sRGB"), 1},
+    {chunkType("cHRM"), 32}, {chunkType("tIME"), 7},
+};
+
+// libpng's own limit on a PNG's width.
+constexpr std::uint32_t kMaxWidth = 1000000;
+// Beyond this the image data is decoded row by row, as by libpng, not all at once.
+constexpr std::size_t kMaxImageBytes = std::size_t(16) << 20;
+
+// One row's filter undone in place against the row above, a pixel at a time with the
+// pixel to the left (and above left) held in registers: each byte waits on the one a pixel
+// before it, and a round trip through memory for that made the loop the slowest step.
+template <int Bpp, unsigned filter>
+void unfilterRow(unsigned char* x, const unsigned char* prior, std::size_t pixels) {
+    unsigned left[Bpp] = {};
+    unsigned aboveLeft[Bpp] = {};
+    for (std::size_t p = 0; p < pixels; ++p, x += Bpp, prior += Bpp) {
+#pragma GCC unroll 4
+        for (int k = 0; k < Bpp; ++k) {
+            const unsigned above = prior[k];
+            unsigned value = x[k];
+            if constexpr (filter == 1) {
+                value += left[k];
+            } else if constexpr (filter == 2) {
+                value += above;
+            } else if constexpr (filter == 3) {
+                value += (left[k] + above) / 2;
+            } else {
+                const int a = int(left[k]), b = int(above), c = int(aboveLeft[k]);
+                const int pa = std::abs(b - c);
+                const int pb = std::abs(a - c);
+                const int pc = std::abs(a + b - 2 * c);
+                value += unsigned(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+            }
+            value &= 0xFF;
+            x[k] = static_cast<unsigned char>(value);
+            left[k] = value;
+            aboveLeft[k] = above;
+        }
+    }
+}
+
+// The PNG filters undone in place, each row against the one above (zeros above the first).
+template <int Bpp>
+bool unfilter(unsigned char* raw, std::size_t width, int rows) {
+    const std::size_t rowBytes = width * Bpp;
+    std::vector<unsigned char> zeros(rowBytes, 0);
+    const unsigned char* prior = zeros.data();
+    for (int y = 0; y < rows; ++y) {
+        unsigned char* row = raw + std::size_t(y) * (rowBytes + 1);
+        const unsigned filter = row[0];
+        if (filter > 4) return false;  // libpng: "bad adaptive filter value"
+        // A loop for each filter, so the choice is made once a row.
+        switch (filter) {
+            case 0:
+                break;
+            case 1:
+                unfilterRow<Bpp, 1>(row + 1, prior, width);
+                break;
+            case 2:
+                unfilterRow<Bpp, 2>(row + 1, prior, width);
+                break;
+            case 3:
+                unfilterRow<Bpp, 3>(row + 1, prior, width);
+                break;
+            default:
+                unfilterRow<Bpp, 4>(row + 1, prior, width);
+                break;
+        }
+        prior = row + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<QImage> readPlainPng(QByteArrayView file, int side) {
+    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
+    const std::size_t size = std::size_t(file.size());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
+        return std::nullopt;
+
+    // The next chunk, whole and with the right checksum; false where there is none.
+    std::size_t at = sizeof kSignature;
+    std::uint32_t type = 0;
+    std::uint32_t length = 0;
+    const unsigned char* body = nullptr;
+    const auto next = [&] {
+        if (size - at < 12) return false;
+        length = bigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        type = bigEndian32(data + at + 4);
+        body = data + at + 8;
+        const uLong crc = ::crc32(::crc32(0, nullptr, 0), data + at + 4, uInt(length) + 4);
+        if (crc != bigEndian32(body + length)) return false;
+        at += std::size_t(length) + 12;
+        return true;
+    };
+
+    if (!next() || type != chunkType("IHDR") || length != 13) return std::nullopt;
+    const std::uint32_t width = bigEndian32(body);
+    const std::uint32_t height = bigEndian32(body + 4);
+    const int depth = body[8], colourType = body[9];
+    const bool plain = body[10] == 0 && body[11] == 0 && body[12] == 0;  // nor interlaced
+    if (width == 0 || width > kMaxWidth || height == 0 || height > std::uint32_t(side) ||
+        depth != 8 || (colourType != 2 && colourType != 6) || !plain)
+        return std::nullopt;
+    const int bpp = colourType == 6 ? 4 : 3;
+    const std::size_t rowBytes = std::size_t(width) * bpp;
+    const std::size_t imageBytes = (rowBytes + 1) * height;
+    if (imageBytes > kMaxImageBytes) return std::nullopt;
+
+    for (;;) {
+        if (!next()) return std::nullopt;
+        if (type == chunkType("IDAT")) break;
+        bool passed = false;
+        for (const PassedChunk& chunk : kPassedChunks) {
+            if (chunk.type == type && chunk.length == length) passed = true;
+        }
+        if (!passed) return std::nullopt;
+    }
+
+    // The image data of the consecutive IDAT chunks: one zlib stream that ends with the last
+    // byte of the last row, at the end of a chunk. (Window size from the stream's header, as
+    // libpng reads it.)
+    std::vector<unsigned char> raw(imageBytes);
+    z_stream stream{};
+    if (inflateInit2(&stream, 0) != Z_OK) return std::nullopt;
+    stream.next_out = raw.data();
+    stream.avail_out = uInt(imageBytes);
+    int result = Z_OK;
+    for (bool first = true;; first = false) {
+        if (!first && (!next() || type != chunkType("IDAT"))) break;
+        if (length > imageBytes) break;  // beyond libpng's limit for one chunk
+        if (length == 0) continue;
+        stream.next_in = const_cast<unsigned char*>(body);
+        stream.avail_in = uInt(length);
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK) break;
+    }
+    const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && stream.avail_out == 0;
+    inflateEnd(&stream);
+    if (!whole) return std::nullopt;
+    const bool unfiltered = bpp == 4 ? unfilter<4>(raw.data(), width, int(height))
+                                     : unfilter<3>(raw.data(), width, int(height));
+    if (!unfiltered) return std::nullopt;
+
+    const int columns = int(std::min<std::uint32_t>(width, std::uint32_t(side)));
+    QImage image(columns, int(height), QImage::Format_ARGB32);
+    if (image.isNull()) return std::nullopt;
+    for (int y = 0; y < int(height); ++y) {
+        const unsigned char* in = raw.data() + std::size_t(y) * (rowBytes + 1) + 1;
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        if (bpp == 4) {
+            for (int x = 0; x < columns; ++x, in += 4) out[x] = qRgba(in[0], in[1], in[2], in[3]);
+        } else {
+            for (int x = 0; x < columns; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+        }
     }
     return image;
 }

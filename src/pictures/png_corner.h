@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
@@ -18,5 +19,14 @@ namespace wavebench {
 // sample); a null image when libpng finds the rows needed damaged or cut short, with
 // libpng's word in `error`.
 std::optional<QImage> readPngCorner(int descriptor, int side, QString& error);
+
+// The whole of a plain PNG (8-bit RGB or RGBA, not interlaced, at most `side` rows, only the
+// chunks every encoder writes), decoded from its bytes in one pass of zlib: libpng inflates
+// row by row, and with rows this short most of each goes through zlib's slow path, three
+// times the time of one pass. The picture (at most `side` columns) as readPngCorner gives
+// it; nothing for any other PNG, and for any PNG whose every chunk, checksum, filter and
+// image datum is not exactly as it should be, so that libpng decides about it and words
+// whatever is wrong in the same way as before.
+std::optional<QImage> readPlainPng(QByteArrayView file, int side);
 
 }  // namespace wavebench

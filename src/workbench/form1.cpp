@@ -106,7 +106,7 @@ Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remember
     liveDelay_.setInterval(kLiveDelayMs);
     connect(&liveDelay_, &QTimer::timeout, this, &Form1::rebuildLive);
     addShortcuts();
-    showPanes();
+    // Every pane already shows the empty workbench: a view starts with the background.
 
     if (remembered_ != nullptr) {
         setLive(remembered_->value(QStringLiteral("live"), false).toBool());
@@ -139,6 +139,13 @@ void Form1::remember(const QString& key, const QVariant& value) {
 }
 
 void Form1::buildControls() {
+    // A line edit lays out its text in the application's font while it is being made, before
+    // it takes the window's: that alone loaded a second font, the desktop's regular face
+    // besides the narrowed one every control draws with, a millisecond and a few hundred
+    // kilobytes before the first frame. So the controls are made while the application's
+    // font is the window's, and the menus and dialogs get the desktop's font back after.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     std::map<std::string_view, QWidget*> byName;
     for (const ControlSpec& spec : kForm1Controls) {
         QWidget* widget = nullptr;
@@ -183,6 +190,7 @@ void Form1::buildControls() {
         byName[spec.name] = widget;
     }
 
+    QApplication::setFont(applicationFont);
     // Nothing can be loaded until a file has been picked.
     loadButton()->setEnabled(false);
 

@@ -18,10 +18,19 @@ PaneView::PaneView(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kPaneBorder);
     setFocusPolicy(Qt::StrongFocus);
-    // An empty pane shows only the background; filled directly rather than converted
-    // from a pane, since the window makes eleven of these before its first frame.
-    image_ = QImage(Pane::kSide, Pane::kSide, QImage::Format_RGB32);
-    image_.fill(0xFF000000u | displayRgb(kBackgroundWord));
+    image_ = emptyPaneImage();
+}
+
+// An empty pane shows only the background, as imageFromPane draws an empty pane: filled
+// directly rather than converted, and made once for the eleven panes the window shows
+// before its first frame, which share it until each is first given a picture.
+const QImage& PaneView::emptyPaneImage() {
+    static const QImage empty = [] {
+        QImage image(Pane::kSide, Pane::kSide, QImage::Format_RGB32);
+        image.fill(0xFF000000u | displayRgb(kBackgroundWord));
+        return image;
+    }();
+    return empty;
 }
 
 void PaneView::showPane(const Pane& pane) {

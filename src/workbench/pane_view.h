@@ -36,6 +36,8 @@ class PaneView : public QFrame {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    static const QImage& emptyPaneImage();
+
     QImage image_;
     std::optional<QPoint> marked_;
 };

@@ -1,9 +1,11 @@
 // The PNG corner reader against Qt's own PNG decoder: for every kind of PNG it takes (colour
 // types, bit depths, a transparent colour), the same words as Qt gives for the same file;
 // the kinds it leaves to Qt still load; and a PNG far beyond the decoding limit shows its
-// corner with the pixels a small file of the same content gives.
+// corner with the pixels a small file of the same content gives. The plain PNGs that are
+// decoded in one pass give Qt's words for every filter, and any damage leaves them to libpng.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include "fixture_files.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
+#include "pictures/png_corner.h"
 
 namespace wavebench {
 namespace {
@@ -225,6 +228,199 @@ TEST(LargePng, InterlacedKeepsTheDecodingLimit) {
         ADD_FAILURE() << "an interlaced 5000 x 5000 PNG loaded";
     } catch (const PictureLoadError& error) {
         EXPECT_EQ(error.reason(), PictureLoadReason::TooLarge) << error.what();
+    }
+}
+
+// Plain PNGs written byte by byte, so each row's filter, the chunks and the damage are ours.
+struct PlainPng {
+    int width = 40, height = 30;
+    int bpp = 3;                            // 3: RGB, 4: RGBA
+    std::function<int(int y)> filter = {};  // each row's filter type
+    int idatPieces = 1;                     // the stream cut into this many IDAT chunks
+    bool emptyIdat = false;                 // and a chunk of no data between the first two
+    QByteArray before = {};                 // whole chunks between IHDR and the first IDAT
+};
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& body) {
+    const auto be32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.append(char((v >> shift) & 0xFF));
+    };
+    be32(std::uint32_t(body.size()));
+    const qsizetype from = out.size();
+    out.append(type, 4);
+    out.append(body);
+    be32(std::uint32_t(
+        ::crc32(0, reinterpret_cast<const Bytef*>(out.constData() + from), uInt(body.size() + 4))));
+}
+
+QByteArray chunk(const char* type, const QByteArray& body) {
+    QByteArray out;
+    appendChunk(out, type, body);
+    return out;
+}
+
+int paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The image data before compression: each row's filter byte and its filtered samples.
+QByteArray filteredRows(const PlainPng& png) {
+    const int rowBytes = png.width * png.bpp;
+    std::vector<std::vector<int>> samples(png.height, std::vector<int>(rowBytes));
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const QRgb p = test::patternedAt(x * 5, y * 3);
+            const int levels[4] = {qRed(p), qGreen(p), qBlue(p), (x * 29 + y * 7) & 0xFF};
+            for (int c = 0; c < png.bpp; ++c) samples[y][x * png.bpp + c] = levels[c];
+        }
+    }
+    QByteArray raw;
+    for (int y = 0; y < png.height; ++y) {
+        const int type = png.filter(y);
+        raw.append(char(type));
+        for (int i = 0; i < rowBytes; ++i) {
+            const int a = i >= png.bpp ? samples[y][i - png.bpp] : 0;
+            const int b = y > 0 ? samples[y - 1][i] : 0;
+            const int c = y > 0 && i >= png.bpp ? samples[y - 1][i - png.bpp] : 0;
+            const int predicted = type == 1   ? a
+                                  : type == 2 ? b
+                                  : type == 3 ? (a + b) / 2
+                                  : type == 4 ? paeth(a, b, c)
+                                              : 0;
+            raw.append(char((samples[y][i] - predicted) & 0xFF));
+        }
+    }
+    return raw;
+}
+
+QByteArray plainPng(const PlainPng& png, const QByteArray& stream) {
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    for (std::uint32_t v : {std::uint32_t(png.width), std::uint32_t(png.height)}) {
+        for (int shift = 24; shift >= 0; shift -= 8) header.append(char((v >> shift) & 0xFF));
+    }
+    header.append(char(8)).append(char(png.bpp == 4 ? 6 : 2)).append(3, '\0');
+    appendChunk(out, "IHDR", header);
+    out.append(png.before);
+    const qsizetype piece = (stream.size() + png.idatPieces - 1) / png.idatPieces;
+    for (int i = 0; i < png.idatPieces; ++i) {
+        appendChunk(out, "IDAT", stream.mid(i * piece, piece));
+        if (i == 0 && png.emptyIdat) appendChunk(out, "IDAT", QByteArray());
+    }
+    appendChunk(out, "IEND", QByteArray());
+    return out;
+}
+
+QByteArray compressed(const QByteArray& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray out(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 6);
+    out.resize(qsizetype(size));
+    return out;
+}
+
+QByteArray plainPng(const PlainPng& png) {
+    return plainPng(png, compressed(filteredRows(png)));
+}
+
+Picture qtDecodedBytes(const QByteArray& file) {
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(file, "png"));
+    return pictureFromImage(
+        image.copy(0, 0, std::min(image.width(), 128), std::min(image.height(), 128)));
+}
+
+struct PlainCase {
+    const char* name;
+    PlainPng png;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const PlainCase kPlainCases[] = {
+    {"rgb_none", {.filter = [](int) { return 0; }}},
+    {"rgb_sub", {.filter = [](int) { return 1; }}},
+    {"rgb_up", {.filter = [](int) { return 2; }}},
+    {"rgb_average", {.filter = [](int) { return 3; }}},
+    {"rgb_paeth", {.filter = [](int) { return 4; }}},
+    {"rgba_paeth", {.bpp = 4, .filter = [](int) { return 4; }}},
+    {"rgba_every_filter", {.bpp = 4, .filter = [](int y) { return y % 5; }}},
+    {"rgb_wider_than_a_pane", {.width = 300, .height = 128, .filter = [](int y) { return y % 5; }}},
+    {"rgb_in_several_idat",
+     {.filter = [](int y) { return (y * 3) % 5; }, .idatPieces = 4, .emptyIdat = true}},
+    {"rgb_after_the_usual_chunks",
+     {.filter = [](int y) { return y % 5; },
+      .before = chunk("pHYs", QByteArray(9, '\1')) + chunk("gAMA", QByteArray("\0\0\xb1\x8f", 4))}},
+};
+
+class PlainPngDecoding : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainPngDecoding, GivesQtsWordsInOnePass) {
+    const QByteArray file = plainPng(GetParam().png);
+    const std::optional<QImage> plain = readPlainPng(file, 128);
+    ASSERT_TRUE(plain.has_value());
+    expectSameWords(pictureFromImage(*plain), qtDecodedBytes(file));
+    // And through the loader, which takes this way for such a file.
+    FixtureDir dir;
+    const QString path = dir.path("plain.png");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    expectSameWords(loadPictureFile(utf8(path)), qtDecodedBytes(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, PlainPngDecoding, testing::ValuesIn(kPlainCases),
+                         [](const testing::TestParamInfo<PlainCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// What is not exactly as it should be is left to libpng, which decides and words it as
+// before; so are the PNGs that are not plain.
+TEST(PlainPng, LeavesEverythingElseToLibpng) {
+    const PlainPng good{.filter = [](int y) { return y % 5; }};
+    const QByteArray raw = filteredRows(good);
+    const QByteArray stream = compressed(raw);
+    const auto withByte = [](QByteArray bytes, qsizetype at, char value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const QByteArray file = plainPng(good);
+    const qsizetype firstIdat = file.indexOf("IDAT");
+    const struct {
+        const char* what;
+        QByteArray file;
+    } left[] = {
+        {"an IDAT checksum wrong",
+         withByte(file, firstIdat + 4 + 10, char(file[firstIdat + 14] ^ 1))},
+        {"a filter type 5", plainPng(good, compressed(withByte(raw, 0, 5)))},
+        {"the stream cut short", plainPng(good, stream.left(stream.size() - 8))},
+        {"rows missing", plainPng({.height = 31, .filter = good.filter}, stream)},
+        {"more data than rows", plainPng({.height = 29, .filter = good.filter}, stream)},
+        {"a text chunk", plainPng({.filter = good.filter, .before = chunk("tEXt", "a\0b")})},
+        {"a pHYs of the wrong length",
+         plainPng({.filter = good.filter, .before = chunk("pHYs", QByteArray(8, '\1'))})},
+        {"more rows than a pane", plainPng({.height = 129, .filter = good.filter})},
+        {"no PNG at all", QByteArray("GIF89a")},
+    };
+    for (const auto& c : left) EXPECT_FALSE(readPlainPng(c.file, 128).has_value()) << c.what;
+
+    // The damaged one still fails to load, as libpng finds it.
+    FixtureDir dir;
+    const QString path = dir.path("bad-crc.png");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(left[0].file);
+    out.close();
+    try {
+        loadPictureFile(utf8(path));
+        ADD_FAILURE() << "a PNG with a wrong IDAT checksum loaded";
+    } catch (const PictureLoadError& error) {
+        EXPECT_EQ(error.reason(), PictureLoadReason::Damaged) << error.what();
     }
 }
 
