@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -99,5 +100,10 @@ int main(int argc, char** argv) {
     } catch (const UsageError& error) {
         reportError(error.what(), Hint::SeeHelp);
         return exitCode(ExitStatus::Refused);
+    } catch (const std::exception& error) {
+        // A fault no command foresaw (a codec library that throws, memory running out) ends
+        // the run with its reason rather than an abort; whatever was written stays whole.
+        reportError(error.what());
+        return exitCode(ExitStatus::WriteFailed);
     }
 }
