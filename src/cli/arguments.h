@@ -60,7 +60,6 @@ struct DecodeRequest {
 };
 DecodeRequest parseDecodeArguments(const std::vector<std::string>& arguments);
 
-
 // `merge OUT SHARD_DIR ...`: the shards of one sweep put together into OUT.
 struct MergeRequest {
     Mode mode = Mode::Run;

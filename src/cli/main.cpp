@@ -9,9 +9,9 @@
 
 #include "cli/arguments.h"
 #include "cli/coefficient_file_command.h"
-#include "frontend/difference_picture.h"
 #include "cli/result_files.h"
 #include "cli/sweep_command.h"
+#include "frontend/difference_picture.h"
 #include "frontend/step_runner.h"
 #include "pictures/picture_loader.h"
 #include "pictures/qt_messages.h"

@@ -173,8 +173,7 @@ TableSoFar tableSoFar(const SweepIdentity& identity, const std::vector<std::size
             const FinishedRow& row = found->second.rows[k];
             table.csv += row.csv;
             table.plot.push_back({index, identity.pictures[index], grid[k], row.bitsPerColourPixel,
-                                  row.zeroedPercent, row.psnr, row.fileBitsPerPixel,
-                                  row.filePsnr});
+                                  row.zeroedPercent, row.psnr, row.fileBitsPerPixel, row.filePsnr});
         }
     }
     return table;
@@ -329,9 +328,9 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     };
     {
         const StopSignals stopOnSignal;
-        runSweep(
-            todoFiles, grid, jobs, loadPictureFile,
-            terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr, hooks);
+        runSweep(todoFiles, grid, jobs, loadPictureFile,
+                 terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr,
+                 hooks);
     }
     if (terminal) std::cerr << '\n';
     const TableSoFar table = tableSoFar(identity, held, finished, grid, sweepFigureSet(request));

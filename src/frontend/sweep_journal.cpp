@@ -110,9 +110,9 @@ std::string line(std::initializer_list<std::string> fields) {
 
 FinishedRow finishedRow(const SweepRow& row, FigureSet set) {
     const SweepMeasures& m = row.measures;
-    return {sweepCsvRow(row, set),          m.bitsPerColourPixel(),
-            100.0 * m.thresholdOverall.zeroed.share(), m.psnr.overall,
-            m.file.bitsPerPixel,            m.file.psnrOverall};
+    return {
+        sweepCsvRow(row, set), m.bitsPerColourPixel(), 100.0 * m.thresholdOverall.zeroed.share(),
+        m.psnr.overall,        m.file.bitsPerPixel,    m.file.psnrOverall};
 }
 
 bool SweepShard::holds(const std::string& picture) const {
@@ -164,8 +164,8 @@ std::string journalRecord(std::size_t index, const FinishedPicture& picture) {
         // The row without its CR LF, which every row of the table ends with.
         const std::string csv = row.csv.substr(0, row.csv.size() - 2);
         text += line({"row", hexNumber(row.bitsPerColourPixel), hexNumber(row.zeroedPercent),
-                      hexNumber(row.psnr), hexNumber(row.fileBitsPerPixel),
-                      hexNumber(row.filePsnr), escaped(csv)});
+                      hexNumber(row.psnr), hexNumber(row.fileBitsPerPixel), hexNumber(row.filePsnr),
+                      escaped(csv)});
     }
     return text + line({"end", std::to_string(index)});
 }

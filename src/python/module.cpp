@@ -696,7 +696,8 @@ wrong type. A refused call changes nothing.)";
           "A sweep's parts, for running them elsewhere: (files, grid), the picture files\n"
           "sweep() would run in its order (folders stand for their files) and its grid,\n"
           "each setting a ((threshold_cr, threshold_y, threshold_cb), (count_cr, count_y,\n"
-          "count_cb), codec, codec_setting, real_file) tuple. The keywords are sweep()'s and are checked the same way\n"
+          "count_cb), codec, codec_setting, real_file) tuple. The keywords are sweep()'s and are "
+          "checked the same way\n"
           "(ValueError with wavebench-cli's message); `jobs` is only checked.");
     m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
           py::arg("jobs") = py::none(),

@@ -156,8 +156,7 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
         PyErr_Fetch(&type, &value, &traceback);
         PyErr_NormalizeException(&type, &value, &traceback);
         if (value != nullptr) {
-            const py::list rows =
-                failure ? py::list() : rowDicts(outcome, sweepFigureSet(options));
+            const py::list rows = failure ? py::list() : rowDicts(outcome, sweepFigureSet(options));
             // An exception that takes no attributes still goes on, without the rows.
             if (PyObject_SetAttrString(value, "rows", rows.ptr()) != 0) PyErr_Clear();
         }

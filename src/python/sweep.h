@@ -33,8 +33,7 @@ SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle threshol
                             pybind11::handle jobs, pybind11::handle codecs);
 
 // One row as sweep() returns it, keyed by the table's column names.
-pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns,
-                       FigureSet set);
+pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set);
 
 // A sweep in parts, for spreading it over a cluster's workers (sweep_tasks.cpp).
 //

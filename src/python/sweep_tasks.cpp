@@ -62,8 +62,8 @@ py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thres
     py::list grid;
     for (const SweepSetting& setting : sweepGrid(options)) {
         grid.append(py::make_tuple(tripleOf(setting.thresholds), tripleOf(setting.counts),
-                                   std::string(sweepCodecName(setting.codec)),
-                                   setting.codecSetting, setting.realFile));
+                                   std::string(sweepCodecName(setting.codec)), setting.codecSetting,
+                                   setting.realFile));
     }
     return py::make_tuple(names, grid);
 }

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStyleOptionButton>
 #include <cmath>

@@ -95,9 +95,7 @@ class InspectorTest : public QObject {
     PaneView* paneView(PaneId id) {
         return child<PaneView>(*window_, std::string(paneName(id)).c_str());
     }
-    void click(const char* name) {
-        test::clickButton(*window_, name);
-    }
+    void click(const char* name) { test::clickButton(*window_, name); }
     void loadFile(const QString& name);
     void cycleTo(std::initializer_list<const char*> buttons) {
         for (const char* name : buttons) click(name);

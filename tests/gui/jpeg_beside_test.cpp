@@ -51,9 +51,7 @@ class JpegBesideTest : public QObject {
 
   private:
     void loadFile(const QString& name);
-    void click(const char* name) {
-        test::clickButton(*window_, name);
-    }
+    void click(const char* name) { test::clickButton(*window_, name); }
     void cycle() {
         loadFile(kPicture);
         for (const char* name : {"Command2", "Command3", "Command6", "Command5"}) click(name);

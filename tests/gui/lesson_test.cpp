@@ -104,9 +104,7 @@ class LessonTest : public QObject {
   private:
     void openWindow(QSettings* remembered = nullptr);
     void loadFile(const QString& name);
-    void click(const char* name) {
-        test::clickButton(*window_, name);
-    }
+    void click(const char* name) { test::clickButton(*window_, name); }
     void cycle() {
         loadFile(kPicture);
         for (const char* name : {"Command2", "Command3", "Command6", "Command5"}) click(name);
