@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "colour/pane.h"
 #include "pictures/picture_loader.h"
@@ -30,6 +31,19 @@ Picture syntheticPicture() {
 
 Picture benchPicture(const std::string& path) {
     return path.empty() ? syntheticPicture() : loadPictureFile(path);
+}
+
+PictureOption takePictureOption(int argc, char** argv) {
+    constexpr const char* kPicture = "--picture=";
+    PictureOption option;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], kPicture, std::strlen(kPicture)) == 0) {
+            option.path = argv[i] + std::strlen(kPicture);
+        } else {
+            option.rest.push_back(argv[i]);
+        }
+    }
+    return option;
 }
 
 }  // namespace wavebench::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "colour/picture.h"
 
@@ -14,5 +15,13 @@ Picture syntheticPicture();
 // The picture the benchmarks run on: the file's decoded top-left corner when a path is
 // given, the synthetic picture otherwise.
 Picture benchPicture(const std::string& path);
+
+// The command line with our own --picture=FILE taken out: the file (empty without one) and
+// the other arguments, the program's name first, for Google Benchmark to read.
+struct PictureOption {
+    std::string path;
+    std::vector<char*> rest;
+};
+PictureOption takePictureOption(int argc, char** argv);
 
 }  // namespace wavebench::bench

@@ -107,16 +107,7 @@ BENCHMARK_CAPTURE(BM_OtherCodec, webp_q50, OtherCodec::Webp, 50);
 }  // namespace wavebench::bench
 
 int main(int argc, char** argv) {
-    std::string picturePath;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        constexpr const char* kPicture = "--picture=";
-        if (std::strncmp(argv[i], kPicture, std::strlen(kPicture)) == 0) {
-            picturePath = argv[i] + std::strlen(kPicture);
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
+    auto [picturePath, rest] = wavebench::bench::takePictureOption(argc, argv);
     int restCount = static_cast<int>(rest.size());
     QCoreApplication app(argc, argv);
     try {

@@ -146,16 +146,7 @@ BENCHMARK(BM_MemoryFloor);
 
 int main(int argc, char** argv) {
     // Our own option is taken out before Google Benchmark reads the rest.
-    std::string picturePath;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        constexpr const char* kPicture = "--picture=";
-        if (std::strncmp(argv[i], kPicture, std::strlen(kPicture)) == 0) {
-            picturePath = argv[i] + std::strlen(kPicture);
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
+    auto [picturePath, rest] = wavebench::bench::takePictureOption(argc, argv);
     int restCount = static_cast<int>(rest.size());
 
     // The image plugins are found through the application object; no display is needed.

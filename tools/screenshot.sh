@@ -32,9 +32,6 @@ if [ -z "$sample" ]; then
         case "$name" in *.png|*.jpg|*.jpeg|*.bmp|*.ppm|*.gif) sample=$name; break ;; esac
     done
 fi
-index=-1
-for i in "${!listed[@]}"; do [ "${listed[$i]}" = "$sample" ] && index=$i; done
-[ "$index" -ge 0 ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
 
 scale=${QT_SCALE_FACTOR:-1}
 screen=800x600

@@ -16,9 +16,6 @@ sample=${1:-edges-text.png}
 output=$repo/docs/jpeg-beside.png
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
 [ -f "$samples/$sample" ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
-index=$(cd "$samples" && LC_ALL=C find . -maxdepth 1 -type f ! -name '.*' -printf '%f\n' |
-        LC_ALL=C sort | grep -nxF "$sample" | cut -d: -f1)
-index=$((index - 1))
 scale=1
 screen=1600x900
 mkdir -p "$repo/docs"

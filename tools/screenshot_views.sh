@@ -16,10 +16,6 @@ samples=$repo/samples
 sample=${1:-edges-text.png}
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
 [ -f "$samples/$sample" ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
-# Where the sample stands in File1 (from 0), which lists samples/ sorted by name.
-index=$(cd "$samples" && LC_ALL=C find . -maxdepth 1 -type f ! -name '.*' -printf '%f\n' |
-        LC_ALL=C sort | grep -nxF "$sample" | cut -d: -f1)
-index=$((index - 1))
 scale=1
 screen=1024x640
 source "$repo/tools/xvfb_cycle.sh"

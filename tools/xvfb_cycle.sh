@@ -1,9 +1,17 @@
 # Sourced by the screenshot scripts: starts Xvfb on a free display and the workbench in
 # samples/ on it, then runs the whole cycle by clicking like a user (pick the file, load,
-# split, YCbCr, transform, restore). Reads $program, $samples, $index (the sample's place
-# in File1, from 0), $scale (a whole-number QT_SCALE_FACTOR) and $screen (WIDTHxHEIGHT at
+# split, YCbCr, transform, restore). Reads $program, $samples, $sample (a file name in
+# samples/, or else $index, its place in File1 from 0), $scale (a whole-number QT_SCALE_FACTOR) and $screen (WIDTHxHEIGHT at
 # scale 1) and, if set, the array $program_args (the window's own options); leaves $window and click X Y (window-relative, at scale 1), and stops both
 # programs when the script exits.
+# Where the sample stands in File1 (from 0), which lists samples/ as the window does:
+# files, no hidden ones, sorted by their bytes.
+if [ -n "${sample:-}" ]; then
+    index=$(cd "$samples" && LC_ALL=C find . -maxdepth 1 -type f ! -name '.*' -printf '%f\n' |
+            LC_ALL=C sort | grep -nxF "$sample" | cut -d: -f1)
+    [ -n "$index" ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
+    index=$((index - 1))
+fi
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 export DISPLAY=:$display

@@ -28,9 +28,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
 
-index=$(cd "$samples" && LC_ALL=C find . -maxdepth 1 -type f ! -name '.*' -printf '%f\n' |
-        LC_ALL=C sort | grep -nxF "$sample" | cut -d: -f1)
-index=$((index - 1))
 scale=1
 screen=1024x768
 

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "codec/plane.h"
+#include "codec/workbench_state.h"
 #include "colour/colour_word.h"
 #include "colour/pane.h"
 
@@ -139,6 +142,25 @@ void forEachSplitRow(Visit visit) {
     for (std::int32_t g : kEdges) {
         for (std::int32_t b : kBlueEdges) row(kEdges, g, b);
     }
+}
+
+// A workbench for the codec commands' round `round`: panes of any size (every fourth round
+// not square) and any words, planes of any values, and field texts that are thresholds of
+// any size in odd rounds, level counts 0..6 in even ones, with level counts 1..7.
+inline std::unique_ptr<Workbench> anyCommandBench(std::mt19937& random, int round) {
+    std::uniform_int_distribution<int> threshold(-32768, 32767);
+    std::uniform_int_distribution<int> count(1, 7);
+    const int side = anySide(random);
+    auto bench = std::make_unique<Workbench>();
+    bench->panes = Panes(side, round % 4 ? side : anySide(random));
+    for (PaneId id : kAllPanes) fillPane(bench->panes[id], random);
+    for (Plane& wave : bench->waves) fillPlane(wave, random);
+    for (Channel channel : kChannels) {
+        bench->settings[channel] = {
+            std::to_string(round % 2 ? threshold(random) : count(random) - 1),
+            std::to_string(count(random))};
+    }
+    return bench;
 }
 
 }  // namespace wavebench::testing

@@ -186,19 +186,8 @@ TEST_P(KernelTest, MultiLevel) {
 TEST_P(KernelTest, CodecCommands) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(154);
-    std::uniform_int_distribution<int> threshold(-32768, 32767);
-    std::uniform_int_distribution<int> count(1, 7);
     for (int round = 0; round < kRounds; ++round) {
-        const int side = anySide(random);
-        auto fast = std::make_unique<Workbench>();
-        fast->panes = Panes(side, round % 4 ? side : anySide(random));
-        for (PaneId id : kAllPanes) fillPane(fast->panes[id], random);
-        for (Plane& wave : fast->waves) fillPlane(wave, random);
-        for (Channel channel : kChannels) {
-            fast->settings[channel] = {
-                std::to_string(round % 2 ? threshold(random) : count(random) - 1),
-                std::to_string(count(random))};
-        }
+        auto fast = testing::anyCommandBench(random, round);
         auto slow = std::make_unique<Workbench>(*fast);
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
                      " x " + std::to_string(fast->panes.height()));

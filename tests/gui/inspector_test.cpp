@@ -133,13 +133,7 @@ void InspectorTest::cleanup() {
 }
 
 void InspectorTest::loadFile(const QString& name) {
-    auto* list = child<FileList>(*window_, "File1");
-    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    list->scrollToItem(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(items.first()).center());
-    click("Command1");
+    test::loadListedFile(*window_, name);
 }
 
 QString InspectorTest::tooltipAt(PaneId id, int x, int y) {

@@ -151,13 +151,7 @@ void LessonTest::openWindow(QSettings* remembered) {
 }
 
 void LessonTest::loadFile(const QString& name) {
-    auto* list = child<FileList>(*window_, "File1");
-    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    list->scrollToItem(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(items.first()).center());
-    click("Command1");
+    test::loadListedFile(*window_, name);
 }
 
 bool LessonTest::panesMatch(const Workbench& reference) {

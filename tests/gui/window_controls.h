@@ -1,7 +1,7 @@
 #pragma once
 
 // What the window tests look at and do: a control by its name, what a pane view paints, a
-// click on a button and a text typed into a field.
+// click on a button, a text typed into a field and a file loaded from the list.
 
 #include <QImage>
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "workbench/file_list.h"
 #include "workbench/pane_view.h"
 
 namespace wavebench::test {
@@ -35,6 +36,17 @@ inline void typeInto(const QWidget& window, const char* fieldName, const char* k
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, keys);
+}
+
+// Picks a file in the window's list by a click on it, then presses the load button.
+inline void loadListedFile(const QWidget& window, const QString& name) {
+    auto* list = child<FileList>(window, "File1");
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    list->scrollToItem(items.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.first()).center());
+    clickButton(window, "Command1");
 }
 
 }  // namespace wavebench::test
