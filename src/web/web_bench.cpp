@@ -28,6 +28,7 @@
 #include "colour/alpha_over.h"
 #include "colour/display.h"
 #include "colour/grey_level.h"
+#include "colour/lanes_wasm.h"
 #include "frontend/figures_table.h"
 #include "frontend/pane_reading.h"
 
@@ -224,11 +225,28 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
     picture.width = width;
     picture.height = height;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    picture.pixels.reserve(count);
-    for (std::size_t i = 0; i < 4 * count; i += 4) {
-        picture.pixels.push_back(
-            overBackgroundWord(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]));
-    }
+    picture.pixels.resize(count);
+    ColourWord* words = picture.pixels.data();
+    const auto overBackgroundFrom = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const std::uint8_t* pixel = rgba + 4 * i;
+            words[i] = overBackgroundWord(pixel[0], pixel[1], pixel[2], pixel[3]);
+        }
+    };
+    // Four opaque pixels at a time: their bytes read as a little-endian word are
+    // 0xAABBGGRR, the colour word with the alpha byte on top, which the mask takes away.
+    const v128_t alpha = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
+    wasm::forEachVector(
+        count,
+        [&](std::size_t i) {
+            const v128_t pixels = wasm::load(rgba + 4 * i);
+            if (wasm::allTrue(wasm_i32x4_eq(wasm_v128_and(pixels, alpha), alpha))) [[likely]] {
+                wasm::store(words + i, wasm_v128_andnot(pixels, alpha));
+            } else {
+                overBackgroundFrom(i, i + wasm::kLanes);
+            }
+        },
+        [&](std::size_t i) { overBackgroundFrom(i, count); });
     showPicture(bench(), picture);
 }
 
