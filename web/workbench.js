@@ -18,6 +18,9 @@ class WebWorkbench {
         for (let i = 0; i < core._wb_field_count(); ++i)
             this.fieldIds.push(core.UTF8ToString(core._wb_field_name(i)));
         this.encoder = new TextEncoder();
+        // Each command's name in the module's memory, written at its first run and kept
+        // (an unknown one is not), so that a run copies nothing.
+        this.commandNames = new Map();
     }
 
     paneIndex(name) { return this.paneIds.indexOf(name); }
@@ -73,9 +76,17 @@ class WebWorkbench {
     }
 
     run(command) {
-        const ran =
-            this.withBytes(this.encoder.encode(command + '\0'), (at) => this.core._wb_run(at));
-        if (ran !== 0) throw new Error(`unknown command ${command}`);
+        let at = this.commandNames.get(command);
+        if (at === undefined) {
+            const bytes = this.encoder.encode(command + '\0');
+            at = this.core._malloc(bytes.length);
+            this.core.HEAPU8.set(bytes, at);
+        }
+        if (this.core._wb_run(at) !== 0) {
+            if (!this.commandNames.has(command)) this.core._free(at);
+            throw new Error(`unknown command ${command}`);
+        }
+        this.commandNames.set(command, at);
     }
 
     showRgba(picture) {
