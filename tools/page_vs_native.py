@@ -7,8 +7,8 @@ ycbcr, transform, restore, batched because the browser rounds performance.now())
 same picture, one after the other; the browser runs on the cores given and the native
 benchmark on one of them. It prints each round and the medians of the rounds, with the
 ratio page/native, so a busy spell on this machine shows as such instead of moving a
-figure taken minutes apart. Two pages (--page twice) alternate in the same rounds, for a
-before and after.
+figure taken minutes apart. Two pages (--page twice) alternate in the same rounds, each
+round starting with the other one, for a before and after.
 
   tools/page_vs_native.py [--page build-web/page]... [--native build/bench/wavebench_bench]
                           [--picture samples/texture.bmp] [--rounds 5]
@@ -85,7 +85,11 @@ def main():
             for round_number in range(1, args.rounds + 1):
                 native_times.append(native_cycle(args.native, picture, args.native_core, 5))
                 line = [f"round {round_number}: native {native_times[-1]:.3f} ms"]
-                for i, server in enumerate(servers):
+                # Each round starts with the next page, so that neither always follows the
+                # other in the browser.
+                shift = round_number % len(servers)
+                for i in list(range(shift, len(servers))) + list(range(shift)):
+                    server = servers[i]
                     driver = page_test.PageDriver(
                         browser, f"http://127.0.0.1:{server.server_address[1]}/")
                     page_times[i].append(page_test.measure_cycle(driver, picture.name)["core"])
