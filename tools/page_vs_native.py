@@ -12,7 +12,10 @@ round starting with the other one, for a before and after.
 
   tools/page_vs_native.py [--page build-web/page]... [--native build/bench/wavebench_bench]
                           [--picture samples/texture.bmp] [--rounds 5]
-                          [--browser-cores 6-9] [--native-core 6]
+                          [--browser-cores 6-9] [--native-core 6] [--steps]
+
+--steps adds each step of the cycle timed on its own in each page (show, the decoded
+pixels into the source pane, then each command).
 """
 import argparse
 import json
@@ -51,6 +54,33 @@ def native_cycle(native, picture, core, repetitions):
     raise RuntimeError("wavebench_bench reported no median for BM_FullCycle")
 
 
+STEPS = ["show", "split", "ycbcr", "transform", "restore"]
+
+
+def page_steps(driver, batches=30, cycles=50):
+    """Each step of the cycle timed on its own in the page just timed, in milliseconds
+    (medians of batches): each only overwrites what it paints, so running it again
+    repeats the same work."""
+    return driver.browser.execute_script("""
+        const [batches, cycles] = arguments;
+        const bench = window.wavebenchPage.bench;
+        const source = {width: 128, height: 128, rgba: bench.paneRgba(bench.paneIndex("Picture1"))};
+        const steps = {show: () => bench.showRgba(source)};
+        for (const command of ["split", "ycbcr", "transform", "restore"])
+            steps[command] = () => bench.run(command);
+        const times = {};
+        for (const [name, step] of Object.entries(steps)) {
+            const batchTimes = [];
+            for (let b = 0; b < batches; ++b) {
+                const start = performance.now();
+                for (let c = 0; c < cycles; ++c) step();
+                batchTimes.push((performance.now() - start) / cycles);
+            }
+            times[name] = batchTimes.sort((a, b) => a - b)[batchTimes.length >> 1];
+        }
+        return times;""", batches, cycles)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -62,6 +92,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--browser-cores", default="6-9")
     parser.add_argument("--native-core", type=int, default=6)
+    parser.add_argument("--steps", action="store_true",
+                        help="also time each step of the cycle in each page")
     args = parser.parse_args()
     pages = [page.resolve() for page in (args.page or [ROOT / "build-web/page"])]
     for page in pages:
@@ -79,6 +111,7 @@ def main():
     os.sched_setaffinity(0, cores(args.browser_cores))
     servers = [page_test.start_server(page) for page in pages]
     native_times, page_times = [], [[] for _ in pages]
+    step_times = [[] for _ in pages]
     with tempfile.TemporaryDirectory(prefix="wavebench-timing-") as temp:
         browser = page_test.start_browser(Path(temp) / "profile")
         try:
@@ -94,6 +127,8 @@ def main():
                         browser, f"http://127.0.0.1:{server.server_address[1]}/")
                     page_times[i].append(page_test.measure_cycle(driver, picture.name)["core"])
                     line.append(f"page {i + 1} {page_times[i][-1]:.3f} ms")
+                    if args.steps:
+                        step_times[i].append(page_steps(driver))
                 print(", ".join(line), flush=True)
         finally:
             browser.quit()
@@ -107,6 +142,11 @@ def main():
     for i, page in enumerate(pages):
         median = statistics.median(page_times[i])
         print(f"  page {i + 1} ({page}): {median:.3f} ms, {median / native:.2f} x native")
+        if step_times[i]:
+            steps = {name: statistics.median(times[name] for times in step_times[i])
+                     for name in STEPS}
+            print("    " + ", ".join(f"{name} {time:.3f}" for name, time in steps.items()) +
+                  " ms")
     return 0
 
 
