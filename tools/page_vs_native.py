@@ -113,7 +113,10 @@ def main():
     native_times, page_times = [], [[] for _ in pages]
     step_times = [[] for _ in pages]
     with tempfile.TemporaryDirectory(prefix="wavebench-timing-") as temp:
-        browser = page_test.start_browser(Path(temp) / "profile")
+        # A browser for each page: in one browser the page timed after another page's
+        # module ran nearly twice as slow in some rounds.
+        browsers = [page_test.start_browser(Path(temp) / f"profile-{i}")
+                    for i in range(len(pages))]
         try:
             for round_number in range(1, args.rounds + 1):
                 native_times.append(native_cycle(args.native, picture, args.native_core, 5))
@@ -124,14 +127,15 @@ def main():
                 for i in list(range(shift, len(servers))) + list(range(shift)):
                     server = servers[i]
                     driver = page_test.PageDriver(
-                        browser, f"http://127.0.0.1:{server.server_address[1]}/")
+                        browsers[i], f"http://127.0.0.1:{server.server_address[1]}/")
                     page_times[i].append(page_test.measure_cycle(driver, picture.name)["core"])
                     line.append(f"page {i + 1} {page_times[i][-1]:.3f} ms")
                     if args.steps:
                         step_times[i].append(page_steps(driver))
                 print(", ".join(line), flush=True)
         finally:
-            browser.quit()
+            for browser in browsers:
+                browser.quit()
             for server in servers:
                 server.shutdown()
 
