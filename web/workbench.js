@@ -36,11 +36,14 @@ class WebWorkbench {
         return this.core.HEAPU8.slice(at, at + width * height * 4);
     }
 
-    // A coefficient pane drawn in one of kForm1.viewCaptions's views by the core (a copy).
-    viewRgba(pane, view) {
+    // A coefficient pane drawn in one of kForm1.viewCaptions's views by the core (the
+    // words' view for any other pane), drawn into a canvas straight from the module's
+    // memory, which putImageData copies out at once.
+    drawView(pane, view, context) {
         const {width, height} = this.paneSize(pane);
         const at = this.core._wb_view_rgba(pane, view);
-        return this.core.HEAPU8.slice(at, at + width * height * 4);
+        const bytes = new Uint8ClampedArray(this.core.HEAPU8.buffer, at, width * height * 4);
+        context.putImageData(new ImageData(bytes, width, height), 0, 0);
     }
 
     isCoefficientPane(pane) { return this.core._wb_coefficient_channel(pane) >= 0; }
@@ -521,11 +524,7 @@ class Page {
 
     showPanes() {
         this.canvases.forEach((canvas, pane) => {
-            const {width, height} = this.bench.paneSize(pane);
-            const image = new ImageData(
-                new Uint8ClampedArray(this.bench.viewRgba(pane, this.views[pane]).buffer), width,
-                height);
-            canvas.getContext('2d').putImageData(image, 0, 0);
+            this.bench.drawView(pane, this.views[pane], canvas.getContext('2d'));
         });
     }
 
