@@ -6,9 +6,10 @@ then the cycle of each page given (page_test.py's timing: the decoded pixels sho
 ycbcr, transform, restore, batched because the browser rounds performance.now()), on the
 same picture, one after the other; the browser runs on the cores given and the native
 benchmark on one of them. It prints each round and the medians of the rounds, with the
-ratio page/native, so a busy spell on this machine shows as such instead of moving a
-figure taken minutes apart. Two pages (--page twice) alternate in the same rounds, each
-round starting with the other one, for a before and after.
+ratio page/native and the page's cycle with its canvases repainted, so a busy spell on
+this machine shows as such instead of moving a figure taken minutes apart. Two pages
+(--page twice) alternate in the same rounds, each round starting with the other one, for
+a before and after.
 
   tools/page_vs_native.py [--page build-web/page]... [--native build/bench/wavebench_bench]
                           [--picture samples/texture.bmp] [--rounds 5]
@@ -112,6 +113,7 @@ def main():
     servers = [page_test.start_server(page) for page in pages]
     native_times, page_times = [], [[] for _ in pages]
     step_times = [[] for _ in pages]
+    painted_times = [[] for _ in pages]
     with tempfile.TemporaryDirectory(prefix="wavebench-timing-") as temp:
         # A browser for each page: in one browser the page timed after another page's
         # module ran nearly twice as slow in some rounds.
@@ -128,7 +130,9 @@ def main():
                     server = servers[i]
                     driver = page_test.PageDriver(
                         browsers[i], f"http://127.0.0.1:{server.server_address[1]}/")
-                    page_times[i].append(page_test.measure_cycle(driver, picture.name)["core"])
+                    times = page_test.measure_cycle(driver, picture.name)
+                    page_times[i].append(times["core"])
+                    painted_times[i].append(times["painted"])
                     line.append(f"page {i + 1} {page_times[i][-1]:.3f} ms")
                     if args.steps:
                         step_times[i].append(page_steps(driver))
@@ -145,7 +149,8 @@ def main():
     print(f"  native {native:.3f} ms")
     for i, page in enumerate(pages):
         median = statistics.median(page_times[i])
-        print(f"  page {i + 1} ({page}): {median:.3f} ms, {median / native:.2f} x native")
+        print(f"  page {i + 1} ({page}): {median:.3f} ms, {median / native:.2f} x native; "
+              f"with the eleven canvases repainted {statistics.median(painted_times[i]):.3f} ms")
         if step_times[i]:
             steps = {name: statistics.median(times[name] for times in step_times[i])
                      for name in STEPS}
