@@ -18,6 +18,9 @@ class WebWorkbench {
         for (let i = 0; i < core._wb_field_count(); ++i)
             this.fieldIds.push(core.UTF8ToString(core._wb_field_name(i)));
         this.encoder = new TextEncoder();
+        // Each command's name in the module's memory, written at its first run and kept
+        // (an unknown one is not), so that a run copies nothing.
+        this.commandNames = new Map();
     }
 
     paneIndex(name) { return this.paneIds.indexOf(name); }
@@ -33,11 +36,14 @@ class WebWorkbench {
         return this.core.HEAPU8.slice(at, at + width * height * 4);
     }
 
-    // A coefficient pane drawn in one of kForm1.viewCaptions's views by the core (a copy).
-    viewRgba(pane, view) {
+    // A coefficient pane drawn in one of kForm1.viewCaptions's views by the core (the
+    // words' view for any other pane), drawn into a canvas straight from the module's
+    // memory, which putImageData copies out at once.
+    drawView(pane, view, context) {
         const {width, height} = this.paneSize(pane);
         const at = this.core._wb_view_rgba(pane, view);
-        return this.core.HEAPU8.slice(at, at + width * height * 4);
+        const bytes = new Uint8ClampedArray(this.core.HEAPU8.buffer, at, width * height * 4);
+        context.putImageData(new ImageData(bytes, width, height), 0, 0);
     }
 
     isCoefficientPane(pane) { return this.core._wb_coefficient_channel(pane) >= 0; }
@@ -73,9 +79,17 @@ class WebWorkbench {
     }
 
     run(command) {
-        const ran =
-            this.withBytes(this.encoder.encode(command + '\0'), (at) => this.core._wb_run(at));
-        if (ran !== 0) throw new Error(`unknown command ${command}`);
+        let at = this.commandNames.get(command);
+        if (at === undefined) {
+            const bytes = this.encoder.encode(command + '\0');
+            at = this.core._malloc(bytes.length);
+            this.core.HEAPU8.set(bytes, at);
+        }
+        if (this.core._wb_run(at) !== 0) {
+            if (!this.commandNames.has(command)) this.core._free(at);
+            throw new Error(`unknown command ${command}`);
+        }
+        this.commandNames.set(command, at);
     }
 
     showRgba(picture) {
@@ -510,11 +524,7 @@ class Page {
 
     showPanes() {
         this.canvases.forEach((canvas, pane) => {
-            const {width, height} = this.bench.paneSize(pane);
-            const image = new ImageData(
-                new Uint8ClampedArray(this.bench.viewRgba(pane, this.views[pane]).buffer), width,
-                height);
-            canvas.getContext('2d').putImageData(image, 0, 0);
+            this.bench.drawView(pane, this.views[pane], canvas.getContext('2d'));
         });
     }
 

@@ -61,8 +61,10 @@ inline v128_t storedFloats(v128_t low, v128_t high) {
 inline v128_t roundable(v128_t pair) {
     return wasm_f64x2_lt(wasm_f64x2_abs(pair), wasm_f64x2_splat(2147483647.0));
 }
+// For masks, whose lanes are all ones or all zeros, the lanes' sign bits say it in one
+// instruction where all_true takes several.
 inline bool allTrue(v128_t mask) {
-    return wasm_i32x4_all_true(mask);
+    return wasm_i32x4_bitmask(mask) == 0xF;
 }
 
 // round32 of two pairs of roundable doubles: nearest goes to the nearest whole number,
@@ -83,13 +85,20 @@ inline v128_t round32Lanes(v128_t low, v128_t high) {
     return load(rounded);
 }
 
-// round32 of four single-precision values. Below 2^22 in size the units shift of single
-// precision (1.5 * 2^23, an even number) rounds a float to the same nearest-even whole
-// number as the double's does; larger values and NaN go the double way, lane by lane.
+// The nearest whole numbers, ties to even, of four floats below 2^22 in size: the units
+// shift of single precision (1.5 * 2^23, an even number) rounds each, and the sum, in
+// 2^23..2^24 where a float's bits count its units, less the shift's bits is the number.
+inline v128_t nearestOfSmallFloats(v128_t value) {
+    const v128_t shift = wasm_f32x4_splat(12582912.0f);
+    return wasm_i32x4_sub(wasm_f32x4_add(value, shift), shift);
+}
+
+// round32 of four single-precision values. Below 2^22 in size the units shift rounds a
+// float to the same nearest-even whole number as the double's does; larger values and NaN
+// go the double way, lane by lane.
 inline v128_t round32OfFloats(v128_t value) {
     if (allTrue(wasm_f32x4_lt(wasm_f32x4_abs(value), wasm_f32x4_splat(4194304.0f)))) [[likely]] {
-        const v128_t shift = wasm_f32x4_splat(12582912.0f);
-        return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_sub(wasm_f32x4_add(value, shift), shift));
+        return nearestOfSmallFloats(value);
     }
     alignas(16) float values[kLanes];
     alignas(16) std::int32_t rounded[kLanes];

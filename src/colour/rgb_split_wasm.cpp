@@ -1,6 +1,6 @@
 // The split's row kernel for WebAssembly, as rgb_split_simd.cpp for Highway's targets:
-// the remainders and quotients by 256 and 65536 as shifts, exact for negative words too,
-// and the working-range clamp on four words at a time.
+// the remainders and quotients by 256 and 65536 as masks and shifts (for negative words
+// rounded towards zero as C++ does), and the working-range clamp on four words at a time.
 #include "colour/lanes_wasm.h"
 #include "colour/rgb_split_row.h"
 
@@ -29,6 +29,16 @@ void splitRow(const SplitRow& row, std::size_t count) {
         count,
         [&](std::size_t x) {
             const v128_t word = wasm::load(row.source + x);
+            // No word negative, as a picture's: the remainders are the low bytes.
+            if (wasm_i32x4_bitmask(word) == 0) [[likely]] {
+                const v128_t byte = wasm_i32x4_splat(0xFF);
+                wasm::store(row.red + x, clamped(wasm_v128_and(word, byte)));
+                wasm::store(
+                    row.green + x,
+                    wasm_i32x4_shl(clamped(wasm_v128_and(wasm_u32x4_shr(word, 8), byte)), 8));
+                wasm::store(row.blue + x, wasm_i32x4_shl(clamped(wasm_u32x4_shr(word, 16)), 16));
+                return;
+            }
             const v128_t sign = wasm_i32x4_shr(word, 31);
             const v128_t mod256 = truncatedRemainder<8>(word, sign);
             const v128_t mod65536 = truncatedRemainder<16>(word, sign);

@@ -1,8 +1,9 @@
-// The analysis's row kernel for WebAssembly, on four pixels at a time whose green and
-// blue words are the split's: the levels a split paints in whole numbers, which give the
-// double sums' bits exactly (below), any other levels as ycbcr_analysis_simd.cpp does for
-// Highway's targets, the three channel sums in double precision in the written order, two
-// pixels to a vector of doubles.
+// The analysis's row kernel for WebAssembly, on pixels whose green and blue words are the
+// split's: the levels a split paints in whole numbers, which give the double sums' bits
+// exactly (below), eight pixels to a vector of 16-bit lanes, other levels below 2^16 four
+// to a vector of words, any others as ycbcr_analysis_simd.cpp does for Highway's targets,
+// the three channel sums in double precision in the written order, two pixels to a vector
+// of doubles.
 #include "colour/lanes_wasm.h"
 #include "colour/ycbcr_analysis_row.h"
 
@@ -69,58 +70,129 @@ v128_t nearestOver256(v128_t n) {
     return wasm_i32x4_shr(wasm_i32x4_add(wasm_i32x4_add(n, wasm_i32x4_splat(127)), odd), 8);
 }
 
+// Eight levels of the working range from two vectors of words, as 16-bit lanes.
+v128_t narrowed(v128_t low, v128_t high) {
+    return wasm_i16x8_narrow_i32x4(low, high);
+}
+
+// kr r + kg g + kb b + offset in 16-bit lanes, which wrap: for levels 16..234 each sum
+// below lies in 0..65535 (Cr and Cb 4210..61326, Y 4096..59904), so the wrapped lane,
+// read unsigned, is the whole number itself.
+v128_t sumOf16(std::int16_t kr, v128_t r, std::int16_t kg, v128_t g, std::int16_t kb, v128_t b,
+               std::uint16_t offset) {
+    return wasm_i16x8_add(wasm_i16x8_add(wasm_i16x8_add(wasm_i16x8_mul(wasm_i16x8_splat(kr), r),
+                                                        wasm_i16x8_mul(wasm_i16x8_splat(kg), g)),
+                                         wasm_i16x8_mul(wasm_i16x8_splat(kb), b)),
+                          wasm_i16x8_splat(static_cast<std::int16_t>(offset)));
+}
+
+// nearestOver256 on unsigned 16-bit lanes (n + 128 stays below 2^16 for the sums above).
+v128_t nearestOver256Of16(v128_t n) {
+    const v128_t odd = wasm_v128_and(wasm_u16x8_shr(n, 8), wasm_i16x8_splat(1));
+    return wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_add(n, wasm_i16x8_splat(127)), odd), 8);
+}
+
+// The grey words of eight levels 0..255 in 16-bit lanes, the first four and the last four:
+// each level's byte three times, under a zero byte (level * 65793).
+void storeGreyWords(ColourWord* to, v128_t levels) {
+    const v128_t zero = wasm_i32x4_splat(0);
+    wasm::store(
+        to, wasm_i8x16_shuffle(levels, zero, 0, 0, 0, 16, 2, 2, 2, 16, 4, 4, 4, 16, 6, 6, 6, 16));
+    wasm::store(to + 4, wasm_i8x16_shuffle(levels, zero, 8, 8, 8, 16, 10, 10, 10, 16, 12, 12, 12,
+                                           16, 14, 14, 14, 16));
+}
+
+// Eight pixels from x whose levels are the split's and within the working range, in 16-bit
+// lanes, eight to a vector where 32-bit words take four; false, with nothing written, for
+// any others.
+bool analyseEightInWorkingRange(const AnalysisRow& row, std::size_t x) {
+    const v128_t greenLow = wasm::load(row.green + x);
+    const v128_t greenHigh = wasm::load(row.green + x + 4);
+    const v128_t blueLow = wasm::load(row.blue + x);
+    const v128_t blueHigh = wasm::load(row.blue + x + 4);
+    const v128_t byte = wasm_i32x4_splat(255);
+    const v128_t twoBytes = wasm_i32x4_splat(65535);
+    if (wasm_v128_any_true(wasm_v128_or(
+            wasm_v128_or(wasm_v128_and(greenLow, byte), wasm_v128_and(greenHigh, byte)),
+            wasm_v128_or(wasm_v128_and(blueLow, twoBytes), wasm_v128_and(blueHigh, twoBytes))))) {
+        return false;
+    }
+    // Narrowing saturates, so a level beyond 16 bits fails the range test as well.
+    const v128_t r = narrowed(wasm::load(row.red + x), wasm::load(row.red + x + 4));
+    const v128_t g = narrowed(wasm_i32x4_shr(greenLow, 8), wasm_i32x4_shr(greenHigh, 8));
+    const v128_t b = narrowed(wasm_i32x4_shr(blueLow, 16), wasm_i32x4_shr(blueHigh, 16));
+    const v128_t low = wasm_i16x8_splat(kWorkingLow);
+    const v128_t span = wasm_i16x8_splat(kWorkingHigh - kWorkingLow + 1);
+    const auto inside = [&](v128_t level) {
+        return wasm_u16x8_lt(wasm_i16x8_sub(level, low), span);
+    };
+    if (wasm_i16x8_bitmask(wasm_v128_and(wasm_v128_and(inside(r), inside(g)), inside(b))) != 0xFF)
+        return false;
+    storeGreyWords(row.cr + x, nearestOver256Of16(sumOf16(131, r, -110, g, -21, b, 32768)));
+    storeGreyWords(row.y + x, nearestOver256Of16(sumOf16(77, r, 150, g, 29, b, 0)));
+    storeGreyWords(row.cb + x, nearestOver256Of16(sumOf16(-44, r, -87, g, 131, b, 32768)));
+    return true;
+}
+
 }  // namespace
 
 void analyseRow(const AnalysisRow& row, std::size_t count) {
+    const auto four = [&](std::size_t x) {
+        const v128_t greenWord = wasm::load(row.green + x);
+        const v128_t blueWord = wasm::load(row.blue + x);
+        // Whole multiples of 256 and 65536 shift down exactly; anything else is rare and
+        // takes the division one pixel at a time.
+        if (wasm_v128_any_true(wasm_v128_or(wasm_v128_and(greenWord, wasm_i32x4_splat(255)),
+                                            wasm_v128_and(blueWord, wasm_i32x4_splat(65535)))))
+            [[unlikely]] {
+            scalar::analysePixels(row, x, x + wasm::kLanes);
+            return;
+        }
+        const v128_t red = wasm::load(row.red + x);
+        const v128_t green = wasm_i32x4_shr(greenWord, 8);
+        const v128_t blue = wasm_i32x4_shr(blueWord, 16);
+        if (levelsBelow2To16(red, green, blue)) [[likely]] {
+            wasm::store(row.cr + x,
+                        fittingGreyWords(nearestOver256(wasm_i32x4_add(
+                            sumOf(131, red, -110, green, -21, blue), wasm_i32x4_splat(32768)))));
+            wasm::store(row.y + x,
+                        fittingGreyWords(nearestOver256(sumOf(77, red, 150, green, 29, blue))));
+            wasm::store(row.cb + x,
+                        fittingGreyWords(nearestOver256(wasm_i32x4_add(
+                            sumOf(-44, red, -87, green, 131, blue), wasm_i32x4_splat(32768)))));
+            return;
+        }
+        const Sums low = sums(wasm::lowWordsAsDoubles(red), wasm::lowWordsAsDoubles(green),
+                              wasm::lowWordsAsDoubles(blue));
+        const Sums high = sums(wasm::highWordsAsDoubles(red), wasm::highWordsAsDoubles(green),
+                               wasm::highWordsAsDoubles(blue));
+        // One test for all six sums; the rare vector with a sum beyond 32 bits rounds
+        // lane by lane.
+        const v128_t roundable = wasm_v128_and(
+            wasm_v128_and(wasm_v128_and(wasm::roundable(low.cr), wasm::roundable(low.y)),
+                          wasm_v128_and(wasm::roundable(low.cb), wasm::roundable(high.cr))),
+            wasm_v128_and(wasm::roundable(high.y), wasm::roundable(high.cb)));
+        if (wasm::allTrue(roundable)) [[likely]] {
+            wasm::store(row.cr + x, fittingGreyWords(wasm::round32Inside(low.cr, high.cr)));
+            wasm::store(row.y + x, fittingGreyWords(wasm::round32Inside(low.y, high.y)));
+            wasm::store(row.cb + x, fittingGreyWords(wasm::round32Inside(low.cb, high.cb)));
+        } else {
+            wasm::store(row.cr + x, fittingGreyWords(wasm::round32Lanes(low.cr, high.cr)));
+            wasm::store(row.y + x, fittingGreyWords(wasm::round32Lanes(low.y, high.y)));
+            wasm::store(row.cb + x, fittingGreyWords(wasm::round32Lanes(low.cb, high.cb)));
+        }
+    };
+    // Eight pixels at a time where the levels allow, four otherwise, then one at a time.
+    std::size_t x = 0;
+    for (; x + 2 * wasm::kLanes <= count; x += 2 * wasm::kLanes) {
+        if (!analyseEightInWorkingRange(row, x)) [[unlikely]] {
+            four(x);
+            four(x + wasm::kLanes);
+        }
+    }
     wasm::forEachVector(
-        count,
-        [&](std::size_t x) {
-            const v128_t greenWord = wasm::load(row.green + x);
-            const v128_t blueWord = wasm::load(row.blue + x);
-            // Whole multiples of 256 and 65536 shift down exactly; anything else is rare and
-            // takes the division one pixel at a time.
-            if (wasm_v128_any_true(wasm_v128_or(wasm_v128_and(greenWord, wasm_i32x4_splat(255)),
-                                                wasm_v128_and(blueWord, wasm_i32x4_splat(65535)))))
-                [[unlikely]] {
-                scalar::analysePixels(row, x, x + wasm::kLanes);
-                return;
-            }
-            const v128_t red = wasm::load(row.red + x);
-            const v128_t green = wasm_i32x4_shr(greenWord, 8);
-            const v128_t blue = wasm_i32x4_shr(blueWord, 16);
-            if (levelsBelow2To16(red, green, blue)) [[likely]] {
-                wasm::store(
-                    row.cr + x,
-                    fittingGreyWords(nearestOver256(wasm_i32x4_add(
-                        sumOf(131, red, -110, green, -21, blue), wasm_i32x4_splat(32768)))));
-                wasm::store(row.y + x,
-                            fittingGreyWords(nearestOver256(sumOf(77, red, 150, green, 29, blue))));
-                wasm::store(row.cb + x,
-                            fittingGreyWords(nearestOver256(wasm_i32x4_add(
-                                sumOf(-44, red, -87, green, 131, blue), wasm_i32x4_splat(32768)))));
-                return;
-            }
-            const Sums low = sums(wasm::lowWordsAsDoubles(red), wasm::lowWordsAsDoubles(green),
-                                  wasm::lowWordsAsDoubles(blue));
-            const Sums high = sums(wasm::highWordsAsDoubles(red), wasm::highWordsAsDoubles(green),
-                                   wasm::highWordsAsDoubles(blue));
-            // One test for all six sums; the rare vector with a sum beyond 32 bits rounds
-            // lane by lane.
-            const v128_t roundable = wasm_v128_and(
-                wasm_v128_and(wasm_v128_and(wasm::roundable(low.cr), wasm::roundable(low.y)),
-                              wasm_v128_and(wasm::roundable(low.cb), wasm::roundable(high.cr))),
-                wasm_v128_and(wasm::roundable(high.y), wasm::roundable(high.cb)));
-            if (wasm::allTrue(roundable)) [[likely]] {
-                wasm::store(row.cr + x, fittingGreyWords(wasm::round32Inside(low.cr, high.cr)));
-                wasm::store(row.y + x, fittingGreyWords(wasm::round32Inside(low.y, high.y)));
-                wasm::store(row.cb + x, fittingGreyWords(wasm::round32Inside(low.cb, high.cb)));
-            } else {
-                wasm::store(row.cr + x, fittingGreyWords(wasm::round32Lanes(low.cr, high.cr)));
-                wasm::store(row.y + x, fittingGreyWords(wasm::round32Lanes(low.y, high.y)));
-                wasm::store(row.cb + x, fittingGreyWords(wasm::round32Lanes(low.cb, high.cb)));
-            }
-        },
-        [&](std::size_t x) { scalar::analysePixels(row, x, count); });
+        count - x, [&](std::size_t rest) { four(x + rest); },
+        [&](std::size_t rest) { scalar::analysePixels(row, x + rest, count); });
 }
 
 }  // namespace wavebench

@@ -1,7 +1,8 @@
-// The colour rebuild's row kernels for WebAssembly, as ycbcr_synthesis_simd.cpp for
-// Highway's targets: the three sums in double precision in the written order, two pixels
-// to a vector of doubles, the upper limits by compare-and-select before rounding, the
-// lower one after.
+// The colour rebuild's row kernels for WebAssembly. Levels within the working range, all
+// that a restore hands over, take single precision, four pixels to a vector (the same bits,
+// see inWorkingRange); any others as ycbcr_synthesis_simd.cpp does for Highway's targets:
+// the three sums in double precision in the written order, two pixels to a vector of
+// doubles, the upper limits by compare-and-select before rounding, the lower one after.
 #include "colour/lanes_wasm.h"
 #include "colour/ycbcr_synthesis_row.h"
 
@@ -32,43 +33,103 @@ Unrounded unrounded(v128_t y, v128_t cr, v128_t cb, v128_t headroom) {
             held(tb, headroom, wasm_f64x2_add(tb, y))};
 }
 
+// The double path, for any levels: the lower limit raised after rounding.
+void rebuildInDoubles(v128_t yLevel, v128_t cb, v128_t cr, v128_t& r, v128_t& g, v128_t& b) {
+    const v128_t top = wasm_i32x4_splat(kWorkingHigh);
+    const v128_t low = wasm_i32x4_splat(kWorkingLow);
+    const v128_t headroom = wasm_i32x4_sub(top, yLevel);
+    const Unrounded first =
+        unrounded(wasm::lowWordsAsDoubles(yLevel), wasm::lowWordsAsDoubles(cr),
+                  wasm::lowWordsAsDoubles(cb), wasm::lowWordsAsDoubles(headroom));
+    const Unrounded second =
+        unrounded(wasm::highWordsAsDoubles(yLevel), wasm::highWordsAsDoubles(cr),
+                  wasm::highWordsAsDoubles(cb), wasm::highWordsAsDoubles(headroom));
+    // One test for all three levels.
+    const v128_t roundable = wasm_v128_and(
+        wasm_v128_and(wasm_v128_and(wasm::roundable(first.r), wasm::roundable(first.g)),
+                      wasm_v128_and(wasm::roundable(first.b), wasm::roundable(second.r))),
+        wasm_v128_and(wasm::roundable(second.g), wasm::roundable(second.b)));
+    if (wasm::allTrue(roundable)) [[likely]] {
+        r = wasm::round32Inside(first.r, second.r);
+        g = wasm::round32Inside(first.g, second.g);
+        b = wasm::round32Inside(first.b, second.b);
+    } else {
+        r = wasm::round32Lanes(first.r, second.r);
+        g = wasm::round32Lanes(first.g, second.g);
+        b = wasm::round32Lanes(first.b, second.b);
+    }
+    r = wasm_i32x4_max(r, low);
+    g = wasm_i32x4_max(g, low);
+    b = wasm_i32x4_max(b, low);
+}
+
+// Every level of four pixels within 16..234.
+bool inWorkingRange(v128_t y, v128_t cb, v128_t cr) {
+    const v128_t low = wasm_i32x4_splat(kWorkingLow);
+    const v128_t span = wasm_i32x4_splat(kWorkingHigh - kWorkingLow + 1);
+    const auto inside = [&](v128_t level) {
+        return wasm_u32x4_lt(wasm_i32x4_sub(level, low), span);
+    };
+    return wasm::allTrue(wasm_v128_and(wasm_v128_and(inside(y), inside(cb)), inside(cr)));
+}
+
+// Whether a lane of four green sums in single precision lies within 0.0005 of a half.
+bool nearHalf(v128_t v) {
+    const v128_t fraction = wasm_f32x4_sub(v, wasm_f32x4_floor(v));
+    return wasm_v128_any_true(
+        wasm_f32x4_lt(wasm_f32x4_abs(wasm_f32x4_sub(fraction, wasm_f32x4_splat(0.5f))),
+                      wasm_f32x4_splat(0.0005f)));
+}
+
+// The levels of four pixels in the working range, in single precision. There each sum is
+// n / 1000 for a whole number n (1000 y + 1371 (cr - 128), and so on), so the exact sum
+// is a half only if n ends in 500, and otherwise at least 0.001 away from one; both the
+// double sums and the float sums here (below 400 in size, so within 1e-4 of the exact
+// one, the coefficients' own error included) then round to the exact sum's nearest whole
+// number. Red's and blue's n never end in 500 there (1371 c and 1732 c would need c a
+// multiple of 500 and of 125); green's can, so a green sum near a half sends the four
+// pixels back to the double path (false). The upper limit becomes a minimum after
+// rounding: a sum above 234 rounds to 234 or more, one at most 234 to at most 234.
+// kernels_wasm_test checks every triple of levels 0..255.
+bool rebuildInSingles(v128_t yLevel, v128_t cb, v128_t cr, v128_t& r, v128_t& g, v128_t& b) {
+    const v128_t y = wasm_f32x4_convert_i32x4(yLevel);
+    const v128_t cbf = wasm_f32x4_convert_i32x4(cb);
+    const v128_t crf = wasm_f32x4_convert_i32x4(cr);
+    const v128_t v =
+        wasm_f32x4_sub(wasm_f32x4_sub(y, wasm_f32x4_mul(wasm_f32x4_splat(0.698f), crf)),
+                       wasm_f32x4_mul(wasm_f32x4_splat(0.336f), cbf));
+    if (nearHalf(v)) [[unlikely]]
+        return false;
+    const v128_t top = wasm_i32x4_splat(kWorkingHigh);
+    const v128_t low = wasm_i32x4_splat(kWorkingLow);
+    const auto held = [&](v128_t sum) {
+        return wasm_i32x4_max(wasm_i32x4_min(wasm::nearestOfSmallFloats(sum), top), low);
+    };
+    r = held(wasm_f32x4_add(wasm_f32x4_mul(wasm_f32x4_splat(1.371f), crf), y));
+    g = held(v);
+    b = held(wasm_f32x4_add(wasm_f32x4_mul(wasm_f32x4_splat(1.732f), cbf), y));
+    return true;
+}
+
 }  // namespace
 
 void rebuildRow(const RebuildRow& row, std::size_t count) {
     const v128_t middle = wasm_i32x4_splat(128);
-    const v128_t top = wasm_i32x4_splat(kWorkingHigh);
-    const v128_t low = wasm_i32x4_splat(kWorkingLow);
     wasm::forEachVector(
         count,
         [&](std::size_t x) {
             const v128_t yLevel = wasm::load(row.y + x);
-            const v128_t cr = wasm_i32x4_sub(wasm::load(row.cr + x), middle);
-            const v128_t cb = wasm_i32x4_sub(wasm::load(row.cb + x), middle);
-            const v128_t headroom = wasm_i32x4_sub(top, yLevel);
-            const Unrounded first =
-                unrounded(wasm::lowWordsAsDoubles(yLevel), wasm::lowWordsAsDoubles(cr),
-                          wasm::lowWordsAsDoubles(cb), wasm::lowWordsAsDoubles(headroom));
-            const Unrounded second =
-                unrounded(wasm::highWordsAsDoubles(yLevel), wasm::highWordsAsDoubles(cr),
-                          wasm::highWordsAsDoubles(cb), wasm::highWordsAsDoubles(headroom));
-            // The three levels rounded and raised to the lower limit; one test for all.
-            const v128_t roundable = wasm_v128_and(
-                wasm_v128_and(wasm_v128_and(wasm::roundable(first.r), wasm::roundable(first.g)),
-                              wasm_v128_and(wasm::roundable(first.b), wasm::roundable(second.r))),
-                wasm_v128_and(wasm::roundable(second.g), wasm::roundable(second.b)));
+            const v128_t crLevel = wasm::load(row.cr + x);
+            const v128_t cbLevel = wasm::load(row.cb + x);
+            const v128_t cr = wasm_i32x4_sub(crLevel, middle);
+            const v128_t cb = wasm_i32x4_sub(cbLevel, middle);
             v128_t r, g, b;
-            if (wasm::allTrue(roundable)) [[likely]] {
-                r = wasm::round32Inside(first.r, second.r);
-                g = wasm::round32Inside(first.g, second.g);
-                b = wasm::round32Inside(first.b, second.b);
-            } else {
-                r = wasm::round32Lanes(first.r, second.r);
-                g = wasm::round32Lanes(first.g, second.g);
-                b = wasm::round32Lanes(first.b, second.b);
+            if (!inWorkingRange(yLevel, cbLevel, crLevel) ||
+                !rebuildInSingles(yLevel, cb, cr, r, g, b)) [[unlikely]] {
+                rebuildInDoubles(yLevel, cb, cr, r, g, b);
             }
-            r = wasm_i32x4_max(r, low);
-            const v128_t green = wasm_i32x4_shl(wasm_i32x4_max(g, low), 8);
-            const v128_t blue = wasm_i32x4_shl(wasm_i32x4_max(b, low), 16);
+            const v128_t green = wasm_i32x4_shl(g, 8);
+            const v128_t blue = wasm_i32x4_shl(b, 16);
             wasm::store(row.red + x, r);
             wasm::store(row.green + x, green);
             wasm::store(row.blue + x, blue);
@@ -76,7 +137,6 @@ void rebuildRow(const RebuildRow& row, std::size_t count) {
         },
         [&](std::size_t x) { scalar::rebuildPixels(row, x, count); });
 }
-
 void greyLevelRow(const ColourWord* words, std::int32_t* levels, std::size_t count) {
     wasm::forEachVector(
         count,

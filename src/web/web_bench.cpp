@@ -27,7 +27,9 @@
 #include "codec/transform_record.h"
 #include "colour/alpha_over.h"
 #include "colour/display.h"
+#include "colour/display_row.h"
 #include "colour/grey_level.h"
+#include "colour/lanes_wasm.h"
 #include "frontend/figures_table.h"
 #include "frontend/pane_reading.h"
 
@@ -105,20 +107,31 @@ bool validFigure(int figure) {
     return figure >= 0 && figure < static_cast<int>(figureColumns().size());
 }
 
-// A pane's words as the RGBA bytes of a canvas's ImageData, by the display rule.
+// A pane's words as the RGBA bytes of a canvas's ImageData, by the display rule: the
+// display kernel's opaque 0xAARRGGBB pixels, whose bytes lie B, G, R, A in memory, with red
+// and blue swapped, four pixels at a time.
 const std::uint8_t* rgbaOf(const Pane& pane) {
-    static std::vector<std::uint8_t> rgba;
+    static std::vector<std::uint32_t> pixels;
     const std::vector<ColourWord>& words = pane.words();
-    rgba.resize(4 * words.size());
-    std::size_t i = 0;
-    for (const ColourWord word : words) {
-        const std::uint32_t rgb = displayRgb(word);
-        rgba[i++] = static_cast<std::uint8_t>(rgb >> 16);
-        rgba[i++] = static_cast<std::uint8_t>(rgb >> 8);
-        rgba[i++] = static_cast<std::uint8_t>(rgb);
-        rgba[i++] = 255;
-    }
-    return rgba.data();
+    const std::size_t count = words.size();
+    pixels.resize(count);
+    displayRow(words.data(), pixels.data(), count);
+    const auto swapFrom = [&](std::size_t from) {
+        for (std::size_t i = from; i < count; ++i) {
+            const std::uint32_t argb = pixels[i];
+            pixels[i] = (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+        }
+    };
+    wasm::forEachVector(
+        count,
+        [&](std::size_t i) {
+            const v128_t argb = wasm::load(pixels.data() + i);
+            wasm::store(pixels.data() + i, wasm_i8x16_shuffle(argb, argb, 2, 1, 0, 3, 6, 5, 4, 7,
+                                                              10, 9, 8, 11, 14, 13, 12, 15));
+        },
+        swapFrom);
+    // The bytes of the words, read as bytes, which any object's may be.
+    return reinterpret_cast<const std::uint8_t*>(pixels.data());
 }
 
 }  // namespace
@@ -224,11 +237,28 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
     picture.width = width;
     picture.height = height;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    picture.pixels.reserve(count);
-    for (std::size_t i = 0; i < 4 * count; i += 4) {
-        picture.pixels.push_back(
-            overBackgroundWord(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]));
-    }
+    picture.pixels.resize(count);
+    ColourWord* words = picture.pixels.data();
+    const auto overBackgroundFrom = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const std::uint8_t* pixel = rgba + 4 * i;
+            words[i] = overBackgroundWord(pixel[0], pixel[1], pixel[2], pixel[3]);
+        }
+    };
+    // Four opaque pixels at a time: their bytes read as a little-endian word are
+    // 0xAABBGGRR, the colour word with the alpha byte on top, which the mask takes away.
+    const v128_t alpha = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
+    wasm::forEachVector(
+        count,
+        [&](std::size_t i) {
+            const v128_t pixels = wasm::load(rgba + 4 * i);
+            if (wasm::allTrue(wasm_i32x4_eq(wasm_v128_and(pixels, alpha), alpha))) [[likely]] {
+                wasm::store(words + i, wasm_v128_andnot(pixels, alpha));
+            } else {
+                overBackgroundFrom(i, i + wasm::kLanes);
+            }
+        },
+        [&](std::size_t i) { overBackgroundFrom(i, count); });
     showPicture(bench(), picture);
 }
 

@@ -6,6 +6,7 @@
 //   node kernels_wasm_test.js [SEED]
 //
 // The seed is printed; given, it replays a run.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "colour/ycbcr_analysis.h"
 #include "colour/ycbcr_analysis_row.h"
 #include "colour/ycbcr_synthesis.h"
+#include "colour/ycbcr_synthesis_row.h"
 #include "kernel_inputs.h"
 #include "test_support.h"
 
@@ -128,6 +130,37 @@ void analysisOfSplitLevels() {
                                             std::to_string(green[0]) + ", blue word " +
                                             std::to_string(blue[0]));
     });
+}
+
+// Every triple of levels 0..255 through the rebuild's row kernel: the single-precision
+// path is exact only by the argument beside it, which this checks level for level, with
+// the guard's both sides (15 and 16, 234 and 235).
+void rebuildOfEveryLevel() {
+    constexpr int kLevels = 256;
+    std::vector<std::int32_t> y(kLevels), cb(kLevels), cr(kLevels);
+    std::vector<ColourWord> fast(4 * kLevels), slow(4 * kLevels);
+    const auto rowOf = [&](std::vector<ColourWord>& out) {
+        return RebuildRow{y.data(),
+                          cb.data(),
+                          cr.data(),
+                          out.data(),
+                          out.data() + kLevels,
+                          out.data() + 2 * kLevels,
+                          out.data() + 3 * kLevels};
+    };
+    for (int level = 0; level < kLevels; ++level) cr[static_cast<std::size_t>(level)] = level;
+    for (int yLevel = 0; yLevel < kLevels; ++yLevel) {
+        for (int cbLevel = 0; cbLevel < kLevels; ++cbLevel) {
+            std::fill(y.begin(), y.end(), yLevel);
+            std::fill(cb.begin(), cb.end(), cbLevel);
+            rebuildRow(rowOf(fast), kLevels);
+            scalar::rebuildPixels(rowOf(slow), 0, kLevels);
+            if (!agree(fast == slow, "rebuild of Y " + std::to_string(yLevel) + ", Cb " +
+                                         std::to_string(cbLevel) + ", every Cr")) {
+                return;
+            }
+        }
+    }
 }
 
 void blockSteps() {
@@ -264,6 +297,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)()> kCases[] = {
         {"colour stages", wavebench::colourStages},
         {"analysis of split levels", wavebench::analysisOfSplitLevels},
+        {"rebuild of every level", wavebench::rebuildOfEveryLevel},
         {"block steps", wavebench::blockSteps},
         {"multi-level", wavebench::multiLevel},
         {"codec commands", wavebench::codecCommands},

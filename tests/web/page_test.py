@@ -499,7 +499,10 @@ def measure_cycle(page, picture, batches=40, cycles=50):
             }
             return median(times);
         };
-        time(false);
+        // V8 first runs the module as its baseline compiler made it and puts the hot
+        // functions through its optimising one while they run, which may take thousands of
+        // cycles; timed before, a cycle takes nearly twice as long.
+        for (let warm = 0; warm < 3; ++warm) time(false);
         return {core: time(false), painted: time(true)};""", batches, cycles)
 
 
