@@ -96,7 +96,8 @@ void PaneView::paintEvent(QPaintEvent* event) {
     // high-density display every pane pixel stays a crisp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Drawn into one image all the views share, at each paint: eleven images of their own
-    // kept 0.7 MiB beside the panes they copy, and the drawing is as fast as the copy was.
+    // kept 0.7 MiB beside the panes they copied, and converting a pane here costs what
+    // converting it when shown did.
     static QImage shared;
     draw(shared);
     painter.drawImage(contentsRect(), shared);
