@@ -116,14 +116,14 @@ struct Window {
     // Milliseconds from the click until every pane whose picture the click replaced has
     // run its paint event and the repaint has returned to the event loop.
     double click(const char* name) {
-        std::map<const PaneView*, qint64> before;
-        for (const PaneView* pane : panes) before[pane] = pane->image().cacheKey();
+        std::map<const PaneView*, std::uint64_t> before;
+        for (const PaneView* pane : panes) before[pane] = pane->shownCount();
         watch.reset();
         const std::int64_t start = monotonicNanoseconds();
         QTest::mouseClick(button(name), Qt::LeftButton);
         std::vector<const PaneView*> changed;
         for (const PaneView* pane : panes) {
-            if (pane->image().cacheKey() != before[pane]) changed.push_back(pane);
+            if (pane->shownCount() != before[pane]) changed.push_back(pane);
         }
         const auto allPainted = [&] {
             return std::all_of(changed.begin(), changed.end(),
@@ -139,15 +139,15 @@ struct Window {
         auto* field = form.findChild<QLineEdit*>(QStringLiteral("PogrY"));
         field->setFocus();
         field->selectAll();
-        std::map<const PaneView*, qint64> before;
-        for (const PaneView* pane : panes) before[pane] = pane->image().cacheKey();
+        std::map<const PaneView*, std::uint64_t> before;
+        for (const PaneView* pane : panes) before[pane] = pane->shownCount();
         watch.reset();
         QTest::keyClicks(field, keys);
         const std::int64_t start = monotonicNanoseconds();
         const auto rebuilt = [&] {
             int changed = 0;
             for (const PaneView* pane : panes) {
-                if (pane->image().cacheKey() == before[pane]) continue;
+                if (pane->shownCount() == before[pane]) continue;
                 if (!watch.painted(pane)) return false;
                 ++changed;
             }

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,28 +15,38 @@ namespace wavebench {
 // kept aside so every rebuild starts from the analysed source. A restore paints rebuilt
 // channels over the panes; a second transform of those would start from a picture that
 // already lost the first threshold's detail, and a new threshold would seem to do nothing.
+//
+// The workbench itself holds them for most of a lesson: in the channel panes until a
+// restore, then as the transform's input the restore puts aside (CycleState::keptInput).
+// So they are only followed there, and copied only when a command is about to lose the
+// last of them (a restore without a transform of them, or one after a transform of other
+// channels). Every command on the workbench therefore goes through run().
 class LiveChannels {
   public:
-    // Called after every command: a YCbCr press keeps its channels, a clearing forgets them.
-    void commandRan(const Workbench& bench, Command command);
+    // Runs the command on the workbench: a YCbCr press makes the channels kept, a clearing
+    // forgets them, and a restore that would paint over the last of them copies them first.
+    void run(Workbench& bench, Command command);
     // A new picture in the source pane: the kept channels are of another one.
-    void pictureLoaded() { kept_.reset(); }
+    void pictureLoaded();
 
-    bool ready() const { return kept_.has_value(); }
+    bool ready() const { return place_ != Place::None; }
 
     // Transform and restore with the workbench's settings texts, from the kept channels put
     // back as if the YCbCr press had just run (the command sequence YCbCr-result,
     // transform, restore). Returns false, changing nothing, when there is nothing kept.
-    bool rebuild(Workbench& bench) const;
+    bool rebuild(Workbench& bench);
 
   private:
-    struct Kept {
-        std::array<std::vector<ColourWord>, 3> words;  // Cr, Y, Cb, row-major
-        int width = 0;
-        int height = 0;
-        std::uint64_t serial = 0;
-    };
-    std::optional<Kept> kept_;
+    enum class Place { None, ChannelPanes, TransformInput, Copy };
+    std::span<const ColourWord> words(const Workbench& bench, Channel channel) const;
+    void copy(const Workbench& bench);
+    void forgetCopy();
+
+    Place place_ = Place::None;
+    std::array<std::vector<ColourWord>, 3> copy_;  // Cr, Y, Cb, row-major, while Place::Copy
+    int width_ = 0;
+    int height_ = 0;
+    std::uint64_t serial_ = 0;
 };
 
 // Whether a field's text reads as a whole number yet: blanks, an optional sign, digits with

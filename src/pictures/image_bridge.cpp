@@ -27,11 +27,15 @@ Picture pictureFromImage(const QImage& image) {
 
 QImage imageFromPane(const Pane& pane) {
     QImage image(pane.width(), pane.height(), QImage::Format_RGB32);
+    drawPaneInto(pane, image);
+    return image;
+}
+
+void drawPaneInto(const Pane& pane, QImage& image) {
     for (int y = 0; y < pane.height(); ++y) {
         displayRow(pane.row(y).data(), reinterpret_cast<QRgb*>(image.scanLine(y)),
                    static_cast<std::size_t>(pane.width()));
     }
-    return image;
 }
 
 }  // namespace wavebench

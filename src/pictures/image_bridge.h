@@ -15,5 +15,8 @@ Picture pictureFromImage(const QImage& image);
 
 // What a pane shows, pixel for pixel, by the workbench's display rule.
 QImage imageFromPane(const Pane& pane);
+// The same into an image of the pane's size and Format_RGB32, which is left as it was
+// made: a view draws every pane into one image.
+void drawPaneInto(const Pane& pane, QImage& image);
 
 }  // namespace wavebench

@@ -317,9 +317,8 @@ void Form1::loadPicture() {
 }
 
 void Form1::runOnPanes(Command command) {
-    runCommand(bench_, command);
+    liveChannels_.run(bench_, command);
     inspector_->commandRan(command);
-    liveChannels_.commandRan(bench_, command);
     showNoteAfter(command);
     showPanes(panesChangedBy(command));
 }
@@ -342,9 +341,8 @@ void Form1::showCorrectedFields() {
 
 void Form1::runCodec(Command command) {
     readFields();
-    runCommand(bench_, command);
+    liveChannels_.run(bench_, command);
     inspector_->commandRan(command);
-    liveChannels_.commandRan(bench_, command);
     showCorrectedFields();
     showNoteAfter(command);
     showPanes(panesChangedBy(command));

@@ -166,11 +166,11 @@ std::optional<PaneId> PaneInspector::paneOf(const QObject* watched) const {
 std::optional<QPoint> PaneInspector::pixelAt(const PaneView* view, QPoint pos) const {
     const QRect area = view->contentsRect();
     if (!area.contains(pos)) return std::nullopt;
-    const QImage& image = view->image();
+    const QSize size = view->imageSize();
     // The image fills the drawable area, whatever its size on screen.
-    const QPoint pixel((pos.x() - area.left()) * image.width() / area.width(),
-                       (pos.y() - area.top()) * image.height() / area.height());
-    if (!image.valid(pixel)) return std::nullopt;
+    const QPoint pixel((pos.x() - area.left()) * size.width() / area.width(),
+                       (pos.y() - area.top()) * size.height() / area.height());
+    if (!QRect(QPoint(0, 0), size).contains(pixel)) return std::nullopt;
     return pixel;
 }
 
@@ -217,8 +217,9 @@ void PaneInspector::markMoved(PaneView* view) {
     }
     const QPoint pixel = *view->markedPixel();
     const QRect area = view->contentsRect();
-    const QPoint local(area.left() + pixel.x() * area.width() / view->image().width(),
-                       area.top() + pixel.y() * area.height() / view->image().height());
+    const QSize size = view->imageSize();
+    const QPoint local(area.left() + pixel.x() * area.width() / size.width(),
+                       area.top() + pixel.y() * area.height() / size.height());
     show(*id, pixel, view->mapToGlobal(local));
 }
 

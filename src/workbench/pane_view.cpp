@@ -18,24 +18,33 @@ PaneView::PaneView(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kPaneBorder);
     setFocusPolicy(Qt::StrongFocus);
-    image_ = emptyPaneImage();
-}
-
-// An empty pane shows only the background, as imageFromPane draws an empty pane: filled
-// directly rather than converted, and made once for the eleven panes the window shows
-// before its first frame, which share it until each is first given a picture.
-const QImage& PaneView::emptyPaneImage() {
-    static const QImage empty = [] {
-        QImage image(Pane::kSide, Pane::kSide, QImage::Format_RGB32);
-        image.fill(0xFF000000u | displayRgb(kBackgroundWord));
-        return image;
-    }();
-    return empty;
 }
 
 void PaneView::showPane(const Pane& pane) {
-    image_ = imageFromPane(pane);
+    pane_ = &pane;
+    ++shownCount_;
     update();
+}
+
+QSize PaneView::imageSize() const {
+    return pane_ != nullptr ? QSize(pane_->width(), pane_->height())
+                            : QSize(Pane::kSide, Pane::kSide);
+}
+
+// An empty pane shows only the background, as imageFromPane draws an empty pane.
+void PaneView::draw(QImage& image) const {
+    if (image.size() != imageSize()) image = QImage(imageSize(), QImage::Format_RGB32);
+    if (pane_ == nullptr) {
+        image.fill(0xFF000000u | displayRgb(kBackgroundWord));
+        return;
+    }
+    drawPaneInto(*pane_, image);
+}
+
+QImage PaneView::image() const {
+    QImage image;
+    draw(image);
+    return image;
 }
 
 void PaneView::setMarkedPixel(std::optional<QPoint> pixel) {
@@ -72,9 +81,10 @@ void PaneView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // The first arrow marks the centre; later ones move the mark, held inside the pane.
-    QPoint pixel = marked_ ? *marked_ + step : QPoint(image_.width() / 2, image_.height() / 2);
-    pixel.setX(std::clamp(pixel.x(), 0, image_.width() - 1));
-    pixel.setY(std::clamp(pixel.y(), 0, image_.height() - 1));
+    const QSize size = imageSize();
+    QPoint pixel = marked_ ? *marked_ + step : QPoint(size.width() / 2, size.height() / 2);
+    pixel.setX(std::clamp(pixel.x(), 0, size.width() - 1));
+    pixel.setY(std::clamp(pixel.y(), 0, size.height() - 1));
     setMarkedPixel(pixel);
     emit markMoved();
 }
@@ -85,7 +95,12 @@ void PaneView::paintEvent(QPaintEvent* event) {
     // Without smooth transformation a scaled-up drawing is nearest-neighbour, so on a
     // high-density display every pane pixel stays a crisp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(contentsRect(), image_);
+    // Drawn into one image all the views share, at each paint: eleven images of their own
+    // kept 0.7 MiB beside the panes they copied, and converting a pane here costs what
+    // converting it when shown did.
+    static QImage shared;
+    draw(shared);
+    painter.drawImage(contentsRect(), shared);
 
     // As the style marks the focus of the other controls: only once a key has moved the
     // focus in this window (State_KeyboardFocusChange), so the focus that Picture1 gets at
@@ -105,10 +120,11 @@ void PaneView::paintEvent(QPaintEvent* event) {
         // Ticks on the four sides of the border, in line with the marked pixel's column and
         // row, so the pixel itself and its neighbours stay visible.
         const QRect area = contentsRect();
-        const int x0 = area.left() + marked_->x() * area.width() / image_.width();
-        const int x1 = area.left() + (marked_->x() + 1) * area.width() / image_.width();
-        const int y0 = area.top() + marked_->y() * area.height() / image_.height();
-        const int y1 = area.top() + (marked_->y() + 1) * area.height() / image_.height();
+        const QSize size = imageSize();
+        const int x0 = area.left() + marked_->x() * area.width() / size.width();
+        const int x1 = area.left() + (marked_->x() + 1) * area.width() / size.width();
+        const int y0 = area.top() + marked_->y() * area.height() / size.height();
+        const int y1 = area.top() + (marked_->y() + 1) * area.height() / size.height();
         const int side = std::max(1, frameWidth());
         const QColor tick = palette().color(QPalette::Highlight);
         painter.fillRect(x0, 0, x1 - x0, side, tick);

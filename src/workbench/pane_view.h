@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <cstdint>
 #include <optional>
 
 #include "colour/pane.h"
@@ -17,10 +18,19 @@ class PaneView : public QFrame {
   public:
     explicit PaneView(QWidget* parent = nullptr);
 
+    // Shows the pane until the next call. The view keeps no copy: it draws the pane's words
+    // at each paint, so the pane must outlive the view or be replaced by the next call (the
+    // window's panes and its coefficient views' drawings do), and a change to its words
+    // shows at the next paint.
     void showPane(const Pane& pane);
 
-    // What the drawable area shows, one image pixel per pane pixel.
-    const QImage& image() const { return image_; }
+    // What the drawable area shows, one image pixel per pane pixel, made when asked.
+    QImage image() const;
+    // Its size in pixels.
+    QSize imageSize() const;
+    // How many times a pane was given to show: a watcher tells by it which views a command
+    // showed again.
+    std::uint64_t shownCount() const { return shownCount_; }
 
     // The pixel the arrow keys mark for the inspector, shown by ticks on the border (the
     // drawable area stays as it is); none until an arrow key is pressed on the pane.
@@ -36,9 +46,11 @@ class PaneView : public QFrame {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    static const QImage& emptyPaneImage();
+    // Fills `image` with what the drawable area shows.
+    void draw(QImage& image) const;
 
-    QImage image_;
+    const Pane* pane_ = nullptr;  // none: the empty pane's background
+    std::uint64_t shownCount_ = 0;
     std::optional<QPoint> marked_;
 };
 

@@ -134,8 +134,7 @@ void ZoomWindow::refresh() {
     jpeg_.reset();
     switch (mode) {
         case Mode::Zoom: {
-            const QImage& source = views_[static_cast<std::size_t>(id_)]->image();
-            image = source;
+            image = views_[static_cast<std::size_t>(id_)]->image();
             caption =
                 tr("%1, как показана, в %2 раз(а) крупнее").arg(latin(paneName(id_))).arg(factor);
             break;
