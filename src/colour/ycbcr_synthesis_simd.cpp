@@ -1,4 +1,5 @@
-// The colour rebuild's row kernels: the three sums in double precision in the written
+// The colour rebuild's row kernels: levels 0..255 in whole numbers (the same bits, see
+// NearestThousandths), any others with the three sums in double precision in the written
 // order, the upper limits by compare-and-select before rounding, the lower one after.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "colour/ycbcr_synthesis_simd.cpp"
@@ -34,35 +35,93 @@ HWY_INLINE RebuiltLevels Rounded(DoubleVec r, DoubleVec g, DoubleVec b) {
             hn::Max(Round32Lanes(b), low)};
 }
 
-void RebuildRowLanes(const RebuildRow row, std::size_t count) {
+// The four colour rows of Lanes(di) pixels from x from their limited levels.
+template <class DI>
+HWY_INLINE void StoreColours(DI di, const RebuildRow& row, std::size_t x, hn::Vec<DI> r,
+                             hn::Vec<DI> g, hn::Vec<DI> b) {
+    const auto green = hn::ShiftLeft<8>(g);
+    const auto blue = hn::ShiftLeft<16>(b);
+    hn::StoreU(r, di, row.red + x);
+    hn::StoreU(green, di, row.green + x);
+    hn::StoreU(blue, di, row.blue + x);
+    hn::StoreU(hn::Add(hn::Add(green, r), blue), di, row.composite + x);
+}
+
+// Lanes(DoubleLanes) pixels from x of any levels: the sums in double precision.
+HWY_INLINE void RebuildInDoubles(const RebuildRow& row, std::size_t x) {
     const DoubleLanes d;
     const WordLanes di;
     const auto middle = hn::Set(di, 128);
     const auto top = hn::Set(di, kWorkingHigh);
+    const auto yLevel = hn::LoadU(di, row.y + x);
+    const auto y = hn::PromoteTo(d, yLevel);
+    const auto cr = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cr + x), middle));
+    const auto cb = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cb + x), middle));
+    const auto headroom = hn::PromoteTo(d, hn::Sub(top, yLevel));
+
+    const auto v =
+        hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)), hn::Mul(hn::Set(d, 0.336), cb));
+    const auto tr = hn::Mul(hn::Set(d, 1.371), cr);
+    const auto tb = hn::Mul(hn::Set(d, 1.732), cb);
+    const RebuiltLevels level =
+        Rounded(Held(tr, headroom, hn::Add(tr, y)), Held(v, hn::Set(d, kWorkingHigh), v),
+                Held(tb, headroom, hn::Add(tb, y)));
+    StoreColours(di, row, x, level.r, level.g, level.b);
+}
+
+// Levels 0..255 in whole numbers. Each sum is y + n / 1000 for the whole number
+// n = 1371 (cr - 128), -698 (cr - 128) - 336 (cb - 128) or 1732 (cb - 128), and the
+// doubles' value lies within 10^-12 of it, while n / 1000 is a thousandth away from any
+// half unless it is one: so, but for such a tie, the doubles round to y plus n / 1000's
+// nearest whole number. Single precision finds that (|n| < 2^18 converts exactly; its
+// product with 0.001f is off by less than 10^-4), and n less 1000 times it is +-500 only
+// for a tie, which then takes the doubles. The limits follow as they would on the double
+// sum, since rounding keeps the order: a sum above 234 rounds to 234 or more, one at most
+// 234 to at most 234. Red has no tie here: 1371 c = 500 (mod 1000) needs c = 500 (mod 1000).
+template <class DI>
+HWY_INLINE hn::Vec<DI> NearestThousandths(DI /*di*/, hn::Vec<DI> n) {
+    const hn::RebindToFloat<DI> df;
+    return hn::NearestInt(hn::Mul(hn::ConvertTo(df, n), hn::Set(df, 0.001f)));
+}
+template <class DI>
+HWY_INLINE hn::Mask<DI> Tie(DI di, hn::Vec<DI> n, hn::Vec<DI> nearest) {
+    return hn::Abs(hn::Sub(n, hn::Mul(nearest, hn::Set(di, 1000)))) == hn::Set(di, 500);
+}
+
+void RebuildRowLanes(const RebuildRow row, std::size_t count) {
+    const hn::ScalableTag<std::int32_t> di;
+    const std::size_t lanes = hn::Lanes(di);
+    const auto middle = hn::Set(di, 128);
+    const auto low = hn::Set(di, kWorkingLow);
+    const auto high = hn::Set(di, kWorkingHigh);
+    const auto limited = [&](hn::Vec<decltype(di)> level)
+                             HWY_ATTR { return hn::Min(hn::Max(level, low), high); };
     ForEachVector(
-        d, count,
+        di, count,
         [&](std::size_t x) HWY_ATTR {
-            const auto yLevel = hn::LoadU(di, row.y + x);
-            const auto y = hn::PromoteTo(d, yLevel);
-            const auto cr = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cr + x), middle));
-            const auto cb = hn::PromoteTo(d, hn::Sub(hn::LoadU(di, row.cb + x), middle));
-            const auto headroom = hn::PromoteTo(d, hn::Sub(top, yLevel));
-
-            const auto v =
-                hn::Sub(hn::Sub(y, hn::Mul(hn::Set(d, 0.698), cr)), hn::Mul(hn::Set(d, 0.336), cb));
-            const auto tr = hn::Mul(hn::Set(d, 1.371), cr);
-            const auto tb = hn::Mul(hn::Set(d, 1.732), cb);
-            const RebuiltLevels level =
-                Rounded(Held(tr, headroom, hn::Add(tr, y)), Held(v, hn::Set(d, kWorkingHigh), v),
-                        Held(tb, headroom, hn::Add(tb, y)));
-
-            const auto r = level.r;
-            const auto green = hn::ShiftLeft<8>(level.g);
-            const auto blue = hn::ShiftLeft<16>(level.b);
-            hn::StoreU(r, di, row.red + x);
-            hn::StoreU(green, di, row.green + x);
-            hn::StoreU(blue, di, row.blue + x);
-            hn::StoreU(hn::Add(hn::Add(green, r), blue), di, row.composite + x);
+            const auto y = hn::LoadU(di, row.y + x);
+            const auto cbLevel = hn::LoadU(di, row.cb + x);
+            const auto crLevel = hn::LoadU(di, row.cr + x);
+            const auto outside = hn::Or(hn::Or(y, cbLevel), crLevel);
+            if (HWY_LIKELY(hn::AllTrue(di, hn::And(outside, hn::Set(di, ~255)) == hn::Zero(di)))) {
+                const auto cr = hn::Sub(crLevel, middle);
+                const auto cb = hn::Sub(cbLevel, middle);
+                const auto nr = hn::Mul(cr, hn::Set(di, 1371));
+                const auto ng =
+                    hn::Sub(hn::Mul(cr, hn::Set(di, -698)), hn::Mul(cb, hn::Set(di, 336)));
+                const auto nb = hn::Mul(cb, hn::Set(di, 1732));
+                const auto qr = NearestThousandths(di, nr);
+                const auto qg = NearestThousandths(di, ng);
+                const auto qb = NearestThousandths(di, nb);
+                if (HWY_LIKELY(hn::AllFalse(di, hn::Or(Tie(di, ng, qg), Tie(di, nb, qb))))) {
+                    StoreColours(di, row, x, limited(hn::Add(y, qr)), limited(hn::Add(y, qg)),
+                                 limited(hn::Add(y, qb)));
+                    return;
+                }
+            }
+            for (std::size_t part = x; part < x + lanes; part += hn::Lanes(DoubleLanes())) {
+                RebuildInDoubles(row, part);
+            }
         },
         [&](std::size_t x) { scalar::rebuildPixels(row, x, count); });
 }

@@ -26,6 +26,7 @@
 #include "colour/ycbcr_analysis.h"
 #include "colour/ycbcr_analysis_row.h"
 #include "colour/ycbcr_synthesis.h"
+#include "colour/ycbcr_synthesis_row.h"
 #include "hwy/targets.h"
 #include "kernel_inputs.h"
 #include "test_support.h"
@@ -129,6 +130,38 @@ TEST_P(KernelTest, AnalysisOfSplitLevels) {
                               0, n);
         ASSERT_EQ(fast, slow) << "green word " << green[0] << ", blue word " << blue[0];
     });
+}
+
+// Every Y, Cb and Cr level 0..255 through the rebuild's row kernel, and the levels just
+// beyond, which send their vectors the double way: the whole-number path's ties and
+// limits are all among them.
+TEST_P(KernelTest, RebuildOfEveryLevel) {
+    constexpr int kLow = -1;
+    constexpr int kHigh = 256;
+    std::vector<std::int32_t> y, cb, cr;
+    for (int level = kLow; level <= kHigh; ++level) cr.push_back(level);
+    const std::size_t n = cr.size();
+    y.resize(n);
+    cb.resize(n);
+    std::vector<ColourWord> fast(4 * n), slow(4 * n);
+    const auto rowOf = [&](std::vector<ColourWord>& words) {
+        return RebuildRow{y.data(),
+                          cb.data(),
+                          cr.data(),
+                          words.data(),
+                          words.data() + n,
+                          words.data() + 2 * n,
+                          words.data() + 3 * n};
+    };
+    for (int yLevel = kLow; yLevel <= kHigh; ++yLevel) {
+        for (int cbLevel = kLow; cbLevel <= kHigh; ++cbLevel) {
+            std::fill(y.begin(), y.end(), yLevel);
+            std::fill(cb.begin(), cb.end(), cbLevel);
+            rebuildRow(rowOf(fast), n);
+            scalar::rebuildPixels(rowOf(slow), 0, n);
+            ASSERT_EQ(fast, slow) << "Y " << yLevel << ", Cb " << cbLevel;
+        }
+    }
 }
 
 TEST_P(KernelTest, BlockSteps) {
