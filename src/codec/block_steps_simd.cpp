@@ -1,6 +1,7 @@
 // The block steps' row kernels: even and odd columns taken apart (or put together) by
-// interleaved loads and stores, the sums in double precision in the written order, each
-// value stored once in single precision, the differences in single precision (the same
+// interleaved loads and stores, the sums in double precision in the written order (in
+// single precision where the caller vouches that they are exact), each value stored once
+// in single precision, the differences in single precision (the same
 // bits, see Difference), threshold and limits by compare-and-select.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "codec/block_steps_simd.cpp"
@@ -66,6 +67,7 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
     const auto limit = hn::Set(d, threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
     const auto quarter = hn::Set(DoubleLanes(), 0.25);
+    const auto singleQuarter = hn::Set(d, 0.25f);
     ForEachVector(
         d, blocks,
         [&](std::size_t i) HWY_ATTR {
@@ -76,8 +78,12 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
                 return hn::Mul(hn::Add(hn::Add(hn::Add(tr, tl), bl), br), quarter);
             };
             const auto average =
-                Stored(sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
-                       sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
+                row.whole
+                    ? hn::Mul(hn::Add(hn::Add(hn::Add(topRight, topLeft), bottomLeft), bottomRight),
+                              singleQuarter)
+                    : Stored(
+                          sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
+                          sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
             hn::StoreU(average, d, row.average + i);
             hn::StoreU(Thresholded(Difference(average, bottomLeft), limit), d, row.right + i);
             hn::StoreU(Thresholded(Difference(average, topRight), limit), d, row.lower + i);

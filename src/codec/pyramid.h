@@ -36,25 +36,41 @@ class LevelBuffers {
     std::unique_ptr<float[]> first_, second_;
 };
 
-// Forward: sourceRows(a) gives level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values).
-// Every coefficient is written once, as it is final; final(y, x, n) is told of each run of
-// n of them from (x, y) just after it is written.
+// Level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values each), and whether their every
+// value is a whole level 0..255 (AnalysisBlockRow::whole follows from it).
+struct SourceRowPair {
+    const float* top;
+    const float* bottom;
+    bool whole;
+};
+
+// Forward: sourceRows(a) gives level 1's SourceRowPair for block row a. Every coefficient
+// is written once, as it is final; final(y, x, n) is told of each run of n of them from
+// (x, y) just after it is written.
 template <typename SourceRows, typename Final>
 void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
                     int countw, Final final) {
     const float threshold = pogr;
     LevelBuffers buffers;
+    // Level k's averages are whole multiples of 4^-k of level 1's values, so while those
+    // are all whole levels 0..255, every value levels 1..7 read is a multiple of 2^-12
+    // below 2^10 (AnalysisBlockRow::whole).
+    bool allWhole = true;
     for (int level = 1; level <= countw; ++level) {
         const int wb = w >> level;
         const int hb = h >> level;
         for (int a = 0; a < hb; ++a) {
-            const auto [top, bottom] = level == 1 ? sourceRows(a)
-                                                  : std::pair<const float*, const float*>{
-                                                        buffers.previous() + 2 * a * 2 * wb,
-                                                        buffers.previous() + (2 * a + 1) * 2 * wb};
+            SourceRowPair rows;
+            if (level == 1) {
+                rows = sourceRows(a);
+                allWhole = allWhole && rows.whole;
+            } else {
+                rows = {buffers.previous() + 2 * a * 2 * wb,
+                        buffers.previous() + (2 * a + 1) * 2 * wb, allWhole && level <= 7};
+            }
             float* average = level == countw ? nleted.row(a) : buffers.current() + a * wb;
-            analyseBlockRow({top, bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
-                             nleted.row(hb + a) + wb},
+            analyseBlockRow({rows.top, rows.bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
+                             nleted.row(hb + a) + wb, rows.whole},
                             threshold, static_cast<std::size_t>(wb));
             // The right-hand differences, with the averages before them at the last level,
             // and the lower and diagonal ones side by side.

@@ -17,6 +17,9 @@ namespace scalar {
 // the kernels' tails.
 
 // A grey word gives its level exactly; any other colour a fraction.
+inline bool isLowGreyWord(ColourWord word) {
+    return word >= 0 && word <= 255 * kGreyUnit && word % kGreyUnit == 0;
+}
 inline void greySamples(const ColourWord* words, float* samples, std::size_t from, std::size_t to) {
     for (std::size_t x = from; x < to; ++x) samples[x] = greySampleOf(words[x]);
 }
@@ -44,7 +47,10 @@ inline void restoredLevels(const float* samples, std::int32_t* levels, ColourWor
 }  // namespace scalar
 
 // The first count values of a row on the best SIMD target the processor has.
-void greySampleRow(const ColourWord* words, float* samples, std::size_t count);
+// greySampleRow tells whether it found every word the grey word of a level 0..255, so that
+// every sample is a whole number 0..255 (the web build's kernel does not look, and says
+// no).
+bool greySampleRow(const ColourWord* words, float* samples, std::size_t count);
 void coefficientWordRow(const float* values, ColourWord* words, std::size_t count);
 void restoredLevelRow(const float* samples, std::int32_t* levels, ColourWord* words,
                       std::size_t count);

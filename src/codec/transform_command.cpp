@@ -43,8 +43,9 @@ void transformCommand(Workbench& bench) {
             std::array<float, 2 * Plane::kSide> rows;
             analysePyramid(
                 [&](int a) {
-                    greySampleRow(component.row(2 * a).data(), rows.data(), 2 * w);
-                    return std::pair<const float*, const float*>{rows.data(), rows.data() + w};
+                    const bool whole = greySampleRow(component.row(2 * a).data(), rows.data(),
+                                                     static_cast<std::size_t>(2 * w));
+                    return SourceRowPair{rows.data(), rows.data() + w, whole};
                 },
                 wave, w, h, pogr, countw,
                 // Each coefficient is painted as soon as it is final, while it is at hand.

@@ -80,18 +80,24 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> va
     return Round32EachLane(df, value);
 }
 
+// Whether every word of a vector is the grey word of a level 0..255, the levels of a
+// picture's channel panes: the low byte repeated in the next two and nothing above, which
+// shifts alone test.
+template <class DW>
+HWY_INLINE bool LowGreyWords(DW di, hn::Vec<DW> words) {
+    const auto low = hn::And(words, hn::Set(di, 0xFF));
+    return hn::AllTrue(di,
+                       hn::Or(hn::Or(low, hn::ShiftLeft<8>(low)), hn::ShiftLeft<16>(low)) == words);
+}
+
 // Grey levels of a whole vector of words, as greyLevelOf gives them, if every word is a
 // grey word; false otherwise. A level is guessed in single precision, held within
 // +-32640 and taken as the word's level only if it times 65793 is the word again, the
 // test greyLevelOf makes by its remainder; the guess itself needs no exactness.
 template <class DW>
 HWY_INLINE bool GreyLevelsOfGreyWords(DW di, hn::Vec<DW> words, hn::Vec<DW>& levels) {
-    // The channel panes of a picture hold levels 0..255, whose words are the low byte
-    // repeated in the next two and nothing above: that is tested by shifts alone.
-    const auto low = hn::And(words, hn::Set(di, 0xFF));
-    if (HWY_LIKELY(hn::AllTrue(
-            di, hn::Or(hn::Or(low, hn::ShiftLeft<8>(low)), hn::ShiftLeft<16>(low)) == words))) {
-        levels = low;
+    if (HWY_LIKELY(LowGreyWords(di, words))) {
+        levels = hn::And(words, hn::Set(di, 0xFF));
         return true;
     }
     const hn::RebindToFloat<DW> df;

@@ -190,6 +190,47 @@ TEST_P(KernelTest, BlockSteps) {
     }
 }
 
+// The block step's single-precision sums, on what they are vouched for: whole multiples of
+// 2^-12 below 2^10 in size, the extremes among them.
+TEST_P(KernelTest, WholeBlockRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(157);
+    constexpr int kUnits = (1 << 22) - 1;  // 2^10 in units of 2^-12, less one
+    std::uniform_int_distribution<int> units(-kUnits, kUnits);
+    std::uniform_int_distribution<int> kind(0, 3);
+    const auto value = [&] {
+        switch (kind(random)) {
+            case 0:
+                return static_cast<float>(units(random) % 256);
+            case 1:
+                return (kind(random) % 2 ? 1.0f : -1.0f) * static_cast<float>(kUnits) / 4096.0f;
+            default:
+                return static_cast<float>(units(random)) / 4096.0f;
+        }
+    };
+    for (std::size_t blocks = 0; blocks <= 70; ++blocks) {
+        std::vector<float> top(2 * blocks), bottom(2 * blocks);
+        for (float& v : top) v = value();
+        for (float& v : bottom) v = value();
+        std::vector<float> fast(4 * blocks), slow(4 * blocks);
+        const auto rowOf = [&](std::vector<float>& out, bool whole) {
+            return AnalysisBlockRow{top.data(),
+                                    bottom.data(),
+                                    out.data(),
+                                    out.data() + blocks,
+                                    out.data() + 2 * blocks,
+                                    out.data() + 3 * blocks,
+                                    whole};
+        };
+        const float threshold = static_cast<float>(blocks % 7);
+        analyseBlockRow(rowOf(fast, true), threshold, blocks);
+        scalar::analyseBlocks(rowOf(slow, false), threshold, 0, blocks);
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_TRUE(sameBits(fast[i], slow[i])) << blocks << " blocks, value " << i;
+        }
+    }
+}
+
 TEST_P(KernelTest, MultiLevel) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(153);
@@ -238,6 +279,38 @@ TEST_P(KernelTest, CodecCommands) {
         restoreCommand(*fast);
         scalar::restoreCommand(*slow);
         ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "restore";
+    }
+}
+
+// The transform on a picture's channels, grey words of levels 0..255, where every level
+// may sum in single precision, and with one word that is not such a level, which takes
+// its row (and every level above the first) the double way.
+TEST_P(KernelTest, TransformOfPictureLevels) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(158);
+    std::uniform_int_distribution<int> level(0, 255);
+    constexpr std::array<ColourWord, 5> kStrays = {0, greyWord(256), greyWord(-1), 255 * 256,
+                                                   greyWord(255) + 1};
+    for (int round = 0; round < kRounds; ++round) {
+        auto fast = testing::anyCommandBench(random, round);
+        for (Channel channel : kChannels) {
+            Pane& pane = fast->panes[componentPane(channel)];
+            for (int y = 0; y < pane.height(); ++y) {
+                for (ColourWord& word : pane.row(y)) word = greyWord(level(random));
+            }
+            // One stray word, or none (0 is level 0's word).
+            const ColourWord stray = kStrays[static_cast<std::size_t>(round) % kStrays.size()];
+            pane.pset(round % pane.width(), (round * 7) % pane.height(), stray);
+        }
+        auto slow = std::make_unique<Workbench>(*fast);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
+                     " x " + std::to_string(fast->panes.height()));
+        transformCommand(*fast);
+        scalar::transformCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes));
+        for (std::size_t k = 0; k < 3; ++k) {
+            ASSERT_TRUE(samePlane(fast->waves[k], slow->waves[k])) << "plane " << k;
+        }
     }
 }
 
