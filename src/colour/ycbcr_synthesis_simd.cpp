@@ -1,5 +1,5 @@
-// The colour rebuild's row kernels: levels 0..255 in whole numbers (the same bits, see
-// NearestThousandths), any others with the three sums in double precision in the written
+// The colour rebuild's row kernels: levels 0..255 in single precision (the same bits, see
+// RebuildRowLanes), any others with the three sums in double precision in the written
 // order, the upper limits by compare-and-select before rounding, the lower one after.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "colour/ycbcr_synthesis_simd.cpp"
@@ -73,49 +73,50 @@ HWY_INLINE void RebuildInDoubles(const RebuildRow& row, std::size_t x) {
 // n = 1371 (cr - 128), -698 (cr - 128) - 336 (cb - 128) or 1732 (cb - 128), and the
 // doubles' value lies within 10^-12 of it, while n / 1000 is a thousandth away from any
 // half unless it is one: so, but for such a tie, the doubles round to y plus n / 1000's
-// nearest whole number. Single precision finds that (|n| < 2^18 converts exactly; its
-// product with 0.001f is off by less than 10^-4), and n less 1000 times it is +-500 only
-// for a tie, which then takes the doubles. The limits follow as they would on the double
-// sum, since rounding keeps the order: a sum above 234 rounds to 234 or more, one at most
-// 234 to at most 234. Red has no tie here: 1371 c = 500 (mod 1000) needs c = 500 (mod 1000).
-template <class DI>
-HWY_INLINE hn::Vec<DI> NearestThousandths(DI /*di*/, hn::Vec<DI> n) {
-    const hn::RebindToFloat<DI> df;
-    return hn::NearestInt(hn::Mul(hn::ConvertTo(df, n), hn::Set(df, 0.001f)));
-}
-template <class DI>
-HWY_INLINE hn::Mask<DI> Tie(DI di, hn::Vec<DI> n, hn::Vec<DI> nearest) {
-    return hn::Abs(hn::Sub(n, hn::Mul(nearest, hn::Set(di, 1000)))) == hn::Set(di, 500);
-}
-
+// nearest whole number. Single precision's products come within 10^-4 of n / 1000, which
+// finds that number too: added to 1.5 x 2^23 + y (exact), the sum lands where single
+// precision holds whole numbers only, so it is rounded to the nearest, and its bits less
+// those of 1.5 x 2^23 are that number. Only a tie leaves the product within 0.4995 of a
+// half away from the number (|number - product| > 0.4995), and such a vector takes the
+// doubles. The limits follow as they would on the double sum, since rounding keeps the
+// order: a sum above 234 rounds to 234 or more, one at most 234 to at most 234. Red has
+// no tie here: 1371 c = 500 (mod 1000) needs c = 500 (mod 1000), beyond +-128.
 void RebuildRowLanes(const RebuildRow row, std::size_t count) {
     const hn::ScalableTag<std::int32_t> di;
+    const hn::RebindToFloat<decltype(di)> df;
     const std::size_t lanes = hn::Lanes(di);
-    const auto middle = hn::Set(di, 128);
+    const auto shift = hn::Set(df, 12582912.0f);
+    const auto shiftBits = hn::BitCast(di, shift);
+    const auto middle = hn::Set(df, 128.0f);
     const auto low = hn::Set(di, kWorkingLow);
     const auto high = hn::Set(di, kWorkingHigh);
-    const auto limited = [&](hn::Vec<decltype(di)> level)
-                             HWY_ATTR { return hn::Min(hn::Max(level, low), high); };
+    const auto nearTie = hn::Set(df, 0.4995f);
+    // The whole number of a shifted sum, held within the working range.
+    const auto level = [&](hn::Vec<decltype(df)> shifted) HWY_ATTR {
+        return hn::Min(hn::Max(hn::Sub(hn::BitCast(di, shifted), shiftBits), low), high);
+    };
     ForEachVector(
         di, count,
         [&](std::size_t x) HWY_ATTR {
-            const auto y = hn::LoadU(di, row.y + x);
+            const auto yLevel = hn::LoadU(di, row.y + x);
             const auto cbLevel = hn::LoadU(di, row.cb + x);
             const auto crLevel = hn::LoadU(di, row.cr + x);
-            const auto outside = hn::Or(hn::Or(y, cbLevel), crLevel);
+            const auto outside = hn::Or(hn::Or(yLevel, cbLevel), crLevel);
             if (HWY_LIKELY(hn::AllTrue(di, hn::And(outside, hn::Set(di, ~255)) == hn::Zero(di)))) {
-                const auto cr = hn::Sub(crLevel, middle);
-                const auto cb = hn::Sub(cbLevel, middle);
-                const auto nr = hn::Mul(cr, hn::Set(di, 1371));
-                const auto ng =
-                    hn::Sub(hn::Mul(cr, hn::Set(di, -698)), hn::Mul(cb, hn::Set(di, 336)));
-                const auto nb = hn::Mul(cb, hn::Set(di, 1732));
-                const auto qr = NearestThousandths(di, nr);
-                const auto qg = NearestThousandths(di, ng);
-                const auto qb = NearestThousandths(di, nb);
-                if (HWY_LIKELY(hn::AllFalse(di, hn::Or(Tie(di, ng, qg), Tie(di, nb, qb))))) {
-                    StoreColours(di, row, x, limited(hn::Add(y, qr)), limited(hn::Add(y, qg)),
-                                 limited(hn::Add(y, qb)));
+                const auto y = hn::Add(hn::ConvertTo(df, yLevel), shift);
+                const auto cr = hn::Sub(hn::ConvertTo(df, crLevel), middle);
+                const auto cb = hn::Sub(hn::ConvertTo(df, cbLevel), middle);
+                const auto tr = hn::Mul(cr, hn::Set(df, 1.371f));
+                const auto tg =
+                    hn::Add(hn::Mul(cr, hn::Set(df, 0.698f)), hn::Mul(cb, hn::Set(df, 0.336f)));
+                const auto tb = hn::Mul(cb, hn::Set(df, 1.732f));
+                const auto r = hn::Add(y, tr);
+                const auto g = hn::Sub(y, tg);
+                const auto b = hn::Add(y, tb);
+                const auto ties = hn::Or(hn::Abs(hn::Sub(hn::Sub(y, g), tg)) > nearTie,
+                                         hn::Abs(hn::Sub(hn::Sub(b, y), tb)) > nearTie);
+                if (HWY_LIKELY(hn::AllFalse(df, ties))) {
+                    StoreColours(di, row, x, level(r), level(g), level(b));
                     return;
                 }
             }
