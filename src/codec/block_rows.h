@@ -31,6 +31,11 @@ struct SynthesisBlockRow {
     const float* diagonal;
     float* top;
     float* bottom;
+    // Set by a caller that knows every value read to be a whole multiple of 2^-14 below
+    // 2^8 in size (scalar::onFineGrid): then the top-left sum is a multiple of 2^-14 below 2^10,
+    // exact in single precision as in double, and the kernels may sum in single precision
+    // for the same bits. The results never depend on it.
+    bool whole = false;
 };
 
 namespace scalar {

@@ -104,8 +104,9 @@ void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
             const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g)
                                  HWY_ATTR { return hn::Add(hn::Add(hn::Add(r, a), l), g); };
             const auto topLeft =
-                Stored(sum(High(rightHand), High(average), High(lower), High(diagonal)),
-                       sum(Low(rightHand), Low(average), Low(lower), Low(diagonal)));
+                row.whole ? hn::Add(hn::Add(hn::Add(rightHand, average), lower), diagonal)
+                          : Stored(sum(High(rightHand), High(average), High(lower), High(diagonal)),
+                                   sum(Low(rightHand), Low(average), Low(lower), Low(diagonal)));
             const auto topRight = Difference(average, lower);
             const auto bottomLeft = Difference(average, rightHand);
             const auto bottomRight = Difference(average, diagonal);

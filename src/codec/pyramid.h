@@ -6,6 +6,7 @@
 
 #include "codec/block_rows.h"
 #include "codec/plane.h"
+#include "codec/sample_rows.h"
 
 namespace wavebench {
 
@@ -88,6 +89,12 @@ class SynthesisPyramid {
   public:
     SynthesisPyramid(const Plane& nleted, int w, int h, int countw)
         : nleted_(nleted), w_(w), h_(h), countw_(countw) {
+        // Coefficients on the fine grid keep every level's rebuilt values on it (they are
+        // their sums and differences, held within 16..234), so one look at the plane
+        // covers every level (SynthesisBlockRow::whole).
+        for (int y = 0; y < h && whole_; ++y) {
+            whole_ = fineGridRow(nleted.row(y), static_cast<std::size_t>(w));
+        }
         for (int level = countw; level >= 2; --level) {
             for (int a = 0; a < (h >> level); ++a) {
                 float* top = buffers_.current() + 2 * a * 2 * (w >> level);
@@ -106,12 +113,13 @@ class SynthesisPyramid {
         const int hb = h_ >> level;
         const float* average = level == countw_ ? nleted_.row(a) : buffers_.previous() + a * wb;
         synthesiseBlockRow({average, nleted_.row(a) + wb, nleted_.row(hb + a),
-                            nleted_.row(hb + a) + wb, top, bottom},
+                            nleted_.row(hb + a) + wb, top, bottom, whole_},
                            static_cast<std::size_t>(wb));
     }
 
     const Plane& nleted_;
     int w_, h_, countw_;
+    bool whole_ = true;
     LevelBuffers buffers_;
 };
 

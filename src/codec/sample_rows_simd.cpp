@@ -58,6 +58,26 @@ void CoefficientWordRowLanes(const float* values, ColourWord* words, std::size_t
         [&](std::size_t x) { scalar::coefficientWords(values, words, x, count); });
 }
 
+bool FineGridRowLanes(const float* values, std::size_t count) {
+    const Floats df;
+    const auto size = hn::Set(df, 256.0f);
+    const auto shift = hn::Set(df, 768.0f);
+    auto fine = hn::FirstN(df, hn::Lanes(df));
+    ForEachVector(
+        df, count,
+        [&](std::size_t x) HWY_ATTR {
+            const auto value = hn::LoadU(df, values + x);
+            fine = hn::And(fine, hn::And(hn::Abs(value) < size,
+                                         hn::Sub(hn::Add(value, shift), shift) == value));
+        },
+        [&](std::size_t x) {
+            for (std::size_t tail = x; tail < count; ++tail) {
+                if (!scalar::onFineGrid(values[tail])) fine = hn::FirstN(df, 0);
+            }
+        });
+    return hn::AllTrue(df, fine);
+}
+
 void RestoredLevelRowLanes(const float* samples, std::int32_t* levels, ColourWord* words,
                            std::size_t count) {
     const Floats df;
@@ -84,6 +104,8 @@ WAVEBENCH_ROW_KERNEL_GIVING(bool, GreySampleRowLanes, greySampleRow,
 WAVEBENCH_ROW_KERNEL(CoefficientWordRowLanes, coefficientWordRow,
                      (const float* values, ColourWord* words, std::size_t count),
                      (values, words, count))
+WAVEBENCH_ROW_KERNEL_GIVING(bool, FineGridRowLanes, fineGridRow,
+                            (const float* values, std::size_t count), (values, count))
 WAVEBENCH_ROW_KERNEL(RestoredLevelRowLanes, restoredLevelRow,
                      (const float* samples, std::int32_t* levels, ColourWord* words,
                       std::size_t count),

@@ -23,6 +23,10 @@ bool greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
     return false;
 }
 
+bool fineGridRow(const float* /*values*/, std::size_t /*count*/) {
+    return false;
+}
+
 void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {
     wasm::forEachVector(
         count,

@@ -307,10 +307,45 @@ TEST_P(KernelTest, TransformOfPictureLevels) {
                      " x " + std::to_string(fast->panes.height()));
         transformCommand(*fast);
         scalar::transformCommand(*slow);
-        ASSERT_TRUE(samePanes(fast->panes, slow->panes));
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "transform";
         for (std::size_t k = 0; k < 3; ++k) {
             ASSERT_TRUE(samePlane(fast->waves[k], slow->waves[k])) << "plane " << k;
         }
+        // Coefficients on the fine grid, which the synthesis sums in single precision.
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "restore";
+    }
+}
+
+// The restore on planes of values on the fine grid, to its extremes, and with one value
+// off it (a half step, 256, NaN), which sends its plane the double way.
+TEST_P(KernelTest, RestoreOfFineGridPlanes) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(159);
+    constexpr int kSteps = (1 << 22) - 1;  // 2^8 in steps of 2^-14, less one
+    std::uniform_int_distribution<int> steps(-kSteps, kSteps);
+    constexpr std::array<float, 4> kStrays = {0.0f, 1.0f / 32768, 256.0f,
+                                              std::numeric_limits<float>::quiet_NaN()};
+    for (int round = 0; round < kRounds; ++round) {
+        auto fast = testing::anyCommandBench(random, round);
+        for (Plane& wave : fast->waves) {
+            for (int y = 0; y < Plane::kSide; ++y) {
+                for (int x = 0; x < Plane::kSide; ++x) {
+                    const int step =
+                        round % 3 == 0 ? (x + y) % 2 * 2 * kSteps - kSteps : steps(random);
+                    wave.set(x, y, static_cast<float>(step) / 16384.0f);
+                }
+            }
+            wave.set(round % 5, round % 3,
+                     kStrays[static_cast<std::size_t>(round) % kStrays.size()]);
+        }
+        auto slow = std::make_unique<Workbench>(*fast);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
+                     " x " + std::to_string(fast->panes.height()));
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes));
     }
 }
 
@@ -327,9 +362,28 @@ TEST_P(KernelTest, SampleRows) {
         SCOPED_TRACE("length " + std::to_string(length));
 
         std::vector<float> samples(length), samplesWant(length);
-        greySampleRow(words.data(), samples.data(), length);
+        ASSERT_EQ(greySampleRow(words.data(), samples.data(), length),
+                  std::all_of(words.begin(), words.end(), scalar::isLowGreyWord));
         scalar::greySamples(words.data(), samplesWant.data(), 0, length);
         for (std::size_t x = 0; x < length; ++x) ASSERT_TRUE(sameBits(samples[x], samplesWant[x]));
+        // A picture's channel row, with one word beyond level 255 in odd lengths.
+        std::vector<ColourWord> low(length);
+        for (std::size_t x = 0; x < length; ++x) low[x] = greyWord(anyWord(random) & 0xFF);
+        if (length % 2 == 1) low[length / 2] = greyWord(256);
+        ASSERT_EQ(greySampleRow(low.data(), samples.data(), length), length % 2 == 0);
+
+        // Values on the fine grid, one of them replaced by any value at all in odd lengths.
+        std::vector<float> fine(length);
+        for (std::size_t x = 0; x < length; ++x) {
+            fine[x] = static_cast<float>(anyWord(random) % (1 << 22)) / 16384.0f;
+        }
+        if (length % 2 == 1) fine[length / 2] = values[length / 2];
+        bool fineWant = true;
+        for (float value : fine) fineWant = fineWant && scalar::onFineGrid(value);
+        ASSERT_EQ(fineGridRow(fine.data(), length), fineWant);
+        ASSERT_EQ(fineGridRow(values.data(), length),
+                  std::all_of(values.begin(), values.end(),
+                              [](float value) { return scalar::onFineGrid(value); }));
 
         std::vector<ColourWord> shown(length), shownWant(length);
         coefficientWordRow(values.data(), shown.data(), length);
