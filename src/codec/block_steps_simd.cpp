@@ -94,6 +94,8 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
 
 void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
     const Floats d;
+    const auto low = hn::Set(d, 16.0f);
+    const auto high = hn::Set(d, 234.0f);
     ForEachVector(
         d, blocks,
         [&](std::size_t i) HWY_ATTR {
@@ -110,10 +112,13 @@ void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
             const auto topRight = Difference(average, lower);
             const auto bottomLeft = Difference(average, rightHand);
             const auto bottomRight = Difference(average, diagonal);
-            hn::StoreInterleaved2(HeldInWorkingRange(topLeft), HeldInWorkingRange(topRight), d,
-                                  row.top + 2 * i);
-            hn::StoreInterleaved2(HeldInWorkingRange(bottomLeft), HeldInWorkingRange(bottomRight),
-                                  d, row.bottom + 2 * i);
+            // Values on the fine grid are never NaN, which alone Min and Max might take
+            // otherwise than the comparisons.
+            const auto held = [&](hn::Vec<Floats> value) HWY_ATTR {
+                return row.whole ? hn::Min(hn::Max(value, low), high) : HeldInWorkingRange(value);
+            };
+            hn::StoreInterleaved2(held(topLeft), held(topRight), d, row.top + 2 * i);
+            hn::StoreInterleaved2(held(bottomLeft), held(bottomRight), d, row.bottom + 2 * i);
         },
         [&](std::size_t i) { scalar::synthesiseBlocks(row, i, blocks); });
 }

@@ -68,14 +68,16 @@ HWY_INLINE WordVec Round32Lanes(DoubleVec value) {
 
 // round32 of single-precision values on a whole vector of floats. Below 2^22 in size the
 // units shift of single precision (1.5 * 2^23, an even number) rounds a float to the
-// same nearest-even whole number as the double's does; larger values and NaN go the
-// double way, lane by lane.
+// same nearest-even whole number as the double's does; the shifted sum then lies in
+// 2^23..2^24, where a float's bits are 2^23's and the whole number above 2^23, so its
+// bits less the shift's are that number. Larger values and NaN go the double way, lane by
+// lane.
 template <class DF>
 HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> value) {
     const hn::RebindToSigned<DF> di;
     if (HWY_LIKELY(hn::AllTrue(df, hn::Abs(value) < hn::Set(df, 4194304.0f)))) {
         const auto shift = hn::Set(df, 12582912.0f);
-        return hn::ConvertTo(di, hn::Sub(hn::Add(value, shift), shift));
+        return hn::Sub(hn::BitCast(di, hn::Add(value, shift)), hn::BitCast(di, shift));
     }
     return Round32EachLane(df, value);
 }
