@@ -91,9 +91,12 @@ class SynthesisPyramid {
         : nleted_(nleted), w_(w), h_(h), countw_(countw) {
         // Coefficients on the fine grid keep every level's rebuilt values on it (they are
         // their sums and differences, held within 16..234), so one look at the plane
-        // covers every level (SynthesisBlockRow::whole).
-        for (int y = 0; y < h && whole_; ++y) {
-            whole_ = fineGridRow(nleted.row(y), static_cast<std::size_t>(w));
+        // covers every level (SynthesisBlockRow::whole). The look takes the region's rows
+        // in one run, with the plane's columns beyond the region between them: one call
+        // instead of one a row, and those columns hold nothing or coefficients as well.
+        if (h > 0) {
+            whole_ = fineGridRow(nleted.row(0), static_cast<std::size_t>(h - 1) * Plane::kSide +
+                                                    static_cast<std::size_t>(w));
         }
         for (int level = countw; level >= 2; --level) {
             for (int a = 0; a < (h >> level); ++a) {
