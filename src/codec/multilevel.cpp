@@ -88,7 +88,7 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
             [&origin](int a) {
                 return SourceRowPair{origin.row(2 * a), origin.row(2 * a + 1), false};
             },
-            nleted, w, h, pogr, countw, [](int, int, int) {});
+            nleted, w, h, pogr, countw);
         return;
     }
     toManyWaveWith(origin, nleted, w, h, pogr, countw, tolet);

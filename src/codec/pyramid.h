@@ -46,11 +46,10 @@ struct SourceRowPair {
 };
 
 // Forward: sourceRows(a) gives level 1's SourceRowPair for block row a. Every coefficient
-// is written once, as it is final; final(y, x, n) is told of each run of n of them from
-// (x, y) just after it is written.
-template <typename SourceRows, typename Final>
+// is written once, as it is final.
+template <typename SourceRows>
 void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
-                    int countw, Final final) {
+                    int countw) {
     const float threshold = pogr;
     LevelBuffers buffers;
     // Level k's averages are whole multiples of 4^-k of level 1's values, so while those
@@ -73,11 +72,6 @@ void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int
             analyseBlockRow({rows.top, rows.bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
                              nleted.row(hb + a) + wb, rows.whole},
                             threshold, static_cast<std::size_t>(wb));
-            // The right-hand differences, with the averages before them at the last level,
-            // and the lower and diagonal ones side by side.
-            const int from = level == countw ? 0 : wb;
-            final(a, from, 2 * wb - from);
-            final(hb + a, 0, 2 * wb);
         }
         buffers.next();
     }
