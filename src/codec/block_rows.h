@@ -14,6 +14,12 @@ struct AnalysisBlockRow {
     float* right;
     float* lower;
     float* diagonal;
+    // Set by a caller that knows every value read to be a whole multiple of 2^-12 below
+    // 2^10 in size (as every level of a pyramid on whole levels 0..255 is): then every sum
+    // of the average is a multiple of 2^-12 below 2^12, which single precision holds
+    // exactly, as double precision does, so the kernels may sum in single precision for
+    // the same bits. The results never depend on it.
+    bool whole = false;
 };
 
 // One block row of the inverse step: the four coefficient rows it reads and the two rows
@@ -25,6 +31,11 @@ struct SynthesisBlockRow {
     const float* diagonal;
     float* top;
     float* bottom;
+    // Set by a caller that knows every value read to be a whole multiple of 2^-14 below
+    // 2^8 in size (scalar::onFineGrid): then the top-left sum is a multiple of 2^-14 below 2^10,
+    // exact in single precision as in double, and the kernels may sum in single precision
+    // for the same bits. The results never depend on it.
+    bool whole = false;
 };
 
 namespace scalar {

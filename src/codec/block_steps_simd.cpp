@@ -1,6 +1,7 @@
 // The block steps' row kernels: even and odd columns taken apart (or put together) by
-// interleaved loads and stores, the sums in double precision in the written order, each
-// value stored once in single precision, the differences in single precision (the same
+// interleaved loads and stores, the sums in double precision in the written order (in
+// single precision where the caller vouches that they are exact), each value stored once
+// in single precision, the differences in single precision (the same
 // bits, see Difference), threshold and limits by compare-and-select.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "codec/block_steps_simd.cpp"
@@ -66,6 +67,7 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
     const auto limit = hn::Set(d, threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
     const auto quarter = hn::Set(DoubleLanes(), 0.25);
+    const auto singleQuarter = hn::Set(d, 0.25f);
     ForEachVector(
         d, blocks,
         [&](std::size_t i) HWY_ATTR {
@@ -76,8 +78,12 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
                 return hn::Mul(hn::Add(hn::Add(hn::Add(tr, tl), bl), br), quarter);
             };
             const auto average =
-                Stored(sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
-                       sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
+                row.whole
+                    ? hn::Mul(hn::Add(hn::Add(hn::Add(topRight, topLeft), bottomLeft), bottomRight),
+                              singleQuarter)
+                    : Stored(
+                          sum(High(topLeft), High(topRight), High(bottomLeft), High(bottomRight)),
+                          sum(Low(topLeft), Low(topRight), Low(bottomLeft), Low(bottomRight)));
             hn::StoreU(average, d, row.average + i);
             hn::StoreU(Thresholded(Difference(average, bottomLeft), limit), d, row.right + i);
             hn::StoreU(Thresholded(Difference(average, topRight), limit), d, row.lower + i);
@@ -88,6 +94,8 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
 
 void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
     const Floats d;
+    const auto low = hn::Set(d, 16.0f);
+    const auto high = hn::Set(d, 234.0f);
     ForEachVector(
         d, blocks,
         [&](std::size_t i) HWY_ATTR {
@@ -98,15 +106,19 @@ void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
             const auto sum = [](DoubleVec r, DoubleVec a, DoubleVec l, DoubleVec g)
                                  HWY_ATTR { return hn::Add(hn::Add(hn::Add(r, a), l), g); };
             const auto topLeft =
-                Stored(sum(High(rightHand), High(average), High(lower), High(diagonal)),
-                       sum(Low(rightHand), Low(average), Low(lower), Low(diagonal)));
+                row.whole ? hn::Add(hn::Add(hn::Add(rightHand, average), lower), diagonal)
+                          : Stored(sum(High(rightHand), High(average), High(lower), High(diagonal)),
+                                   sum(Low(rightHand), Low(average), Low(lower), Low(diagonal)));
             const auto topRight = Difference(average, lower);
             const auto bottomLeft = Difference(average, rightHand);
             const auto bottomRight = Difference(average, diagonal);
-            hn::StoreInterleaved2(HeldInWorkingRange(topLeft), HeldInWorkingRange(topRight), d,
-                                  row.top + 2 * i);
-            hn::StoreInterleaved2(HeldInWorkingRange(bottomLeft), HeldInWorkingRange(bottomRight),
-                                  d, row.bottom + 2 * i);
+            // Values on the fine grid are never NaN, which alone Min and Max might take
+            // otherwise than the comparisons.
+            const auto held = [&](hn::Vec<Floats> value) HWY_ATTR {
+                return row.whole ? hn::Min(hn::Max(value, low), high) : HeldInWorkingRange(value);
+            };
+            hn::StoreInterleaved2(held(topLeft), held(topRight), d, row.top + 2 * i);
+            hn::StoreInterleaved2(held(bottomLeft), held(bottomRight), d, row.bottom + 2 * i);
         },
         [&](std::size_t i) { scalar::synthesiseBlocks(row, i, blocks); });
 }

@@ -86,10 +86,9 @@ void ToManyWave(const Plane& origin, Plane& nleted, std::int16_t w, std::int16_t
     if (&origin != &nleted && wholeLevels(w, h, countw)) {
         analysePyramid(
             [&origin](int a) {
-                return std::pair<const float*, const float*>{origin.row(2 * a),
-                                                             origin.row(2 * a + 1)};
+                return SourceRowPair{origin.row(2 * a), origin.row(2 * a + 1), false};
             },
-            nleted, w, h, pogr, countw, [](int, int, int) {});
+            nleted, w, h, pogr, countw);
         return;
     }
     toManyWaveWith(origin, nleted, w, h, pogr, countw, tolet);

@@ -6,6 +6,7 @@
 
 #include "codec/block_rows.h"
 #include "codec/plane.h"
+#include "codec/sample_rows.h"
 
 namespace wavebench {
 
@@ -36,31 +37,41 @@ class LevelBuffers {
     std::unique_ptr<float[]> first_, second_;
 };
 
-// Forward: sourceRows(a) gives level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values).
-// Every coefficient is written once, as it is final; final(y, x, n) is told of each run of
-// n of them from (x, y) just after it is written.
-template <typename SourceRows, typename Final>
+// Level 1's sample rows 2a and 2a + 1 (2 * (w / 2) values each), and whether their every
+// value is a whole level 0..255 (AnalysisBlockRow::whole follows from it).
+struct SourceRowPair {
+    const float* top;
+    const float* bottom;
+    bool whole;
+};
+
+// Forward: sourceRows(a) gives level 1's SourceRowPair for block row a. Every coefficient
+// is written once, as it is final.
+template <typename SourceRows>
 void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
-                    int countw, Final final) {
+                    int countw) {
     const float threshold = pogr;
     LevelBuffers buffers;
+    // Level k's averages are whole multiples of 4^-k of level 1's values, so while those
+    // are all whole levels 0..255, every value levels 1..7 read is a multiple of 2^-12
+    // below 2^10 (AnalysisBlockRow::whole).
+    bool allWhole = true;
     for (int level = 1; level <= countw; ++level) {
         const int wb = w >> level;
         const int hb = h >> level;
         for (int a = 0; a < hb; ++a) {
-            const auto [top, bottom] = level == 1 ? sourceRows(a)
-                                                  : std::pair<const float*, const float*>{
-                                                        buffers.previous() + 2 * a * 2 * wb,
-                                                        buffers.previous() + (2 * a + 1) * 2 * wb};
+            SourceRowPair rows;
+            if (level == 1) {
+                rows = sourceRows(a);
+                allWhole = allWhole && rows.whole;
+            } else {
+                rows = {buffers.previous() + 2 * a * 2 * wb,
+                        buffers.previous() + (2 * a + 1) * 2 * wb, allWhole && level <= 7};
+            }
             float* average = level == countw ? nleted.row(a) : buffers.current() + a * wb;
-            analyseBlockRow({top, bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
-                             nleted.row(hb + a) + wb},
+            analyseBlockRow({rows.top, rows.bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
+                             nleted.row(hb + a) + wb, rows.whole},
                             threshold, static_cast<std::size_t>(wb));
-            // The right-hand differences, with the averages before them at the last level,
-            // and the lower and diagonal ones side by side.
-            const int from = level == countw ? 0 : wb;
-            final(a, from, 2 * wb - from);
-            final(hb + a, 0, 2 * wb);
         }
         buffers.next();
     }
@@ -72,6 +83,15 @@ class SynthesisPyramid {
   public:
     SynthesisPyramid(const Plane& nleted, int w, int h, int countw)
         : nleted_(nleted), w_(w), h_(h), countw_(countw) {
+        // Coefficients on the fine grid keep every level's rebuilt values on it (they are
+        // their sums and differences, held within 16..234), so one look at the plane
+        // covers every level (SynthesisBlockRow::whole). The look takes the region's rows
+        // in one run, with the plane's columns beyond the region between them: one call
+        // instead of one a row, and those columns hold nothing or coefficients as well.
+        if (h > 0) {
+            whole_ = fineGridRow(nleted.row(0), static_cast<std::size_t>(h - 1) * Plane::kSide +
+                                                    static_cast<std::size_t>(w));
+        }
         for (int level = countw; level >= 2; --level) {
             for (int a = 0; a < (h >> level); ++a) {
                 float* top = buffers_.current() + 2 * a * 2 * (w >> level);
@@ -90,12 +110,13 @@ class SynthesisPyramid {
         const int hb = h_ >> level;
         const float* average = level == countw_ ? nleted_.row(a) : buffers_.previous() + a * wb;
         synthesiseBlockRow({average, nleted_.row(a) + wb, nleted_.row(hb + a),
-                            nleted_.row(hb + a) + wb, top, bottom},
+                            nleted_.row(hb + a) + wb, top, bottom, whole_},
                            static_cast<std::size_t>(wb));
     }
 
     const Plane& nleted_;
     int w_, h_, countw_;
+    bool whole_ = true;
     LevelBuffers buffers_;
 };
 

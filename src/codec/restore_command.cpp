@@ -1,5 +1,6 @@
 #include "codec/restore_command.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -24,12 +25,11 @@ void restoreThroughPlane(const Plane& wave, Plane& work, int w, int h, std::int1
     restore(wave, work, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), countw);
 }
 
-// One channel's rebuilt samples, row by row from the top: from its pyramid, a row pair
-// at a time, where the sides allow, otherwise from a work plane the general procedure
-// filled.
+// One channel's rebuilt rows, a pair at a time from the top: from its pyramid where the
+// sides allow, otherwise from a work plane the general procedure filled.
 class RestoredRows {
   public:
-    RestoredRows(const Plane& wave, int w, int h, std::int16_t countw) {
+    RestoredRows(const Plane& wave, int w, int h, std::int16_t countw) : w_(w) {
         if (wholeLevels(w, h, countw)) {
             pyramid_.emplace(wave, w, h, countw);
         } else {
@@ -38,16 +38,26 @@ class RestoredRows {
         }
     }
 
-    // Rows must be asked for in order, each once.
-    const float* row(int y) {
-        if (work_) return work_->row(y);
-        float* top = pair_.data();
-        float* bottom = pair_.data() + Plane::kSide;
-        if (y % 2 == 0) pyramid_->firstLevel(y / 2, top, bottom);
-        return y % 2 == 0 ? top : bottom;
+    // Rows y and y + 1 (y alone for the last of an odd height) as levels and grey words,
+    // each into n runs of w that follow each other, as a pane's rows do. Pairs must be
+    // asked for in order, each once.
+    void levelRows(int y, int n, std::int32_t* levels, ColourWord* words) {
+        const auto width = static_cast<std::size_t>(w_);
+        if (work_) {
+            for (int k = 0; k < n; ++k) {
+                const auto at = static_cast<std::size_t>(k) * width;
+                restoredLevelRow(work_->row(y + k), levels + at, words + at, width);
+            }
+            return;
+        }
+        // The pyramid's sides are even, so its rows always come in pairs: rebuilt side by
+        // side, they go on in one run.
+        pyramid_->firstLevel(y / 2, pair_.data(), pair_.data() + width);
+        restoredLevelRow(pair_.data(), levels, words, 2 * width);
     }
 
   private:
+    int w_;
     std::optional<SynthesisPyramid> pyramid_;
     std::unique_ptr<Plane> work_;
     std::array<float, 2 * Plane::kSide> pair_;
@@ -55,7 +65,7 @@ class RestoredRows {
 
 }  // namespace
 
-// Each row of the three channels is rebuilt, painted and handed as levels straight to
+// Each pair of rows of the three channels is rebuilt, painted and handed as levels to
 // the colour rebuild, which so never reads them back from the panes' grey words; what a
 // row touches stays in the nearest cache.
 void restoreCommand(Workbench& bench) {
@@ -67,19 +77,22 @@ void restoreCommand(Workbench& bench) {
     for (Channel channel : kChannels) {
         samples.emplace_back(bench.wave(channel), w, h, ReadLevelCount(bench.settings, channel));
     }
-    std::array<std::array<std::int32_t, Plane::kSide>, 3> levels;
+    // Two rows at a time: the region is as wide as the panes, whose rows follow each
+    // other, so a pair of rows is one run of words in every pane.
+    std::array<std::array<std::int32_t, 2 * Plane::kSide>, 3> levels;
     Panes& panes = bench.panes;
-    for (int row = 0; row < h; ++row) {
+    for (int row = 0; row < h; row += 2) {
+        const int rows = std::min(2, h - row);
         for (std::size_t k = 0; k < kChannels.size(); ++k) {
-            restoredLevelRow(samples[k].row(row), levels[k].data(),
-                             panes[componentPane(kChannels[k])].row(row).data(), width);
+            samples[k].levelRows(row, rows, levels[k].data(),
+                                 panes[componentPane(kChannels[k])].row(row).data());
         }
         const auto& [cr, y, cb] = levels;
         rebuildRow(
             {y.data(), cb.data(), cr.data(), panes[PaneId::PictureR].row(row).data(),
              panes[PaneId::PictureG].row(row).data(), panes[PaneId::PictureB].row(row).data(),
              panes[PaneId::PictureF].row(row).data()},
-            width);
+            static_cast<std::size_t>(rows) * width);
     }
 }
 

@@ -8,7 +8,7 @@ namespace wavebench {
 
 // Four grey words give their levels exactly, which as floats are the samples; any other
 // four are divided in double precision.
-void greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
+bool greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
     wasm::forEachVector(
         count,
         [&](std::size_t x) {
@@ -20,6 +20,11 @@ void greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
             }
         },
         [&](std::size_t x) { scalar::greySamples(words, samples, x, count); });
+    return false;
+}
+
+bool fineGridRow(const float* /*values*/, std::size_t /*count*/) {
+    return false;
 }
 
 void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {

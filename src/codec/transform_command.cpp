@@ -43,20 +43,19 @@ void transformCommand(Workbench& bench) {
             std::array<float, 2 * Plane::kSide> rows;
             analysePyramid(
                 [&](int a) {
-                    greySampleRow(component.row(2 * a).data(), rows.data(), 2 * w);
-                    return std::pair<const float*, const float*>{rows.data(), rows.data() + w};
+                    const bool whole = greySampleRow(component.row(2 * a).data(), rows.data(),
+                                                     static_cast<std::size_t>(2 * w));
+                    return SourceRowPair{rows.data(), rows.data() + w, whole};
                 },
-                wave, w, h, pogr, countw,
-                // Each coefficient is painted as soon as it is final, while it is at hand.
-                [&](int y, int x, int n) {
-                    coefficientWordRow(wave.row(y) + x, shown.row(y).data() + x, n);
-                });
+                wave, w, h, pogr, countw);
         } else {
             if (!work) work = std::make_unique<Plane>();
             transformThroughPlane(component, *work, wave, w, h, pogr, countw, greySampleRow,
                                   ToManyWave);
-            for (int y = 0; y < h; ++y) coefficientWordRow(wave.row(y), shown.row(y).data(), w);
         }
+        // Painted a row at a time once the plane is done: one call a row rather than two a
+        // block row at every level, and the plane is still in the nearer caches.
+        for (int y = 0; y < h; ++y) coefficientWordRow(wave.row(y), shown.row(y).data(), w);
     }
 }
 

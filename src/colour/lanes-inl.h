@@ -68,16 +68,28 @@ HWY_INLINE WordVec Round32Lanes(DoubleVec value) {
 
 // round32 of single-precision values on a whole vector of floats. Below 2^22 in size the
 // units shift of single precision (1.5 * 2^23, an even number) rounds a float to the
-// same nearest-even whole number as the double's does; larger values and NaN go the
-// double way, lane by lane.
+// same nearest-even whole number as the double's does; the shifted sum then lies in
+// 2^23..2^24, where a float's bits are 2^23's and the whole number above 2^23, so its
+// bits less the shift's are that number. Larger values and NaN go the double way, lane by
+// lane.
 template <class DF>
 HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> value) {
     const hn::RebindToSigned<DF> di;
     if (HWY_LIKELY(hn::AllTrue(df, hn::Abs(value) < hn::Set(df, 4194304.0f)))) {
         const auto shift = hn::Set(df, 12582912.0f);
-        return hn::ConvertTo(di, hn::Sub(hn::Add(value, shift), shift));
+        return hn::Sub(hn::BitCast(di, hn::Add(value, shift)), hn::BitCast(di, shift));
     }
     return Round32EachLane(df, value);
+}
+
+// Whether every word of a vector is the grey word of a level 0..255, the levels of a
+// picture's channel panes: the low byte repeated in the next two and nothing above, which
+// shifts alone test.
+template <class DW>
+HWY_INLINE bool LowGreyWords(DW di, hn::Vec<DW> words) {
+    const auto low = hn::And(words, hn::Set(di, 0xFF));
+    return hn::AllTrue(di,
+                       hn::Or(hn::Or(low, hn::ShiftLeft<8>(low)), hn::ShiftLeft<16>(low)) == words);
 }
 
 // Grey levels of a whole vector of words, as greyLevelOf gives them, if every word is a
@@ -86,12 +98,8 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> Round32OfFloats(DF df, hn::Vec<DF> va
 // test greyLevelOf makes by its remainder; the guess itself needs no exactness.
 template <class DW>
 HWY_INLINE bool GreyLevelsOfGreyWords(DW di, hn::Vec<DW> words, hn::Vec<DW>& levels) {
-    // The channel panes of a picture hold levels 0..255, whose words are the low byte
-    // repeated in the next two and nothing above: that is tested by shifts alone.
-    const auto low = hn::And(words, hn::Set(di, 0xFF));
-    if (HWY_LIKELY(hn::AllTrue(
-            di, hn::Or(hn::Or(low, hn::ShiftLeft<8>(low)), hn::ShiftLeft<16>(low)) == words))) {
-        levels = low;
+    if (HWY_LIKELY(LowGreyWords(di, words))) {
+        levels = hn::And(words, hn::Set(di, 0xFF));
         return true;
     }
     const hn::RebindToFloat<DW> df;

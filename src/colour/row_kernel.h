@@ -5,10 +5,14 @@
 //
 //   WAVEBENCH_ROW_KERNEL(SplitRowLanes, splitRow, (const SplitRow& row, std::size_t count),
 //                        (row, count))
-#define WAVEBENCH_ROW_KERNEL(kernel, function, parameters, arguments) \
-    namespace wavebench {                                             \
-    HWY_EXPORT(kernel);                                               \
-    void function parameters {                                        \
-        HWY_DYNAMIC_DISPATCH(kernel) arguments;                       \
-    }                                                                 \
+//
+// WAVEBENCH_ROW_KERNEL_GIVING(bool, ...) does the same for a kernel that gives a result.
+#define WAVEBENCH_ROW_KERNEL_GIVING(result, kernel, function, parameters, arguments) \
+    namespace wavebench {                                                            \
+    HWY_EXPORT(kernel);                                                              \
+    result function parameters {                                                     \
+        return HWY_DYNAMIC_DISPATCH(kernel) arguments;                               \
+    }                                                                                \
     }
+#define WAVEBENCH_ROW_KERNEL(kernel, function, parameters, arguments) \
+    WAVEBENCH_ROW_KERNEL_GIVING(void, kernel, function, parameters, arguments)

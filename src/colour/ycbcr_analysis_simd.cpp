@@ -50,6 +50,58 @@ HWY_INLINE hn::Vec<DW> SumOf(DW di, std::int32_t kr, hn::Vec<DW> r, std::int32_t
                    hn::Mul(hn::Set(di, kb), b));
 }
 
+#if HWY_TARGET == HWY_SCALAR
+// One lane has no halves to pair: the three products apart.
+template <class DW>
+struct WeightedSums {
+    DW di;
+    hn::Vec<DW> r, g, b;
+    WeightedSums(DW d, hn::Vec<DW> red, hn::Vec<DW> gLevel, hn::Vec<DW> /*blueWord*/,
+                 hn::Vec<DW> bLevel)
+        : di(d), r(red), g(gLevel), b(bLevel) {}
+    bool fit() const { return LevelsBelow2To16(di, r, g, b); }
+    hn::Vec<DW> of(std::int32_t base, std::int32_t kr, std::int32_t kg, std::int32_t kb) const {
+        return hn::Add(SumOf(di, kr, r, kg, g, kb, b), hn::Set(di, base));
+    }
+};
+#else
+// The same sums from 16-bit halves multiplied and added in pairs: the red word (a level
+// below 2^15) beside the blue word's level in its upper half gives kr r + kb b in one
+// step, the green level (within +-2^15, its sign filling the upper half) with 0 beside
+// kg gives kg g. Every product and sum is the same whole number.
+template <class DW>
+struct WeightedSums {
+    DW di;
+    hn::Repartition<std::int16_t, DW> dh;
+    hn::Vec<DW> r, g;
+    hn::Vec<decltype(dh)> redBlue, green;
+    WeightedSums(DW d, hn::Vec<DW> red, hn::Vec<DW> gLevel, hn::Vec<DW> blueWord,
+                 hn::Vec<DW> /*bLevel*/)
+        : di(d),
+          r(red),
+          g(gLevel),
+          redBlue(hn::BitCast(dh, hn::Or(red, blueWord))),
+          green(hn::BitCast(dh, gLevel)) {}
+    bool fit() const {
+        const auto beyond16 = hn::Set(di, static_cast<std::int32_t>(0xFFFF0000u));
+        return hn::AllTrue(
+            di, hn::Or(hn::And(r, hn::Set(di, static_cast<std::int32_t>(0xFFFF8000u))),
+                       hn::And(hn::Add(g, hn::Set(di, 0x8000)), beyond16)) == hn::Zero(di));
+    }
+    hn::Vec<decltype(dh)> pair(std::int32_t low, std::int32_t high) const {
+        return hn::BitCast(
+            dh, hn::Set(di, static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << 16) |
+                                                      static_cast<std::uint16_t>(low))));
+    }
+    hn::Vec<DW> of(std::int32_t base, std::int32_t kr, std::int32_t kg, std::int32_t kb) const {
+        auto odd = hn::Zero(di);
+        auto sum = hn::ReorderWidenMulAccumulate(di, redBlue, pair(kr, kb), hn::Set(di, base), odd);
+        sum = hn::ReorderWidenMulAccumulate(di, green, pair(kg, 0), sum, odd);
+        return hn::RearrangeToOddPlusEven(sum, odd);
+    }
+};
+#endif
+
 // n / 256 to the nearest whole number, ties to even, for n = 256 q + f (0 <= f < 256, the
 // arithmetic shift floors): q + 1 when f + 127 + (q & 1) reaches 256, which is f > 128,
 // or f = 128 for an odd q.
@@ -94,10 +146,23 @@ HWY_INLINE void AnalyseInDoubles(const AnalysisRow& row, std::size_t x) {
     }
 }
 
+// A vector of pixels the whole-number path cannot take: words that are not the split's
+// one pixel at a time, levels of 2^16 or more in the doubles. Kept out of line, so that the
+// common path stays small enough to be inlined into its loop.
+HWY_NOINLINE void AnalyseRare(const AnalysisRow& row, std::size_t x, bool split) {
+    const std::size_t lanes = hn::Lanes(hn::ScalableTag<std::int32_t>());
+    if (!split) {
+        scalar::analysePixels(row, x, x + lanes);
+        return;
+    }
+    for (std::size_t part = x; part < x + lanes; part += hn::Lanes(DoubleLanes())) {
+        AnalyseInDoubles(row, part);
+    }
+}
+
 void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
     // Whole vectors of words; the double path takes them in parts of its own width.
     const hn::ScalableTag<std::int32_t> di;
-    const std::size_t lanes = hn::Lanes(di);
     ForEachVector(
         di, count,
         [&](std::size_t x) HWY_ATTR {
@@ -108,30 +173,22 @@ void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
             const auto split = hn::And(hn::And(greenWord, hn::Set(di, 255)) == hn::Zero(di),
                                        hn::And(blueWord, hn::Set(di, 65535)) == hn::Zero(di));
             if (HWY_UNLIKELY(!hn::AllTrue(di, split))) {
-                scalar::analysePixels(row, x, x + lanes);
+                AnalyseRare(row, x, false);
                 return;
             }
-            const auto r = hn::LoadU(di, row.red + x);
-            const auto g = hn::ShiftRight<8>(greenWord);
-            const auto b = hn::ShiftRight<16>(blueWord);
-            if (HWY_LIKELY(LevelsBelow2To16(di, r, g, b))) {
-                const auto half = hn::Set(di, 32768);
-                hn::StoreU(
-                    FittingGreyWordsOf(
-                        di, NearestOver256(di, hn::Add(SumOf(di, 131, r, -110, g, -21, b), half))),
-                    di, row.cr + x);
-                hn::StoreU(
-                    FittingGreyWordsOf(di, NearestOver256(di, SumOf(di, 77, r, 150, g, 29, b))), di,
-                    row.y + x);
-                hn::StoreU(
-                    FittingGreyWordsOf(
-                        di, NearestOver256(di, hn::Add(SumOf(di, -44, r, -87, g, 131, b), half))),
-                    di, row.cb + x);
+            const WeightedSums<decltype(di)> sums(di, hn::LoadU(di, row.red + x),
+                                                  hn::ShiftRight<8>(greenWord), blueWord,
+                                                  hn::ShiftRight<16>(blueWord));
+            if (HWY_LIKELY(sums.fit())) {
+                const auto word = [&](hn::Vec<decltype(di)> n) HWY_ATTR {
+                    return FittingGreyWordsOf(di, NearestOver256(di, n));
+                };
+                hn::StoreU(word(sums.of(32768, 131, -110, -21)), di, row.cr + x);
+                hn::StoreU(word(sums.of(0, 77, 150, 29)), di, row.y + x);
+                hn::StoreU(word(sums.of(32768, -44, -87, 131)), di, row.cb + x);
                 return;
             }
-            for (std::size_t part = x; part < x + lanes; part += hn::Lanes(DoubleLanes())) {
-                AnalyseInDoubles(row, part);
-            }
+            AnalyseRare(row, x, true);
         },
         [&](std::size_t x) { scalar::analysePixels(row, x, count); });
 }

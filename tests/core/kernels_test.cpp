@@ -26,6 +26,7 @@
 #include "colour/ycbcr_analysis.h"
 #include "colour/ycbcr_analysis_row.h"
 #include "colour/ycbcr_synthesis.h"
+#include "colour/ycbcr_synthesis_row.h"
 #include "hwy/targets.h"
 #include "kernel_inputs.h"
 #include "test_support.h"
@@ -131,6 +132,38 @@ TEST_P(KernelTest, AnalysisOfSplitLevels) {
     });
 }
 
+// Every Y, Cb and Cr level 0..255 through the rebuild's row kernel, and the levels just
+// beyond, which send their vectors the double way: the whole-number path's ties and
+// limits are all among them.
+TEST_P(KernelTest, RebuildOfEveryLevel) {
+    constexpr int kLow = -1;
+    constexpr int kHigh = 256;
+    std::vector<std::int32_t> y, cb, cr;
+    for (int level = kLow; level <= kHigh; ++level) cr.push_back(level);
+    const std::size_t n = cr.size();
+    y.resize(n);
+    cb.resize(n);
+    std::vector<ColourWord> fast(4 * n), slow(4 * n);
+    const auto rowOf = [&](std::vector<ColourWord>& words) {
+        return RebuildRow{y.data(),
+                          cb.data(),
+                          cr.data(),
+                          words.data(),
+                          words.data() + n,
+                          words.data() + 2 * n,
+                          words.data() + 3 * n};
+    };
+    for (int yLevel = kLow; yLevel <= kHigh; ++yLevel) {
+        for (int cbLevel = kLow; cbLevel <= kHigh; ++cbLevel) {
+            std::fill(y.begin(), y.end(), yLevel);
+            std::fill(cb.begin(), cb.end(), cbLevel);
+            rebuildRow(rowOf(fast), n);
+            scalar::rebuildPixels(rowOf(slow), 0, n);
+            ASSERT_EQ(fast, slow) << "Y " << yLevel << ", Cb " << cbLevel;
+        }
+    }
+}
+
 TEST_P(KernelTest, BlockSteps) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(152);
@@ -154,6 +187,47 @@ TEST_P(KernelTest, BlockSteps) {
         unlet(*from, *fast, w, h);
         scalar::unlet(*from, *slow, w, h);
         ASSERT_TRUE(samePlane(*fast, *slow)) << "unlet";
+    }
+}
+
+// The block step's single-precision sums, on what they are vouched for: whole multiples of
+// 2^-12 below 2^10 in size, the extremes among them.
+TEST_P(KernelTest, WholeBlockRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(157);
+    constexpr int kUnits = (1 << 22) - 1;  // 2^10 in units of 2^-12, less one
+    std::uniform_int_distribution<int> units(-kUnits, kUnits);
+    std::uniform_int_distribution<int> kind(0, 3);
+    const auto value = [&] {
+        switch (kind(random)) {
+            case 0:
+                return static_cast<float>(units(random) % 256);
+            case 1:
+                return (kind(random) % 2 ? 1.0f : -1.0f) * static_cast<float>(kUnits) / 4096.0f;
+            default:
+                return static_cast<float>(units(random)) / 4096.0f;
+        }
+    };
+    for (std::size_t blocks = 0; blocks <= 70; ++blocks) {
+        std::vector<float> top(2 * blocks), bottom(2 * blocks);
+        for (float& v : top) v = value();
+        for (float& v : bottom) v = value();
+        std::vector<float> fast(4 * blocks), slow(4 * blocks);
+        const auto rowOf = [&](std::vector<float>& out, bool whole) {
+            return AnalysisBlockRow{top.data(),
+                                    bottom.data(),
+                                    out.data(),
+                                    out.data() + blocks,
+                                    out.data() + 2 * blocks,
+                                    out.data() + 3 * blocks,
+                                    whole};
+        };
+        const float threshold = static_cast<float>(blocks % 7);
+        analyseBlockRow(rowOf(fast, true), threshold, blocks);
+        scalar::analyseBlocks(rowOf(slow, false), threshold, 0, blocks);
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_TRUE(sameBits(fast[i], slow[i])) << blocks << " blocks, value " << i;
+        }
     }
 }
 
@@ -208,6 +282,73 @@ TEST_P(KernelTest, CodecCommands) {
     }
 }
 
+// The transform on a picture's channels, grey words of levels 0..255, where every level
+// may sum in single precision, and with one word that is not such a level, which takes
+// its row (and every level above the first) the double way.
+TEST_P(KernelTest, TransformOfPictureLevels) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(158);
+    std::uniform_int_distribution<int> level(0, 255);
+    constexpr std::array<ColourWord, 5> kStrays = {0, greyWord(256), greyWord(-1), 255 * 256,
+                                                   greyWord(255) + 1};
+    for (int round = 0; round < kRounds; ++round) {
+        auto fast = testing::anyCommandBench(random, round);
+        for (Channel channel : kChannels) {
+            Pane& pane = fast->panes[componentPane(channel)];
+            for (int y = 0; y < pane.height(); ++y) {
+                for (ColourWord& word : pane.row(y)) word = greyWord(level(random));
+            }
+            // One stray word, or none (0 is level 0's word).
+            const ColourWord stray = kStrays[static_cast<std::size_t>(round) % kStrays.size()];
+            pane.pset(round % pane.width(), (round * 7) % pane.height(), stray);
+        }
+        auto slow = std::make_unique<Workbench>(*fast);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
+                     " x " + std::to_string(fast->panes.height()));
+        transformCommand(*fast);
+        scalar::transformCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "transform";
+        for (std::size_t k = 0; k < 3; ++k) {
+            ASSERT_TRUE(samePlane(fast->waves[k], slow->waves[k])) << "plane " << k;
+        }
+        // Coefficients on the fine grid, which the synthesis sums in single precision.
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes)) << "restore";
+    }
+}
+
+// The restore on planes of values on the fine grid, to its extremes, and with one value
+// off it (a half step, 256, NaN), which sends its plane the double way.
+TEST_P(KernelTest, RestoreOfFineGridPlanes) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(159);
+    constexpr int kSteps = (1 << 22) - 1;  // 2^8 in steps of 2^-14, less one
+    std::uniform_int_distribution<int> steps(-kSteps, kSteps);
+    constexpr std::array<float, 4> kStrays = {0.0f, 1.0f / 32768, 256.0f,
+                                              std::numeric_limits<float>::quiet_NaN()};
+    for (int round = 0; round < kRounds; ++round) {
+        auto fast = testing::anyCommandBench(random, round);
+        for (Plane& wave : fast->waves) {
+            for (int y = 0; y < Plane::kSide; ++y) {
+                for (int x = 0; x < Plane::kSide; ++x) {
+                    const int step =
+                        round % 3 == 0 ? (x + y) % 2 * 2 * kSteps - kSteps : steps(random);
+                    wave.set(x, y, static_cast<float>(step) / 16384.0f);
+                }
+            }
+            wave.set(round % 5, round % 3,
+                     kStrays[static_cast<std::size_t>(round) % kStrays.size()]);
+        }
+        auto slow = std::make_unique<Workbench>(*fast);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
+                     " x " + std::to_string(fast->panes.height()));
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes));
+    }
+}
+
 // The conversions between words and values on rows of every length, so that every
 // vector width meets a tail, with values beyond every fast range.
 TEST_P(KernelTest, SampleRows) {
@@ -221,9 +362,28 @@ TEST_P(KernelTest, SampleRows) {
         SCOPED_TRACE("length " + std::to_string(length));
 
         std::vector<float> samples(length), samplesWant(length);
-        greySampleRow(words.data(), samples.data(), length);
+        ASSERT_EQ(greySampleRow(words.data(), samples.data(), length),
+                  std::all_of(words.begin(), words.end(), scalar::isLowGreyWord));
         scalar::greySamples(words.data(), samplesWant.data(), 0, length);
         for (std::size_t x = 0; x < length; ++x) ASSERT_TRUE(sameBits(samples[x], samplesWant[x]));
+        // A picture's channel row, with one word beyond level 255 in odd lengths.
+        std::vector<ColourWord> low(length);
+        for (std::size_t x = 0; x < length; ++x) low[x] = greyWord(anyWord(random) & 0xFF);
+        if (length % 2 == 1) low[length / 2] = greyWord(256);
+        ASSERT_EQ(greySampleRow(low.data(), samples.data(), length), length % 2 == 0);
+
+        // Values on the fine grid, one of them replaced by any value at all in odd lengths.
+        std::vector<float> fine(length);
+        for (std::size_t x = 0; x < length; ++x) {
+            fine[x] = static_cast<float>(anyWord(random) % (1 << 22)) / 16384.0f;
+        }
+        if (length % 2 == 1) fine[length / 2] = values[length / 2];
+        bool fineWant = true;
+        for (float value : fine) fineWant = fineWant && scalar::onFineGrid(value);
+        ASSERT_EQ(fineGridRow(fine.data(), length), fineWant);
+        ASSERT_EQ(fineGridRow(values.data(), length),
+                  std::all_of(values.begin(), values.end(),
+                              [](float value) { return scalar::onFineGrid(value); }));
 
         std::vector<ColourWord> shown(length), shownWant(length);
         coefficientWordRow(values.data(), shown.data(), length);
