@@ -1,60 +1,17 @@
 #include "frontend/coded_files.h"
 
-#include <algorithm>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include "codec/rounded_planes.h"
 #include "codec/ssim.h"
 #include "frontend/coefficient_file.h"
+#include "frontend/compared_corner.h"
 #include "frontend/figures_table.h"
 #include "frontend/usage.h"
 #include "other_codecs/other_codecs.h"
 
 namespace wavebench {
-
-namespace {
-
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-
-double bitsPerPixel(std::size_t bytes, PictureExtent compared) {
-    return 8.0 * static_cast<double>(bytes) /
-           (static_cast<double>(compared.width) * compared.height);
-}
-
-OtherCodec otherCodecOf(SweepCodec codec) {
-    switch (codec) {
-        case SweepCodec::Jpeg:
-            return OtherCodec::Jpeg;
-        case SweepCodec::Jpeg2000:
-            return OtherCodec::Jpeg2000;
-        case SweepCodec::Webp:
-            return OtherCodec::Webp;
-        case SweepCodec::Wavebench:
-            break;
-    }
-    throw std::logic_error("ours is no other codec");
-}
-
-// The picture's top-left corner that the panes show, as a pane of its own size.
-Pane cornerPane(const Picture& picture, PictureExtent corner) {
-    Pane pane(corner.width, corner.height);
-    pane.setPicture(picture);
-    return pane;
-}
-
-// The corner compared, as a picture of its own size.
-Picture cornerPicture(const Pane& source, PictureExtent corner) {
-    Picture cut{corner.width, corner.height, {}};
-    for (int y = 0; y < corner.height; ++y) {
-        const auto row = source.row(y).first(static_cast<std::size_t>(corner.width));
-        cut.pixels.insert(cut.pixels.end(), row.begin(), row.end());
-    }
-    return cut;
-}
-
-}  // namespace
 
 bool realFilesBuilt() {
     return true;
@@ -139,38 +96,6 @@ std::string decodeReport(const Workbench& bench) {
 void decodeCoefficientFile(Workbench& bench, std::span<const std::uint8_t> file) {
     const RoundedPlanes planes = readCoefficientFile(file);
     rebuildFromPlanes(bench, planes);
-}
-
-SweepMeasures measureOtherCodec(const Picture& picture, const SweepSetting& setting) {
-    const PictureExtent corner{std::clamp(picture.width, 0, Pane::kSide),
-                               std::clamp(picture.height, 0, Pane::kSide)};
-    const Pane source = cornerPane(picture, corner);
-    const CodedPicture coded = codeAndDecode(otherCodecOf(setting.codec),
-                                             cornerPicture(source, corner), setting.codecSetting);
-    const Pane rebuilt = cornerPane(coded.decoded, corner);
-
-    SweepMeasures m;
-    m.transformGap = FiguresGap::OtherCodec;
-    m.entropy.fill(kMissing);
-    m.entropyOverall = kMissing;
-    m.picture = {picture.width, picture.height};
-    m.compared = corner;
-    m.rebuildGap = FiguresGap::None;
-    m.psnr = colourPsnr(source, rebuilt);
-    m.quality.gap = FiguresGap::OtherCodec;
-    m.quality.limitedPsnr = {kMissing, kMissing, kMissing, kMissing};
-    if (corner.width < kSsimWindow || corner.height < kSsimWindow) {
-        m.quality.ssimGap = FiguresGap::PictureTooSmall;
-        m.quality.ssim = {kMissing, kMissing, kMissing, kMissing};
-    } else {
-        m.quality.ssimGap = FiguresGap::None;
-        m.quality.ssim = colourSsim(source, rebuilt);
-    }
-    m.file.gap = FiguresGap::None;
-    m.file.bytes = static_cast<double>(coded.file.size());
-    m.file.bitsPerPixel = bitsPerPixel(coded.file.size(), corner);
-    m.file.psnrOverall = m.psnr.overall;
-    return m;
 }
 
 }  // namespace wavebench

@@ -11,6 +11,9 @@
 
 namespace wavebench::adapters {
 
+// Throws OtherCodecError for a picture without pixels or with fewer than its size says.
+void checkPicture(const Picture& picture);
+
 std::vector<std::uint8_t> rgbBytes(const Picture& picture);
 Picture pictureOf(const std::uint8_t* rgb, int width, int height, std::size_t stride);
 
