@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <benchmark/benchmark.h>
+#include <iostream>
+
 #include "colour/pane.h"
 #include "pictures/picture_loader.h"
 
@@ -44,6 +47,30 @@ PictureOption takePictureOption(int argc, char** argv) {
         }
     }
     return option;
+}
+
+namespace {
+
+Picture& benchmarkedPicture() {
+    static Picture shown;
+    return shown;
+}
+
+}  // namespace
+
+bool setBenchPicture(const std::string& path, std::string_view program) {
+    try {
+        benchmarkedPicture() = benchPicture(path);
+    } catch (const PictureLoadError& error) {
+        std::cerr << program << ": " << error.what() << '\n';
+        return false;
+    }
+    benchmark::AddCustomContext("picture", path.empty() ? "synthetic" : path);
+    return true;
+}
+
+const Picture& picture() {
+    return benchmarkedPicture();
 }
 
 }  // namespace wavebench::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "colour/picture.h"
@@ -23,5 +24,13 @@ struct PictureOption {
     std::vector<char*> rest;
 };
 PictureOption takePictureOption(int argc, char** argv);
+
+// Makes benchPicture(path) the picture every benchmark of the program runs on and names it
+// in the report's context. The application object must exist, as the image plugins are
+// found through it. False after saying on stderr, as `program`, why the file cannot be used.
+bool setBenchPicture(const std::string& path, std::string_view program);
+
+// The picture setBenchPicture made.
+const Picture& picture();
 
 }  // namespace wavebench::bench

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +16,9 @@
 #include "frontend/coded_files.h"
 #include "frontend/coefficient_file.h"
 #include "other_codecs/other_codecs.h"
-#include "pictures/picture_loader.h"
 
 namespace wavebench::bench {
 namespace {
-
-Picture& picture() {
-    static Picture shown;
-    return shown;
-}
 
 std::unique_ptr<Workbench> cycled() {
     auto bench = std::make_unique<Workbench>();
@@ -110,13 +103,7 @@ int main(int argc, char** argv) {
     auto [picturePath, rest] = wavebench::bench::takePictureOption(argc, argv);
     int restCount = static_cast<int>(rest.size());
     QCoreApplication app(argc, argv);
-    try {
-        wavebench::bench::picture() = wavebench::bench::benchPicture(picturePath);
-    } catch (const wavebench::PictureLoadError& error) {
-        std::cerr << "wavebench_codecs_bench: " << error.what() << '\n';
-        return 1;
-    }
-    benchmark::AddCustomContext("picture", picturePath.empty() ? "synthetic" : picturePath);
+    if (!wavebench::bench::setBenchPicture(picturePath, "wavebench_codecs_bench")) return 1;
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

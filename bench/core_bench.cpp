@@ -21,16 +21,10 @@
 #include "codec/multilevel.h"
 #include "colour/simd_target.h"
 #include "memory_floor.h"
-#include "pictures/picture_loader.h"
 
 namespace wavebench::bench {
 
 namespace {
-
-Picture& picture() {
-    static Picture shown;
-    return shown;
-}
 
 // A workbench that has run the given commands on the picture, ready for the next one.
 std::unique_ptr<Workbench> benchAfter(std::initializer_list<Command> commands) {
@@ -151,13 +145,7 @@ int main(int argc, char** argv) {
 
     // The image plugins are found through the application object; no display is needed.
     QCoreApplication app(argc, argv);
-    try {
-        wavebench::bench::picture() = wavebench::bench::benchPicture(picturePath);
-    } catch (const wavebench::PictureLoadError& error) {
-        std::cerr << "wavebench_bench: " << error.what() << '\n';
-        return 1;
-    }
-    benchmark::AddCustomContext("picture", picturePath.empty() ? "synthetic" : picturePath);
+    if (!wavebench::bench::setBenchPicture(picturePath, "wavebench_bench")) return 1;
     // WAVEBENCH_SIMD=SSE4 (or another target's name) leaves the kernels no better target,
     // to time the machines that lack the best one.
     if (const char* limit = std::getenv("WAVEBENCH_SIMD"); limit != nullptr && *limit != '\0') {
