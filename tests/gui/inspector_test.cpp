@@ -118,10 +118,7 @@ void InspectorTest::init() {
                         dir_->filePath("colours.jpg")));
     previousDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
-    window_ = std::make_unique<Form1>();
-    window_->setLoadFailureNotifier(
-        [](const QString& message) { qFatal("%s", qPrintable(message)); });
-    window_->show();
+    window_ = test::shownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 

@@ -74,10 +74,7 @@ void JpegBesideTest::init() {
     previousDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
     // Nothing remembered: the fields start at their defaults.
-    window_ = std::make_unique<Form1>();
-    window_->setLoadFailureNotifier(
-        [](const QString& message) { qFatal("%s", qPrintable(message)); });
-    window_->show();
+    window_ = test::shownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 

@@ -143,10 +143,7 @@ void LessonTest::cleanup() {
 
 void LessonTest::openWindow(QSettings* remembered) {
     window_.reset();
-    window_ = std::make_unique<Form1>(nullptr, remembered);
-    window_->setLoadFailureNotifier(
-        [](const QString& message) { qFatal("%s", qPrintable(message)); });
-    window_->show();
+    window_ = test::shownWindow(remembered);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 

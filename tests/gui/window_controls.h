@@ -1,15 +1,18 @@
 #pragma once
 
 // What the window tests look at and do: a control by its name, what a pane view paints, a
-// click on a button, a text typed into a field and a file loaded from the list.
+// click on a button, a text typed into a field, a file loaded from the list and the window
+// itself.
 
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <QtTest>
+#include <memory>
 
 #include "workbench/file_list.h"
+#include "workbench/form1.h"
 #include "workbench/pane_view.h"
 
 namespace wavebench::test {
@@ -47,6 +50,16 @@ inline void loadListedFile(const QWidget& window, const QString& name) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(items.first()).center());
     clickButton(window, "Command1");
+}
+
+// A workbench window, shown, on which a failed load ends the run: every picture these tests
+// load is one the window must open. The caller waits for it to be exposed.
+inline std::unique_ptr<Form1> shownWindow(QSettings* remembered = nullptr) {
+    auto window = std::make_unique<Form1>(nullptr, remembered);
+    window->setLoadFailureNotifier(
+        [](const QString& message) { qFatal("%s", qPrintable(message)); });
+    window->show();
+    return window;
 }
 
 }  // namespace wavebench::test
