@@ -18,6 +18,7 @@
 #include "codec/workbench_state.h"
 #include "colour/colour_word.h"
 #include "colour/pane.h"
+#include "colour/ycbcr_synthesis_row.h"
 
 namespace wavebench::testing {
 
@@ -141,6 +142,39 @@ void forEachSplitRow(Visit visit) {
     constexpr std::array<std::int32_t, 6> kBlueEdges = {0, 1, -1, 255, 32767, -32768};
     for (std::int32_t g : kEdges) {
         for (std::int32_t b : kBlueEdges) row(kEdges, g, b);
+    }
+}
+
+// The colour rebuild of every level triple low..high, through the build's row kernel and
+// the scalar reference: for each Y and Cb level a row of every Cr level, then
+// agree(same, yLevel, cbLevel) with whether the two painted the same words; agree returns
+// false to stop. The kernels' single-precision paths are exact only by the arguments
+// beside them, which this checks level for level.
+template <typename Agree>
+void checkRebuildOfLevels(std::int32_t low, std::int32_t high, Agree agree) {
+    std::vector<std::int32_t> y, cb, cr;
+    for (std::int32_t level = low; level <= high; ++level) cr.push_back(level);
+    const std::size_t n = cr.size();
+    y.resize(n);
+    cb.resize(n);
+    std::vector<ColourWord> fast(4 * n), slow(4 * n);
+    const auto rowOf = [&](std::vector<ColourWord>& words) {
+        return RebuildRow{y.data(),
+                          cb.data(),
+                          cr.data(),
+                          words.data(),
+                          words.data() + n,
+                          words.data() + 2 * n,
+                          words.data() + 3 * n};
+    };
+    for (std::int32_t yLevel = low; yLevel <= high; ++yLevel) {
+        for (std::int32_t cbLevel = low; cbLevel <= high; ++cbLevel) {
+            std::fill(y.begin(), y.end(), yLevel);
+            std::fill(cb.begin(), cb.end(), cbLevel);
+            rebuildRow(rowOf(fast), n);
+            scalar::rebuildPixels(rowOf(slow), 0, n);
+            if (!agree(fast == slow, yLevel, cbLevel)) return;
+        }
     }
 }
 

@@ -136,32 +136,10 @@ TEST_P(KernelTest, AnalysisOfSplitLevels) {
 // beyond, which send their vectors the double way: the whole-number path's ties and
 // limits are all among them.
 TEST_P(KernelTest, RebuildOfEveryLevel) {
-    constexpr int kLow = -1;
-    constexpr int kHigh = 256;
-    std::vector<std::int32_t> y, cb, cr;
-    for (int level = kLow; level <= kHigh; ++level) cr.push_back(level);
-    const std::size_t n = cr.size();
-    y.resize(n);
-    cb.resize(n);
-    std::vector<ColourWord> fast(4 * n), slow(4 * n);
-    const auto rowOf = [&](std::vector<ColourWord>& words) {
-        return RebuildRow{y.data(),
-                          cb.data(),
-                          cr.data(),
-                          words.data(),
-                          words.data() + n,
-                          words.data() + 2 * n,
-                          words.data() + 3 * n};
-    };
-    for (int yLevel = kLow; yLevel <= kHigh; ++yLevel) {
-        for (int cbLevel = kLow; cbLevel <= kHigh; ++cbLevel) {
-            std::fill(y.begin(), y.end(), yLevel);
-            std::fill(cb.begin(), cb.end(), cbLevel);
-            rebuildRow(rowOf(fast), n);
-            scalar::rebuildPixels(rowOf(slow), 0, n);
-            ASSERT_EQ(fast, slow) << "Y " << yLevel << ", Cb " << cbLevel;
-        }
-    }
+    testing::checkRebuildOfLevels(-1, 256, [](bool same, int yLevel, int cbLevel) {
+        EXPECT_TRUE(same) << "Y " << yLevel << ", Cb " << cbLevel;
+        return same;
+    });
 }
 
 TEST_P(KernelTest, BlockSteps) {

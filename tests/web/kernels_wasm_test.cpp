@@ -136,31 +136,10 @@ void analysisOfSplitLevels() {
 // path is exact only by the argument beside it, which this checks level for level, with
 // the guard's both sides (15 and 16, 234 and 235).
 void rebuildOfEveryLevel() {
-    constexpr int kLevels = 256;
-    std::vector<std::int32_t> y(kLevels), cb(kLevels), cr(kLevels);
-    std::vector<ColourWord> fast(4 * kLevels), slow(4 * kLevels);
-    const auto rowOf = [&](std::vector<ColourWord>& out) {
-        return RebuildRow{y.data(),
-                          cb.data(),
-                          cr.data(),
-                          out.data(),
-                          out.data() + kLevels,
-                          out.data() + 2 * kLevels,
-                          out.data() + 3 * kLevels};
-    };
-    for (int level = 0; level < kLevels; ++level) cr[static_cast<std::size_t>(level)] = level;
-    for (int yLevel = 0; yLevel < kLevels; ++yLevel) {
-        for (int cbLevel = 0; cbLevel < kLevels; ++cbLevel) {
-            std::fill(y.begin(), y.end(), yLevel);
-            std::fill(cb.begin(), cb.end(), cbLevel);
-            rebuildRow(rowOf(fast), kLevels);
-            scalar::rebuildPixels(rowOf(slow), 0, kLevels);
-            if (!agree(fast == slow, "rebuild of Y " + std::to_string(yLevel) + ", Cb " +
-                                         std::to_string(cbLevel) + ", every Cr")) {
-                return;
-            }
-        }
-    }
+    checkRebuildOfLevels(0, 255, [](bool same, int yLevel, int cbLevel) {
+        return agree(same, "rebuild of Y " + std::to_string(yLevel) + ", Cb " +
+                               std::to_string(cbLevel) + ", every Cr");
+    });
 }
 
 void blockSteps() {
