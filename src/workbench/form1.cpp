@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -68,6 +70,20 @@ QIcon workbenchIcon() {
     return icon;
 }
 
+// The font under the family name it resolves to. A desktop without a font of its own names a
+// generic family ("Sans Serif"), which the toolkit looks up through fontconfig's sorted
+// fallbacks again for every script it meets: the Cyrillic captions cost a second lookup,
+// 0.6 ms before the first frame. The resolved family is the one those lookups pick, so the
+// window draws the same; it is kept only when it has Cyrillic, as a sorted lookup for the
+// Cyrillic captions would otherwise have found another.
+QFont resolvedFamily(QFont font) {
+    const QString family = QFontInfo(font).family();
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) {
+        font.setFamilies({family});
+    }
+    return font;
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remembered_(remembered) {
@@ -77,7 +93,7 @@ Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remember
     QFont smallFont = font();
     smallFont.setPixelSize(kFontPixelSize);
     smallFont.setStretch(kFontStretch);
-    setFont(smallFont);
+    setFont(resolvedFamily(smallFont));
 
     notifyLoadFailure_ = [this](const QString& message) {
         makeLoadFailureBox(this, message)->exec();
