@@ -7,7 +7,8 @@
 //    wavebench_empty_window showing a window of the same size, empty and with one label;
 //    each child reports the time from just before its start to its first painted frame,
 //    and the workbench child its peak and resting memory after a full cycle of clicks
-//    (load, split, YCbCr, transform, restore), the others theirs once shown.
+//    (load, split, YCbCr, transform, restore), the others theirs once shown. Besides the
+//    ratio of the medians, the start-up's median ratio within a round.
 // 2. Clicks: in this process, every button clicked in cycle order, timed from the click
 //    to the moment every pane the click re-showed has been repainted.
 //
@@ -291,6 +292,16 @@ int main(int argc, char** argv) {
             what, rounds, unit, window, emptyFigure, window / emptyFigure, label, window / label);
     };
     compare("start-up to first frame", "ms", &ChildSeries::startupMs);
+    {
+        // The three children of a round run back to back, so the ratio within a round is
+        // spared most of a busy machine's drift from round to round.
+        std::vector<double> againstLabel;
+        for (std::size_t r = 0; r < windowRuns.startupMs.size(); ++r) {
+            againstLabel.push_back(windowRuns.startupMs[r] / series[2].startupMs[r]);
+        }
+        std::printf("start-up, median of the %d rounds' own ratios to the label window: %.3f\n",
+                    rounds, median(againstLabel));
+    }
     compare("peak memory VmHWM (the window's after a full cycle)", "KiB", &ChildSeries::peakKiB);
     compare("resting memory VmRSS (the window's after a full cycle)", "KiB",
             &ChildSeries::restingKiB);

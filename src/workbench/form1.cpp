@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -25,7 +27,7 @@
 #include "pictures/picture_loader.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
-#include "workbench/icons/window_icon_xpm.h"
+#include "workbench/icons/window_icon_pixels.h"
 #include "workbench/load_failure.h"
 #include "workbench/pane_inspector.h"
 #include "workbench/pane_view.h"
@@ -56,16 +58,39 @@ QString text(const std::string& utf8) {
 constexpr int kFontPixelSize = 11;
 constexpr int kFontStretch = 85;
 
-// From XPM arrays, which Qt parses directly: reading the PNG files instead goes through
-// the image reader, which loads every image-format plugin (and their libraries) first and
-// so doubled the time to the first frame. Plugins are loaded only when a picture is.
-// (Saving a pane as PNG loads them later, when asked.)
+// From arrays of pixels, which Qt wraps as they are: reading the PNG files instead goes
+// through the image reader, which loads every image-format plugin (and their libraries)
+// first and so doubled the time to the first frame, and parsing XPM arrays took 0.15 ms.
+// Plugins are loaded only when a picture is. (Saving a pane as PNG loads them later, when
+// asked.)
 QIcon workbenchIcon() {
+    struct IconPixels {
+        int side;
+        const std::uint32_t* words;
+    };
     QIcon icon;
-    for (const char* const* xpm : {kIcon16x16c, kIcon32x16c, kIcon32x256c}) {
-        icon.addPixmap(QPixmap(xpm));
+    for (const IconPixels& picture :
+         {IconPixels{kIcon16x16cSide, kIcon16x16c}, IconPixels{kIcon32x16cSide, kIcon32x16c},
+          IconPixels{kIcon32x256cSide, kIcon32x256c}}) {
+        const QImage image(reinterpret_cast<const uchar*>(picture.words), picture.side,
+                           picture.side, picture.side * 4, QImage::Format_RGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+// The font under the family name it resolves to. A desktop without a font of its own names a
+// generic family ("Sans Serif"), which the toolkit looks up through fontconfig's sorted
+// fallbacks again for every script it meets: the Cyrillic captions cost a second lookup,
+// 0.6 ms before the first frame. The resolved family is the one those lookups pick, so the
+// window draws the same; it is kept only when it has Cyrillic, as a sorted lookup for the
+// Cyrillic captions would otherwise have found another.
+QFont resolvedFamily(QFont font) {
+    const QString family = QFontInfo(font).family();
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) {
+        font.setFamilies({family});
+    }
+    return font;
 }
 
 }  // namespace
@@ -77,7 +102,7 @@ Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remember
     QFont smallFont = font();
     smallFont.setPixelSize(kFontPixelSize);
     smallFont.setStretch(kFontStretch);
-    setFont(smallFont);
+    setFont(resolvedFamily(smallFont));
 
     notifyLoadFailure_ = [this](const QString& message) {
         makeLoadFailureBox(this, message)->exec();

@@ -95,12 +95,18 @@ void PaneView::paintEvent(QPaintEvent* event) {
     // Without smooth transformation a scaled-up drawing is nearest-neighbour, so on a
     // high-density display every pane pixel stays a crisp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Drawn into one image all the views share, at each paint: eleven images of their own
-    // kept 0.7 MiB beside the panes they copied, and converting a pane here costs what
-    // converting it when shown did.
-    static QImage shared;
-    draw(shared);
-    painter.drawImage(contentsRect(), shared);
+    if (pane_ == nullptr) {
+        // The background alone, filled straight: no image to fill and copy for the eleven
+        // empty panes of the first frame (or of a cleared workbench).
+        painter.fillRect(contentsRect(), QColor::fromRgb(displayRgb(kBackgroundWord)));
+    } else {
+        // Drawn into one image all the views share, at each paint: eleven images of their
+        // own kept 0.7 MiB beside the panes they copied, and converting a pane here costs
+        // what converting it when shown did.
+        static QImage shared;
+        draw(shared);
+        painter.drawImage(contentsRect(), shared);
+    }
 
     // As the style marks the focus of the other controls: only once a key has moved the
     // focus in this window (State_KeyboardFocusChange), so the focus that Picture1 gets at

@@ -19,6 +19,7 @@
 #include "window_controls.h"
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
+#include "workbench/icons/window_icon_pixels.h"
 #include "workbench/pane_view.h"
 
 using namespace wavebench;
@@ -283,18 +284,24 @@ void Form1Test::windowAsAWhole() {
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
+    // The window takes them from the pixel arrays made beside the PNG files: the same pixels.
     struct IconImage {
         const char* path;
         int side;
         int colours;
+        const std::uint32_t* pixels;
     };
-    for (const IconImage& expected : {IconImage{":/icons/wavebench-32-16c.png", 32, 16},
-                                      IconImage{":/icons/wavebench-16-16c.png", 16, 16},
-                                      IconImage{":/icons/wavebench-32-256c.png", 32, 256}}) {
+    for (const IconImage& expected :
+         {IconImage{":/icons/wavebench-32-16c.png", 32, 16, kIcon32x16c},
+          IconImage{":/icons/wavebench-16-16c.png", 16, 16, kIcon16x16c},
+          IconImage{":/icons/wavebench-32-256c.png", 32, 256, kIcon32x256c}}) {
         const QImage image(QString::fromLatin1(expected.path));
         QCOMPARE(image.size(), QSize(expected.side, expected.side));
         QCOMPARE(image.format(), QImage::Format_Indexed8);
         QCOMPARE(image.colorCount(), expected.colours);
+        const QImage words(reinterpret_cast<const uchar*>(expected.pixels), expected.side,
+                           expected.side, expected.side * 4, QImage::Format_RGB32);
+        QCOMPARE(words, image.convertToFormat(QImage::Format_RGB32));
     }
 }
 
