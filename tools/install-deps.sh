@@ -28,6 +28,7 @@ test_packages=(
     python3-distributed python3-pandas jupyter-nbconvert python3-ipykernel
     emscripten nodejs chromium chromium-driver python3-selenium
     lintian xvfb xdotool
+    valgrind  # tools/window_code_order.py
     libzstd-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev
 )
 web_packages=(cmake ninja-build python3 emscripten libhwy-dev)

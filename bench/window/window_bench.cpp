@@ -31,15 +31,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "bench_picture.h"
 #include "first_frame.h"
 #include "frontend/form1_layout.h"
+#include "pane_repaints.h"
 #include "workbench/form1.h"
-#include "workbench/pane_view.h"
 
 extern char** environ;
 
@@ -66,40 +65,15 @@ void writePicture(const QString& folder) {
     image.save(folder + QStringLiteral("/picture.png"));
 }
 
-// Records which panes have been painted since the last reset.
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(const std::vector<PaneView*>& panes) {
-        for (PaneView* pane : panes) pane->installEventFilter(this);
-    }
-    void reset() { painted_.clear(); }
-    bool painted(const QObject* pane) const { return painted_.count(pane) != 0; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted_.insert(watched);
-        return false;
-    }
-
-  private:
-    std::set<const QObject*> painted_;
-};
-
 // The window with its panes and the buttons by name, the picture in the file list.
 struct Window {
     Form1 form;
-    std::vector<PaneView*> panes;
-    PaintWatch watch;
+    PaneRepaints repaints{form};
 
-    Window() : panes(collectPanes(form)), watch(panes) {
+    Window() {
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
         QCoreApplication::processEvents();
-    }
-
-    static std::vector<PaneView*> collectPanes(Form1& form) {
-        const QList<PaneView*> found = form.findChildren<PaneView*>();
-        return {found.begin(), found.end()};
     }
 
     QPushButton* button(const char* name) {
@@ -117,20 +91,10 @@ struct Window {
     // Milliseconds from the click until every pane whose picture the click replaced has
     // run its paint event and the repaint has returned to the event loop.
     double click(const char* name) {
-        std::map<const PaneView*, std::uint64_t> before;
-        for (const PaneView* pane : panes) before[pane] = pane->shownCount();
-        watch.reset();
+        repaints.expect();
         const std::int64_t start = monotonicNanoseconds();
         QTest::mouseClick(button(name), Qt::LeftButton);
-        std::vector<const PaneView*> changed;
-        for (const PaneView* pane : panes) {
-            if (pane->shownCount() != before[pane]) changed.push_back(pane);
-        }
-        const auto allPainted = [&] {
-            return std::all_of(changed.begin(), changed.end(),
-                               [&](const PaneView* pane) { return watch.painted(pane); });
-        };
-        while (!allPainted()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        repaints.waitForShownPanes();
         return (monotonicNanoseconds() - start) / 1e6;
     }
 
@@ -140,20 +104,18 @@ struct Window {
         auto* field = form.findChild<QLineEdit*>(QStringLiteral("PogrY"));
         field->setFocus();
         field->selectAll();
-        std::map<const PaneView*, std::uint64_t> before;
-        for (const PaneView* pane : panes) before[pane] = pane->shownCount();
-        watch.reset();
+        repaints.expect();
         QTest::keyClicks(field, keys);
         const std::int64_t start = monotonicNanoseconds();
         const auto rebuilt = [&] {
-            int changed = 0;
-            for (const PaneView* pane : panes) {
-                if (pane->shownCount() == before[pane]) continue;
-                if (!watch.painted(pane)) return false;
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < repaints.panes().size(); ++i) {
+                if (!repaints.shownAgain(i)) continue;
+                if (!repaints.painted(i)) return false;
                 ++changed;
             }
             // At least every pane but the source is shown again (the window shows all).
-            return changed >= static_cast<int>(panes.size()) - 1;
+            return changed + 1 >= repaints.panes().size();
         };
         while (!rebuilt()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return (monotonicNanoseconds() - start) / 1e6;

@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 
 #include "first_frame.h"
+#include "pane_repaints.h"
 #include "workbench/form1.h"
 
 int main(int argc, char** argv) {
@@ -26,17 +28,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     wavebench::Form1 window;
     double startupMs = 0;
+    // A loop of its own, not the application's: QApplication::quit() would close the
+    // window, and the cycle below would then run on a hidden one that paints nothing.
+    QEventLoop untilShown;
     FirstFrame first(&window, [&] {
         startupMs = (monotonicNanoseconds() - since) / 1e6;
-        QApplication::quit();
+        untilShown.quit();
     });
     window.show();
-    app.exec();
+    untilShown.exec();
 
     window.findChild<QListWidget*>(QStringLiteral("File1"))->setCurrentRow(0);
+    PaneRepaints repaints(window);
     for (const char* name : {"Command1", "Command2", "Command3", "Command6", "Command5"}) {
+        repaints.expect();
         window.findChild<QPushButton*>(QLatin1String(name))->click();
-        QCoreApplication::processEvents();  // the panes are repainted, as on screen
+        repaints.waitForShownPanes();  // the panes are repainted, as on screen
     }
     printChildReport(startupMs);
     return 0;
