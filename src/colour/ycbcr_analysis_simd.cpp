@@ -160,7 +160,7 @@ HWY_NOINLINE void AnalyseRare(const AnalysisRow& row, std::size_t x, bool split)
     }
 }
 
-void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
+void AnalyseRowLanes(const AnalysisRow& row, std::size_t count) {
     // Whole vectors of words; the double path takes them in parts of its own width.
     const hn::ScalableTag<std::int32_t> di;
     ForEachVector(
