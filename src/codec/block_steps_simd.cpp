@@ -62,7 +62,8 @@ HWY_INLINE hn::Vec<Floats> Difference(hn::Vec<Floats> average, hn::Vec<Floats> v
     return hn::Sub(average, value);
 }
 
-void AnalyseBlockRowLanes(const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
+void AnalyseBlockRowLanes(const AnalysisBlockRow& given, float threshold, std::size_t blocks) {
+    const AnalysisBlockRow row = given;  // its pointers in registers (row_kernel.h)
     const Floats d;
     const auto limit = hn::Set(d, threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
@@ -92,7 +93,8 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow& row, float threshold, std::siz
         [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }
 
-void SynthesiseBlockRowLanes(const SynthesisBlockRow& row, std::size_t blocks) {
+void SynthesiseBlockRowLanes(const SynthesisBlockRow& given, std::size_t blocks) {
+    const SynthesisBlockRow row = given;  // its pointers in registers (row_kernel.h)
     const Floats d;
     const auto low = hn::Set(d, 16.0f);
     const auto high = hn::Set(d, 234.0f);

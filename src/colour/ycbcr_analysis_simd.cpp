@@ -160,7 +160,8 @@ HWY_NOINLINE void AnalyseRare(const AnalysisRow& row, std::size_t x, bool split)
     }
 }
 
-void AnalyseRowLanes(const AnalysisRow& row, std::size_t count) {
+void AnalyseRowLanes(const AnalysisRow& given, std::size_t count) {
+    const AnalysisRow row = given;  // its pointers in registers (row_kernel.h)
     // Whole vectors of words; the double path takes them in parts of its own width.
     const hn::ScalableTag<std::int32_t> di;
     ForEachVector(
