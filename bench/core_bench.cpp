@@ -1,6 +1,6 @@
 // Timings of the core: each command on a shown 128 x 128 picture, the full cycle, the
-// multi-level procedures alone at every level count, and the memory floor that the full
-// cycle is compared with.
+// multi-level procedures alone at every level count, the memory floor that the full
+// cycle is compared with, and the two of them in turn on one workbench.
 //
 //   wavebench_bench [--picture=FILE] [Google Benchmark options]
 //
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -62,16 +63,18 @@ void BM_Clear(benchmark::State& state) {
 }
 
 // load split ycbcr transform restore, the picture already decoded.
+void fullCycle(Workbench& bench) {
+    showPicture(bench, picture());
+    runCommand(bench, Command::Split);
+    runCommand(bench, Command::YCbCr);
+    runCommand(bench, Command::Transform);
+    runCommand(bench, Command::Restore);
+    benchmark::ClobberMemory();
+}
+
 void BM_FullCycle(benchmark::State& state) {
     auto bench = std::make_unique<Workbench>();
-    for (auto _ : state) {
-        showPicture(*bench, picture());
-        runCommand(*bench, Command::Split);
-        runCommand(*bench, Command::YCbCr);
-        runCommand(*bench, Command::Transform);
-        runCommand(*bench, Command::Restore);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) fullCycle(*bench);
 }
 
 // The Y channel of the picture as samples, the input the transform hands ToManyWave.
@@ -124,6 +127,37 @@ void BM_MemoryFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+// BM_FullCycle and BM_MemoryFloor in turn, one of each per iteration on the same
+// workbench, each timed by itself: a busy spell of the machine falls on both alike, where
+// the two benchmarks alone run seconds apart and drift apart from run to run. The cycle
+// starts from its own picture, so the floor's words in between change none of its bits.
+// The time is the pair's; the counters give the cycle's and the floor's mean time, their
+// ratio and the floor's bytes a second.
+void BM_CycleAgainstFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto bench = std::make_unique<Workbench>();
+    Clock::duration cycleTime{};
+    Clock::duration floorTime{};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        fullCycle(*bench);
+        const Clock::time_point between = Clock::now();
+        bytes += memoryFloorCycle(*bench, picture());
+        benchmark::ClobberMemory();
+        const Clock::time_point end = Clock::now();
+        cycleTime += between - start;
+        floorTime += end - between;
+    }
+    const double cycle = std::chrono::duration<double>(cycleTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    if (floor <= 0) return;
+    state.counters["cycle"] = benchmark::Counter(cycle, benchmark::Counter::kAvgIterations);
+    state.counters["floor"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = cycle / floor;
+    state.counters["floor_bytes_per_second"] = static_cast<double>(bytes) / floor;
+}
+
 BENCHMARK(BM_Split);
 BENCHMARK(BM_YCbCr);
 BENCHMARK(BM_Transform);
@@ -133,6 +167,7 @@ BENCHMARK(BM_FullCycle);
 BENCHMARK(BM_ToManyWave)->DenseRange(1, 7);
 BENCHMARK(BM_UnManyWave)->DenseRange(1, 7);
 BENCHMARK(BM_MemoryFloor);
+BENCHMARK(BM_CycleAgainstFloor);
 
 }  // namespace
 

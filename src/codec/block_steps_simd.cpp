@@ -20,10 +20,10 @@ namespace wavebench::HWY_NAMESPACE {
 
 #if HWY_TARGET == HWY_SCALAR
 // One lane has no halves: the blocks go one at a time.
-void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
+void AnalyseBlockRowLanes(const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
     scalar::analyseBlocks(row, threshold, 0, blocks);
 }
-void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
+void SynthesiseBlockRowLanes(const SynthesisBlockRow& row, std::size_t blocks) {
     scalar::synthesiseBlocks(row, 0, blocks);
 }
 #else
@@ -62,7 +62,8 @@ HWY_INLINE hn::Vec<Floats> Difference(hn::Vec<Floats> average, hn::Vec<Floats> v
     return hn::Sub(average, value);
 }
 
-void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size_t blocks) {
+void AnalyseBlockRowLanes(const AnalysisBlockRow& given, float threshold, std::size_t blocks) {
+    const AnalysisBlockRow row = given;  // its pointers in registers (row_kernel.h)
     const Floats d;
     const auto limit = hn::Set(d, threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
@@ -92,7 +93,8 @@ void AnalyseBlockRowLanes(const AnalysisBlockRow row, float threshold, std::size
         [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }
 
-void SynthesiseBlockRowLanes(const SynthesisBlockRow row, std::size_t blocks) {
+void SynthesiseBlockRowLanes(const SynthesisBlockRow& given, std::size_t blocks) {
+    const SynthesisBlockRow row = given;  // its pointers in registers (row_kernel.h)
     const Floats d;
     const auto low = hn::Set(d, 16.0f);
     const auto high = hn::Set(d, 234.0f);

@@ -15,20 +15,38 @@ class Plane {
     static constexpr int kSide = 152;
 
     float at(int x, int y) const { return values_[index(x, y)]; }
-    void set(int x, int y, float value) { values_[index(x, y)] = value; }
+    void set(int x, int y, float value) {
+        values_[index(x, y)] = value;
+        fineGrid_ = {};
+    }
 
     // Unchecked access for the codec's inner loops only, each of which refuses a region
     // that would reach outside the plane once, before it starts (codec_limits.h); a test
     // of every subscript would cost more than the arithmetic it guards.
     float atUnchecked(int x, int y) const { return values_[offset(x, y)]; }
-    void setUnchecked(int x, int y, float value) { values_[offset(x, y)] = value; }
+    void setUnchecked(int x, int y, float value) {
+        values_[offset(x, y)] = value;
+        fineGrid_ = {};
+    }
 
     // Element number x + 152 * y, for bulk access by the tests and the file writers.
     const float* data() const { return values_.data(); }
 
-    // Row y from its first element, for the codec's row kernels (unchecked as above).
-    float* row(int y) { return values_.data() + offset(0, y); }
+    // Row y from its first element, for the codec's row kernels (unchecked as above). The
+    // writable row is handed out only to write in at once: it forgets vouchFineGrid.
+    float* row(int y) {
+        fineGrid_ = {};
+        return values_.data() + offset(0, y);
+    }
     const float* row(int y) const { return values_.data() + offset(0, y); }
+
+    // A writer that knows every value of the region x < w, y < h to be a whole multiple of
+    // 2^-14 below 2^8 in size (scalar::onFineGrid) from what it wrote them from says so
+    // once they are written, and the synthesis need not read them all to find it out. Every
+    // writing access above forgets it, so it can never outlive the values it was said of;
+    // a copy of the plane carries it with them.
+    void vouchFineGrid(int w, int h) { fineGrid_ = {w, h}; }
+    bool vouchedFineGrid(int w, int h) const { return w <= fineGrid_.w && h <= fineGrid_.h; }
 
     // Bit-for-bit equality: +0 and -0 differ, as they would in a file.
     bool sameBits(const Plane& other) const {
@@ -47,6 +65,11 @@ class Plane {
     }
 
     std::array<float, kSide * kSide> values_{};
+    struct Region {
+        int w = 0;
+        int h = 0;
+    };
+    Region fineGrid_;  // of vouchFineGrid; none on a new plane, though its 0s are on it
 };
 
 // The largest region a codec command works on: a whole plane (codec_limits.h refuses more).

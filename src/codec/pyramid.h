@@ -75,6 +75,9 @@ void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int
         }
         buffers.next();
     }
+    // Level k's coefficients are then whole multiples of 4^-k, averages and differences of
+    // levels 0..255, so below 2^8 in size, and on the fine grid while k is at most 7.
+    if (allWhole && countw <= 7) nleted.vouchFineGrid(w, h);
 }
 
 // Inverse: levels countw down to 2 are rebuilt when it is made, level 1 a block row at a
@@ -84,11 +87,13 @@ class SynthesisPyramid {
     SynthesisPyramid(const Plane& nleted, int w, int h, int countw)
         : nleted_(nleted), w_(w), h_(h), countw_(countw) {
         // Coefficients on the fine grid keep every level's rebuilt values on it (they are
-        // their sums and differences, held within 16..234), so one look at the plane
-        // covers every level (SynthesisBlockRow::whole). The look takes the region's rows
-        // in one run, with the plane's columns beyond the region between them: one call
-        // instead of one a row, and those columns hold nothing or coefficients as well.
-        if (h > 0) {
+        // their sums and differences, held within 16..234), so one fact about the plane
+        // covers every level (SynthesisBlockRow::whole). The transform vouches for it
+        // where it can (Plane::vouchFineGrid); otherwise the plane is looked at, the
+        // region's rows in one run, with the plane's columns beyond the region between
+        // them: one call instead of one a row, and those columns hold nothing or
+        // coefficients as well.
+        if (h > 0 && !nleted.vouchedFineGrid(w, h)) {
             whole_ = fineGridRow(nleted.row(0), static_cast<std::size_t>(h - 1) * Plane::kSide +
                                                     static_cast<std::size_t>(w));
         }

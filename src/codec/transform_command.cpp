@@ -54,8 +54,10 @@ void transformCommand(Workbench& bench) {
                                   ToManyWave);
         }
         // Painted a row at a time once the plane is done: one call a row rather than two a
-        // block row at every level, and the plane is still in the nearer caches.
-        for (int y = 0; y < h; ++y) coefficientWordRow(wave.row(y), shown.row(y).data(), w);
+        // block row at every level, and the plane is still in the nearer caches. Read
+        // through the plane's reading rows, which keep what the pyramid vouched for.
+        const Plane& written = wave;
+        for (int y = 0; y < h; ++y) coefficientWordRow(written.row(y), shown.row(y).data(), w);
     }
 }
 

@@ -23,7 +23,8 @@ HWY_INLINE V TruncatedRemainder(V word, V sign) {
     return hn::Sub(word, hn::ShiftLeft<kBits>(hn::ShiftRight<kBits>(raised)));
 }
 
-void SplitRowLanes(const SplitRow row, std::size_t count) {
+void SplitRowLanes(const SplitRow& given, std::size_t count) {
+    const SplitRow row = given;  // its pointers in registers (row_kernel.h)
     const hn::ScalableTag<std::int32_t> d;
     const auto low = hn::Set(d, kWorkingLow);
     const auto high = hn::Set(d, kWorkingHigh);

@@ -7,6 +7,15 @@
 //                        (row, count))
 //
 // WAVEBENCH_ROW_KERNEL_GIVING(bool, ...) does the same for a kernel that gives a result.
+//
+// A kernel takes its row struct by reference, as the plain function does: a copy made on
+// the way in reads the struct back in 16-byte pieces just after the caller wrote it a
+// pointer at a time, which the processor cannot forward from its stores, and the call
+// waits for them every time (a tenth to a fifth of the full cycle, when the kernels took
+// copies).
+// It then copies the struct into a local of its own, which the compiler reads a field at
+// a time into registers: Highway's vector stores may alias anything, so fields read
+// through the reference would be read again after every store.
 #define WAVEBENCH_ROW_KERNEL_GIVING(result, kernel, function, parameters, arguments) \
     namespace wavebench {                                                            \
     HWY_EXPORT(kernel);                                                              \

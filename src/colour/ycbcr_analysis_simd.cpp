@@ -160,7 +160,10 @@ HWY_NOINLINE void AnalyseRare(const AnalysisRow& row, std::size_t x, bool split)
     }
 }
 
-void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
+void AnalyseRowLanes(const AnalysisRow& given, std::size_t count) {
+    // Its pointers in registers (row_kernel.h); the rare paths take the row as given, so
+    // that the copy need not be made in memory.
+    const AnalysisRow row = given;
     // Whole vectors of words; the double path takes them in parts of its own width.
     const hn::ScalableTag<std::int32_t> di;
     ForEachVector(
@@ -173,7 +176,7 @@ void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
             const auto split = hn::And(hn::And(greenWord, hn::Set(di, 255)) == hn::Zero(di),
                                        hn::And(blueWord, hn::Set(di, 65535)) == hn::Zero(di));
             if (HWY_UNLIKELY(!hn::AllTrue(di, split))) {
-                AnalyseRare(row, x, false);
+                AnalyseRare(given, x, false);
                 return;
             }
             const WeightedSums<decltype(di)> sums(di, hn::LoadU(di, row.red + x),
@@ -188,9 +191,9 @@ void AnalyseRowLanes(const AnalysisRow row, std::size_t count) {
                 hn::StoreU(word(sums.of(32768, -44, -87, 131)), di, row.cb + x);
                 return;
             }
-            AnalyseRare(row, x, true);
+            AnalyseRare(given, x, true);
         },
-        [&](std::size_t x) { scalar::analysePixels(row, x, count); });
+        [&](std::size_t x) { scalar::analysePixels(given, x, count); });
 }
 
 }  // namespace wavebench::HWY_NAMESPACE

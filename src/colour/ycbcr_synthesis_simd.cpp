@@ -81,7 +81,8 @@ HWY_INLINE void RebuildInDoubles(const RebuildRow& row, std::size_t x) {
 // doubles. The limits follow as they would on the double sum, since rounding keeps the
 // order: a sum above 234 rounds to 234 or more, one at most 234 to at most 234. Red has
 // no tie here: 1371 c = 500 (mod 1000) needs c = 500 (mod 1000), beyond +-128.
-void RebuildRowLanes(const RebuildRow row, std::size_t count) {
+void RebuildRowLanes(const RebuildRow& given, std::size_t count) {
+    const RebuildRow row = given;  // its pointers in registers (row_kernel.h)
     const hn::ScalableTag<std::int32_t> di;
     const hn::RebindToFloat<decltype(di)> df;
     const std::size_t lanes = hn::Lanes(di);

@@ -17,7 +17,9 @@
 #include "codec/block_rows.h"
 #include "codec/block_steps.h"
 #include "codec/multilevel.h"
+#include "codec/pyramid.h"
 #include "codec/restore_command.h"
+#include "codec/rounded_planes.h"
 #include "codec/sample_rows.h"
 #include "codec/transform_command.h"
 #include "colour/display_row.h"
@@ -289,6 +291,22 @@ TEST_P(KernelTest, TransformOfPictureLevels) {
         for (std::size_t k = 0; k < 3; ++k) {
             ASSERT_TRUE(samePlane(fast->waves[k], slow->waves[k])) << "plane " << k;
         }
+        // What the transform vouches for is so, and it vouches wherever its pyramid read
+        // levels 0..255 alone (a stray of 0 is level 0).
+        const TransformRecord& record = *fast->cycle.lastTransform;
+        for (Channel channel : kChannels) {
+            const Plane& wave = fast->wave(channel);
+            const bool levelsAlone = round % static_cast<int>(kStrays.size()) == 0;
+            ASSERT_EQ(wave.vouchedFineGrid(record.w, record.h),
+                      levelsAlone && wholeLevels(record.w, record.h, record.of(channel).levelCount))
+                << "plane of " << channelName(channel);
+            if (!wave.vouchedFineGrid(record.w, record.h)) continue;
+            for (int y = 0; y < record.h; ++y) {
+                for (int x = 0; x < record.w; ++x) {
+                    ASSERT_TRUE(scalar::onFineGrid(wave.at(x, y))) << x << ", " << y;
+                }
+            }
+        }
         // Coefficients on the fine grid, which the synthesis sums in single precision.
         restoreCommand(*fast);
         scalar::restoreCommand(*slow);
@@ -325,6 +343,87 @@ TEST_P(KernelTest, RestoreOfFineGridPlanes) {
         scalar::restoreCommand(*slow);
         ASSERT_TRUE(samePanes(fast->panes, slow->panes));
     }
+}
+
+// What a plane was vouched for (Plane::vouchFineGrid) never outlives its values: each way
+// of writing a plane, after the vouch, writes values the restore must sum in double
+// precision. At level 1 of one level, an average of 16.5 and three differences of 4e-7
+// rebuild a top-left value that single precision keeps at 16.5, level 16 (ties to even),
+// and double precision lifts to level 17, so a vouch outliving the write would show in
+// the channel panes.
+TEST_P(KernelTest, VouchForgottenByEveryWriter) {
+    using Writer = void (*)(Plane & plane, int x, int y, float value);
+    struct WriterCase {
+        const char* name;
+        Writer write;
+    };
+    static constexpr std::array<WriterCase, 4> kWriters = {{
+        {"set", [](Plane& plane, int x, int y, float value) { plane.set(x, y, value); }},
+        {"set unchecked",
+         [](Plane& plane, int x, int y, float value) { plane.setUnchecked(x, y, value); }},
+        {"writable row", [](Plane& plane, int x, int y, float value) { plane.row(y)[x] = value; }},
+        {"copy written",
+         [](Plane& plane, int x, int y, float value) {
+             auto copy = std::make_unique<Plane>(plane);
+             copy->set(x, y, value);
+             plane = *copy;
+         }},
+    }};
+    constexpr int kSide = 64;  // level 1's rows fill whole vectors of every target
+    for (const WriterCase& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        auto fast = std::make_unique<Workbench>();
+        fast->panes = Panes(kSide, kSide);
+        for (Channel channel : kChannels) {
+            fast->settings[channel] = {"0", "1"};
+            Plane& wave = fast->wave(channel);
+            wave = Plane{};
+            wave.set(0, 0, 16.5f);
+            wave.vouchFineGrid(kSide, kSide);  // so it is: every value is 0 but one
+            ASSERT_TRUE(wave.vouchedFineGrid(kSide, kSide));
+            for (auto [x, y] : {std::pair{kSide / 2, 0}, {0, kSide / 2}, {kSide / 2, kSide / 2}}) {
+                writer.write(wave, x, y, 4e-7f);
+            }
+            ASSERT_FALSE(wave.vouchedFineGrid(kSide, kSide));
+        }
+        auto slow = std::make_unique<Workbench>(*fast);
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        ASSERT_TRUE(samePanes(fast->panes, slow->panes));
+        ASSERT_EQ(slow->panes[PaneId::PictureY].point(0, 0), greyWord(17));
+    }
+}
+
+// A copy carries the vouch with the values; a new plane, the general path of the
+// transform (a side that is no multiple of 2^count) and a workbench rebuilt from a
+// coefficient file vouch for nothing.
+TEST_P(KernelTest, VouchTravelsWithItsValues) {
+    const auto transformedLevels = [](int w, int h) {
+        auto bench = std::make_unique<Workbench>();
+        bench->panes = Panes(w, h);
+        for (Channel channel : kChannels) {
+            Pane& pane = bench->panes[componentPane(channel)];
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) pane.pset(x, y, greyWord((3 * x + 5 * y) % 256));
+            }
+        }
+        bench->cycle.picture = PictureExtent{w, h};
+        transformCommand(*bench);
+        return bench;
+    };
+    const auto bench = transformedLevels(64, 64);
+    const Plane& wave = bench->wave(Channel::Y);
+    ASSERT_TRUE(wave.vouchedFineGrid(64, 64));
+    EXPECT_FALSE(wave.vouchedFineGrid(65, 64));
+    EXPECT_TRUE(std::make_unique<Plane>(wave)->vouchedFineGrid(64, 64)) << "copy";
+    EXPECT_FALSE(std::make_unique<Plane>()->vouchedFineGrid(64, 64)) << "new plane";
+
+    auto rebuilt = std::make_unique<Workbench>();
+    rebuildFromPlanes(*rebuilt, roundedPlanes(*bench));
+    EXPECT_FALSE(rebuilt->wave(Channel::Y).vouchedFineGrid(64, 64)) << "coefficient file";
+
+    EXPECT_FALSE(transformedLevels(63, 64)->wave(Channel::Y).vouchedFineGrid(1, 1))
+        << "general path";
 }
 
 // The conversions between words and values on rows of every length, so that every
