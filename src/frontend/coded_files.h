@@ -35,7 +35,8 @@ CodedCycle codeCycle(const Workbench& bench);
 // the largest quality whose file is not larger than the cycle's coefficient file
 // (largestJpegWithin), decoded and compared with Picture1 as our file is. When even quality
 // 1 is larger than ours, fits is false and quality 1 is what is shown. Throws UsageError
-// without a finished cycle, OtherCodecError when libjpeg fails.
+// without a finished cycle, OtherCodecError when libjpeg fails, LibJpegMissing when it cannot
+// be opened.
 struct JpegBeside {
     CodedCycle ours;
     int quality = 0;

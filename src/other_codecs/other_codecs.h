@@ -40,7 +40,8 @@ struct CodedPicture {
 };
 
 // Codes an opaque picture (its words' 0x00BBGGRR levels) at the setting in memory, then
-// decodes the bytes. Throws OtherCodecError.
+// decodes the bytes. Throws OtherCodecError, or LibJpegMissing for JPEG when libjpeg cannot
+// be opened.
 CodedPicture codeAndDecode(OtherCodec codec, const Picture& picture, int setting);
 
 // JPEG at a file size: the largest quality whose file is not larger than `bytes`, the

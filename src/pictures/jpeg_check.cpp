@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-// jpeglib.h needs size_t and FILE declared before it, and brings in jconfig.h, which says
-// to jerror.h that the arithmetic decoder and its messages are there.
+// libjpeg.h brings in jpeglib.h and with it jconfig.h, which says to jerror.h that the
+// arithmetic decoder and its messages are there.
 // clang-format off
-#include <jpeglib.h>
+#include "libjpeg/libjpeg.h"
 #include <jerror.h>
 // clang-format on
 
@@ -104,10 +104,11 @@ bool claimsMoreThanTheDataHolds(const jpeg_decompress_struct& cinfo, qsizetype f
     return blocks > 8.0 * double(fileSize);
 }
 
-void runPass(jpeg_decompress_struct& cinfo, Session& session, QByteArrayView file) {
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
+void runPass(const LibJpeg& jpeg, jpeg_decompress_struct& cinfo, Session& session,
+             QByteArrayView file) {
+    jpeg.mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
                  static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
+    jpeg.read_header(&cinfo, TRUE);
     // The blocks per component are known once the frame header is read, which calling
     // jpeg_calc_output_dimensions would not change.
     if (claimsMoreThanTheDataHolds(cinfo, file.size())) {
@@ -123,28 +124,29 @@ void runPass(jpeg_decompress_struct& cinfo, Session& session, QByteArrayView fil
     cinfo.scale_denom = 8;
     cinfo.do_fancy_upsampling = FALSE;
     cinfo.do_block_smoothing = FALSE;
-    jpeg_start_decompress(&cinfo);
+    jpeg.start_decompress(&cinfo);
     // The row belongs to cinfo's pool, freed with it however the pass ends.
     JSAMPARRAY rows =
         (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                    cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
-    while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, rows, 1);
-    jpeg_finish_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) jpeg.read_scanlines(&cinfo, rows, 1);
+    jpeg.finish_decompress(&cinfo);
 }
 
 }  // namespace
 
 JpegCheck checkJpegData(QByteArrayView file) {
+    const LibJpeg& jpeg = libJpeg();
     Session session;
     jpeg_decompress_struct cinfo{};
-    cinfo.err = jpeg_std_error(&session.manager);
+    cinfo.err = jpeg.std_error(&session.manager);
     session.manager.error_exit = onError;
     session.manager.emit_message = onMessage;
-    jpeg_create_decompress(&cinfo);
+    jpeg.create_decompress(&cinfo);
     // Everything the pass allocates belongs to cinfo, so one destroy frees it however the
     // pass ended.
-    if (setjmp(session.jump) == 0) runPass(cinfo, session, file);
-    jpeg_destroy_decompress(&cinfo);
+    if (setjmp(session.jump) == 0) runPass(jpeg, cinfo, session, file);
+    jpeg.destroy_decompress(&cinfo);
     return {session.damage, QString::fromLatin1(session.detail)};
 }
 

@@ -15,6 +15,7 @@ struct JpegCheck {
     QString detail;  // a clause for the message, in English: why the file is refused
 };
 
+// Throws LibJpegMissing if libjpeg cannot be opened.
 JpegCheck checkJpegData(QByteArrayView file);
 
 }  // namespace wavebench

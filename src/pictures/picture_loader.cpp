@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "colour/pane.h"
+#include "libjpeg/libjpeg_missing.h"
 #include "pictures/file_structure.h"
 #include "pictures/image_bridge.h"
 #include "pictures/jpeg_check.h"
@@ -277,7 +278,14 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
     // A decoder asked only for the top rows never reaches the end of a JPEG, and libjpeg
     // shows missing or broken data as grey with no more than a warning.
     if (format == "jpeg") {
-        if (const JpegCheck check = checkJpegData(bytes); check.damage != JpegCheck::Damage::None)
+        JpegCheck check;
+        try {
+            check = checkJpegData(bytes);
+        } catch (const LibJpegMissing& e) {
+            // Without libjpeg this program reads no JPEG, whether or not Qt's reader could.
+            fail(PictureLoadReason::NotAPicture, path, QString::fromStdString(e.what()));
+        }
+        if (check.damage != JpegCheck::Damage::None)
             fail(PictureLoadReason::Damaged, path, check.detail);
     }
     // Qt's GIF reader shows the picture's own background colour where the data ran out.

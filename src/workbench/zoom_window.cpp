@@ -16,6 +16,7 @@
 #include "frontend/figures_table.h"
 #include "frontend/pane_reading.h"
 #include "frontend/subband_histogram.h"
+#include "libjpeg/libjpeg_missing.h"
 #include "pictures/image_bridge.h"
 #include "workbench/pane_view.h"
 #include "workbench/window_language.h"
@@ -189,6 +190,11 @@ QImage ZoomWindow::drawJpegBeside(QString& caption) {
     }
     try {
         jpeg_.emplace(jpegBesideCycle(bench_));
+    } catch (const LibJpegMissing&) {
+        caption =
+            tr("JPEG не получился: не удаётся загрузить библиотеку JPEG (libjpeg.so.62). "
+               "Нужен пакет libjpeg62-turbo.");
+        return {};
     } catch (const std::exception& e) {
         caption = tr("JPEG не получился: %1").arg(QString::fromStdString(e.what()));
         return {};

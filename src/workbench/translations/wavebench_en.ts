@@ -315,6 +315,10 @@
         <translation>JPEG failed: %1</translation>
     </message>
     <message>
+        <source>JPEG не получился: не удаётся загрузить библиотеку JPEG (libjpeg.so.62). Нужен пакет libjpeg62-turbo.</source>
+        <translation>JPEG failed: the JPEG library (libjpeg.so.62) cannot be loaded. The package libjpeg62-turbo is needed.</translation>
+    </message>
+    <message>
         <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1.</source>
         <translation>Left PictureF, right Picture1's corner as JPEG at quality %1.</translation>
     </message>
