@@ -1,6 +1,7 @@
 // The block steps' row kernels for WebAssembly, as block_steps_simd.cpp for Highway's
 // targets: four blocks at a time, even and odd columns taken apart (or put together) by
-// shuffles, the sums in double precision in the written order on the two halves, each
+// shuffles, the sums in double precision in the written order on the two halves (in single
+// precision, all four at once, where the caller vouches that they are exact), each
 // value stored once in single precision, the differences in single precision (the same
 // bits, see difference), threshold and limits by compare-and-select.
 #include "codec/block_rows.h"
@@ -49,10 +50,13 @@ v128_t difference(v128_t average, v128_t value) {
 
 }  // namespace
 
-void analyseBlockRow(const AnalysisBlockRow& row, float threshold, std::size_t blocks) {
+void analyseBlockRow(const AnalysisBlockRow& given, float threshold, std::size_t blocks) {
+    const AnalysisBlockRow row =
+        given;  // its pointers in registers (wasm::load and store alias anything)
     const v128_t limit = wasm_f32x4_splat(threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
     const v128_t quarter = wasm_f64x2_splat(0.25);
+    const v128_t singleQuarter = wasm_f32x4_splat(0.25f);
     const auto sum = [&](v128_t tl, v128_t tr, v128_t bl, v128_t br) {
         return wasm_f64x2_mul(wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_add(tr, tl), bl), br),
                               quarter);
@@ -62,11 +66,18 @@ void analyseBlockRow(const AnalysisBlockRow& row, float threshold, std::size_t b
         [&](std::size_t i) {
             const auto [topLeft, topRight] = columnsOf(row.top + 2 * i);
             const auto [bottomLeft, bottomRight] = columnsOf(row.bottom + 2 * i);
-            const v128_t average = wasm::storedFloats(
-                sum(lowFloatsAsDoubles(topLeft), lowFloatsAsDoubles(topRight),
-                    lowFloatsAsDoubles(bottomLeft), lowFloatsAsDoubles(bottomRight)),
-                sum(highFloatsAsDoubles(topLeft), highFloatsAsDoubles(topRight),
-                    highFloatsAsDoubles(bottomLeft), highFloatsAsDoubles(bottomRight)));
+            const v128_t average =
+                row.whole
+                    ? wasm_f32x4_mul(
+                          wasm_f32x4_add(
+                              wasm_f32x4_add(wasm_f32x4_add(topRight, topLeft), bottomLeft),
+                              bottomRight),
+                          singleQuarter)
+                    : wasm::storedFloats(
+                          sum(lowFloatsAsDoubles(topLeft), lowFloatsAsDoubles(topRight),
+                              lowFloatsAsDoubles(bottomLeft), lowFloatsAsDoubles(bottomRight)),
+                          sum(highFloatsAsDoubles(topLeft), highFloatsAsDoubles(topRight),
+                              highFloatsAsDoubles(bottomLeft), highFloatsAsDoubles(bottomRight)));
             wasm::store(row.average + i, average);
             wasm::store(row.right + i, thresholded(difference(average, bottomLeft), limit));
             wasm::store(row.lower + i, thresholded(difference(average, topRight), limit));
@@ -75,7 +86,9 @@ void analyseBlockRow(const AnalysisBlockRow& row, float threshold, std::size_t b
         [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }
 
-void synthesiseBlockRow(const SynthesisBlockRow& row, std::size_t blocks) {
+void synthesiseBlockRow(const SynthesisBlockRow& given, std::size_t blocks) {
+    const SynthesisBlockRow row =
+        given;  // its pointers in registers (wasm::load and store alias anything)
     const auto sum = [](v128_t r, v128_t a, v128_t l, v128_t g) {
         return wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_add(r, a), l), g);
     };
@@ -87,10 +100,13 @@ void synthesiseBlockRow(const SynthesisBlockRow& row, std::size_t blocks) {
             const v128_t lower = wasm::load(row.lower + i);
             const v128_t diagonal = wasm::load(row.diagonal + i);
             const v128_t topLeft =
-                wasm::storedFloats(sum(lowFloatsAsDoubles(rightHand), lowFloatsAsDoubles(average),
-                                       lowFloatsAsDoubles(lower), lowFloatsAsDoubles(diagonal)),
-                                   sum(highFloatsAsDoubles(rightHand), highFloatsAsDoubles(average),
-                                       highFloatsAsDoubles(lower), highFloatsAsDoubles(diagonal)));
+                row.whole ? wasm_f32x4_add(
+                                wasm_f32x4_add(wasm_f32x4_add(rightHand, average), lower), diagonal)
+                          : wasm::storedFloats(
+                                sum(lowFloatsAsDoubles(rightHand), lowFloatsAsDoubles(average),
+                                    lowFloatsAsDoubles(lower), lowFloatsAsDoubles(diagonal)),
+                                sum(highFloatsAsDoubles(rightHand), highFloatsAsDoubles(average),
+                                    highFloatsAsDoubles(lower), highFloatsAsDoubles(diagonal)));
             const v128_t topRight = difference(average, lower);
             const v128_t bottomLeft = difference(average, rightHand);
             const v128_t bottomRight = difference(average, diagonal);

@@ -7,24 +7,58 @@
 namespace wavebench {
 
 // Four grey words give their levels exactly, which as floats are the samples; any other
-// four are divided in double precision.
+// four are divided in double precision. Says whether every word was a grey word of a level
+// 0..255 (scalar::isLowGreyWord), as the transform's single-precision sums need.
 bool greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
+    bool lowLevels = true;
     wasm::forEachVector(
         count,
         [&](std::size_t x) {
+            const v128_t word = wasm::load(words + x);
             v128_t levels;
-            if (wasm::greyLevelsOfGreyWords(wasm::load(words + x), levels)) [[likely]] {
+            if (wasm::lowGreyLevelsOfWords(word, levels)) [[likely]] {
+                wasm::store(samples + x, wasm_f32x4_convert_i32x4(levels));
+                return;
+            }
+            lowLevels = false;
+            if (wasm::greyLevelsOfGreyWords(word, levels)) {
                 wasm::store(samples + x, wasm_f32x4_convert_i32x4(levels));
             } else {
                 scalar::greySamples(words, samples, x, x + wasm::kLanes);
             }
         },
-        [&](std::size_t x) { scalar::greySamples(words, samples, x, count); });
-    return false;
+        [&](std::size_t x) {
+            for (std::size_t tail = x; tail < count; ++tail) {
+                lowLevels = lowLevels && scalar::isLowGreyWord(words[tail]);
+            }
+            scalar::greySamples(words, samples, x, count);
+        });
+    return lowLevels;
 }
 
-bool fineGridRow(const float* /*values*/, std::size_t /*count*/) {
-    return false;
+// scalar::onFineGrid on four values at once: below 2^8 in size, and unchanged by adding
+// and taking away 768, which rounds away whatever lies below 2^-14.
+bool fineGridRow(const float* values, std::size_t count) {
+    const v128_t size = wasm_f32x4_splat(256.0f);
+    const v128_t shift = wasm_f32x4_splat(768.0f);
+    v128_t fine = wasm_i32x4_splat(-1);
+    bool tailFine = true;
+    wasm::forEachVector(
+        count,
+        [&](std::size_t x) {
+            const v128_t value = wasm::load(values + x);
+            fine = wasm_v128_and(
+                fine,
+                wasm_v128_and(
+                    wasm_f32x4_lt(wasm_f32x4_abs(value), size),
+                    wasm_f32x4_eq(wasm_f32x4_sub(wasm_f32x4_add(value, shift), shift), value)));
+        },
+        [&](std::size_t x) {
+            for (std::size_t tail = x; tail < count; ++tail) {
+                tailFine = tailFine && scalar::onFineGrid(values[tail]);
+            }
+        });
+    return tailFine && wasm::allTrue(fine);
 }
 
 void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {

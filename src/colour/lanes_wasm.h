@@ -107,18 +107,22 @@ inline v128_t round32OfFloats(v128_t value) {
     return load(rounded);
 }
 
+// Four words' grey levels if every word is the grey word of a level 0..255 (the channel
+// panes of a picture), tested by shifts alone; false otherwise.
+inline bool lowGreyLevelsOfWords(v128_t words, v128_t& levels) {
+    levels = wasm_v128_and(words, wasm_i32x4_splat(0xFF));
+    const v128_t spread =
+        wasm_v128_or(wasm_v128_or(levels, wasm_i32x4_shl(levels, 8)), wasm_i32x4_shl(levels, 16));
+    return allTrue(wasm_i32x4_eq(spread, words));
+}
+
 // Four words' grey levels, as greyLevelOf gives them, if every word is a grey word; false
 // otherwise. The channel panes of a picture hold levels 0..255, tested by shifts alone;
 // any other level is guessed in single precision, held within +-32640 and taken only if
 // it times 65793 is the word again (the guess itself needs no exactness).
 inline bool greyLevelsOfGreyWords(v128_t words, v128_t& levels) {
-    const v128_t low = wasm_v128_and(words, wasm_i32x4_splat(0xFF));
-    const v128_t spread =
-        wasm_v128_or(wasm_v128_or(low, wasm_i32x4_shl(low, 8)), wasm_i32x4_shl(low, 16));
-    if (allTrue(wasm_i32x4_eq(spread, words))) [[likely]] {
-        levels = low;
+    if (lowGreyLevelsOfWords(words, levels)) [[likely]]
         return true;
-    }
     const v128_t guess = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(
         wasm_f32x4_mul(wasm_f32x4_convert_i32x4(words), wasm_f32x4_splat(1.0f / kGreyUnit))));
     levels = wasm_i32x4_min(wasm_i32x4_max(guess, wasm_i32x4_splat(-kGreyLevelLimit)),

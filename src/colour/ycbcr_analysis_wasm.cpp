@@ -136,7 +136,9 @@ bool analyseEightInWorkingRange(const AnalysisRow& row, std::size_t x) {
 
 }  // namespace
 
-void analyseRow(const AnalysisRow& row, std::size_t count) {
+void analyseRow(const AnalysisRow& given, std::size_t count) {
+    const AnalysisRow row =
+        given;  // its pointers in registers (wasm::load and store alias anything)
     const auto four = [&](std::size_t x) {
         const v128_t greenWord = wasm::load(row.green + x);
         const v128_t blueWord = wasm::load(row.blue + x);

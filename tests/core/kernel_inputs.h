@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/channels.h"
 #include "codec/plane.h"
 #include "codec/workbench_state.h"
 #include "colour/colour_word.h"
@@ -193,6 +194,51 @@ inline std::unique_ptr<Workbench> anyCommandBench(std::mt19937& random, int roun
         bench->settings[channel] = {
             std::to_string(round % 2 ? threshold(random) : count(random) - 1),
             std::to_string(count(random))};
+    }
+    return bench;
+}
+
+// A codec workbench (anyCommandBench) whose Y, Cb and Cr panes hold the levels 0..255 of a
+// picture's channels, with one stray word or none in each (0 is level 0's word): what the
+// transform sums in single precision, and the edges of it.
+// The stray words of pictureLevelBench, one a round in turn: the first is level 0's word,
+// so its rounds hold levels 0..255 alone.
+inline constexpr std::array<ColourWord, 5> kPictureLevelStrays = {0, greyWord(256), greyWord(-1),
+                                                                  255 * 256, greyWord(255) + 1};
+
+inline std::unique_ptr<Workbench> pictureLevelBench(std::mt19937& random, int round) {
+    std::uniform_int_distribution<int> level(0, 255);
+    const auto& kStrays = kPictureLevelStrays;
+    auto bench = anyCommandBench(random, round);
+    for (Channel channel : kChannels) {
+        Pane& pane = bench->panes[componentPane(channel)];
+        for (int y = 0; y < pane.height(); ++y) {
+            for (ColourWord& word : pane.row(y)) word = greyWord(level(random));
+        }
+        const ColourWord stray = kStrays[static_cast<std::size_t>(round) % kStrays.size()];
+        pane.pset(round % pane.width(), (round * 7) % pane.height(), stray);
+    }
+    return bench;
+}
+
+// A codec workbench whose planes hold coefficients on the fine grid (scalar::onFineGrid:
+// whole multiples of 2^-14 below 2^8), their extremes in every third round, with one stray
+// value in each (0 and 1/32768 are on it and off it by a hair, 256 and NaN beyond it):
+// what the restore sums in single precision once it has looked at the plane.
+inline std::unique_ptr<Workbench> fineGridBench(std::mt19937& random, int round) {
+    constexpr int kSteps = (1 << 22) - 1;  // 2^8 in steps of 2^-14, less one
+    std::uniform_int_distribution<int> steps(-kSteps, kSteps);
+    constexpr std::array<float, 4> kStrays = {0.0f, 1.0f / 32768, 256.0f,
+                                              std::numeric_limits<float>::quiet_NaN()};
+    auto bench = anyCommandBench(random, round);
+    for (Plane& wave : bench->waves) {
+        for (int y = 0; y < Plane::kSide; ++y) {
+            for (int x = 0; x < Plane::kSide; ++x) {
+                const int step = round % 3 == 0 ? (x + y) % 2 * 2 * kSteps - kSteps : steps(random);
+                wave.set(x, y, static_cast<float>(step) / 16384.0f);
+            }
+        }
+        wave.set(round % 5, round % 3, kStrays[static_cast<std::size_t>(round) % kStrays.size()]);
     }
     return bench;
 }

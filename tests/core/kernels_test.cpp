@@ -268,20 +268,8 @@ TEST_P(KernelTest, CodecCommands) {
 TEST_P(KernelTest, TransformOfPictureLevels) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(158);
-    std::uniform_int_distribution<int> level(0, 255);
-    constexpr std::array<ColourWord, 5> kStrays = {0, greyWord(256), greyWord(-1), 255 * 256,
-                                                   greyWord(255) + 1};
     for (int round = 0; round < kRounds; ++round) {
-        auto fast = testing::anyCommandBench(random, round);
-        for (Channel channel : kChannels) {
-            Pane& pane = fast->panes[componentPane(channel)];
-            for (int y = 0; y < pane.height(); ++y) {
-                for (ColourWord& word : pane.row(y)) word = greyWord(level(random));
-            }
-            // One stray word, or none (0 is level 0's word).
-            const ColourWord stray = kStrays[static_cast<std::size_t>(round) % kStrays.size()];
-            pane.pset(round % pane.width(), (round * 7) % pane.height(), stray);
-        }
+        auto fast = testing::pictureLevelBench(random, round);
         auto slow = std::make_unique<Workbench>(*fast);
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
                      " x " + std::to_string(fast->panes.height()));
@@ -296,7 +284,8 @@ TEST_P(KernelTest, TransformOfPictureLevels) {
         const TransformRecord& record = *fast->cycle.lastTransform;
         for (Channel channel : kChannels) {
             const Plane& wave = fast->wave(channel);
-            const bool levelsAlone = round % static_cast<int>(kStrays.size()) == 0;
+            const bool levelsAlone =
+                round % static_cast<int>(testing::kPictureLevelStrays.size()) == 0;
             ASSERT_EQ(wave.vouchedFineGrid(record.w, record.h),
                       levelsAlone && wholeLevels(record.w, record.h, record.of(channel).levelCount))
                 << "plane of " << channelName(channel);
@@ -319,23 +308,8 @@ TEST_P(KernelTest, TransformOfPictureLevels) {
 TEST_P(KernelTest, RestoreOfFineGridPlanes) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(159);
-    constexpr int kSteps = (1 << 22) - 1;  // 2^8 in steps of 2^-14, less one
-    std::uniform_int_distribution<int> steps(-kSteps, kSteps);
-    constexpr std::array<float, 4> kStrays = {0.0f, 1.0f / 32768, 256.0f,
-                                              std::numeric_limits<float>::quiet_NaN()};
     for (int round = 0; round < kRounds; ++round) {
-        auto fast = testing::anyCommandBench(random, round);
-        for (Plane& wave : fast->waves) {
-            for (int y = 0; y < Plane::kSide; ++y) {
-                for (int x = 0; x < Plane::kSide; ++x) {
-                    const int step =
-                        round % 3 == 0 ? (x + y) % 2 * 2 * kSteps - kSteps : steps(random);
-                    wave.set(x, y, static_cast<float>(step) / 16384.0f);
-                }
-            }
-            wave.set(round % 5, round % 3,
-                     kStrays[static_cast<std::size_t>(round) % kStrays.size()]);
-        }
+        auto fast = testing::fineGridBench(random, round);
         auto slow = std::make_unique<Workbench>(*fast);
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(fast->panes.width()) +
                      " x " + std::to_string(fast->panes.height()));

@@ -221,6 +221,39 @@ void codecCommands() {
     }
 }
 
+// The single-precision sums on what they are exact for: a transform of a picture's levels
+// (the transform vouches for its planes) and its restore, and a restore of planes on the
+// fine grid that nothing vouched for, so it looks at them.
+void wholeLevelPaths() {
+    std::mt19937 random = seededGenerator(158);
+    for (int round = 0; round < kRounds; ++round) {
+        auto fast = pictureLevelBench(random, round);
+        auto slow = std::make_unique<Workbench>(*fast);
+        const std::string where = "round " + std::to_string(round);
+        transformCommand(*fast);
+        scalar::transformCommand(*slow);
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!samePlane(fast->waves[k], slow->waves[k],
+                           "transform of levels, plane " + std::to_string(k) + ", " + where)) {
+                return;
+            }
+        }
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        if (!samePanes(fast->panes, slow->panes, "restore of levels, " + where)) return;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        auto fast = fineGridBench(random, round);
+        auto slow = std::make_unique<Workbench>(*fast);
+        restoreCommand(*fast);
+        scalar::restoreCommand(*slow);
+        if (!samePanes(fast->panes, slow->panes,
+                       "restore of fine-grid planes, round " + std::to_string(round))) {
+            return;
+        }
+    }
+}
+
 // The conversions between words and values, and the display rule, on rows of every
 // length, so that the vectors meet every tail, with values beyond every fast range.
 void rows() {
@@ -233,10 +266,38 @@ void rows() {
         for (float& value : values) value = anyValue(random);
 
         std::vector<float> samples(length), samplesWant(length);
-        greySampleRow(words.data(), samples.data(), length);
+        const bool lowLevels = greySampleRow(words.data(), samples.data(), length);
+        if (!agree(lowLevels == std::all_of(words.begin(), words.end(), scalar::isLowGreyWord),
+                   "grey samples' levels 0..255, " + where)) {
+            return;
+        }
         scalar::greySamples(words.data(), samplesWant.data(), 0, length);
         for (std::size_t x = 0; x < length; ++x) {
             if (!agree(sameBits(samples[x], samplesWant[x]), "grey samples, " + where)) return;
+        }
+        // A picture's channel row, with one word beyond level 255 in odd lengths.
+        std::vector<ColourWord> low(length);
+        for (std::size_t x = 0; x < length; ++x) low[x] = greyWord(anyWord(random) & 0xFF);
+        if (length % 2 == 1) low[length / 2] = greyWord(256);
+        if (!agree(greySampleRow(low.data(), samples.data(), length) == (length % 2 == 0),
+                   "a channel row's levels 0..255, " + where)) {
+            return;
+        }
+
+        // Values on the fine grid, one of them replaced by any value at all in odd lengths.
+        std::vector<float> fine(length);
+        for (std::size_t x = 0; x < length; ++x) {
+            fine[x] = static_cast<float>(anyWord(random) % (1 << 22)) / 16384.0f;
+        }
+        if (length % 2 == 1) fine[length / 2] = values[length / 2];
+        const auto onGrid = [](const std::vector<float>& row) {
+            return std::all_of(row.begin(), row.end(),
+                               [](float value) { return scalar::onFineGrid(value); });
+        };
+        if (!agree(fineGridRow(fine.data(), length) == onGrid(fine) &&
+                       fineGridRow(values.data(), length) == onGrid(values),
+                   "fine grid, " + where)) {
+            return;
         }
 
         std::vector<ColourWord> shown(length), shownWant(length);
@@ -280,6 +341,7 @@ int main(int argc, char** argv) {
         {"block steps", wavebench::blockSteps},
         {"multi-level", wavebench::multiLevel},
         {"codec commands", wavebench::codecCommands},
+        {"whole-level paths", wavebench::wholeLevelPaths},
         {"sample and display rows", wavebench::rows},
     };
     for (const auto& [name, run] : kCases) {
