@@ -51,8 +51,9 @@ v128_t difference(v128_t average, v128_t value) {
 }  // namespace
 
 void analyseBlockRow(const AnalysisBlockRow& given, float threshold, std::size_t blocks) {
-    const AnalysisBlockRow row =
-        given;  // its pointers in registers (wasm::load and store alias anything)
+    // Its pointers in registers: wasm::store may alias anything, so fields read through
+    // the reference would be read again after every store.
+    const AnalysisBlockRow row = given;
     const v128_t limit = wasm_f32x4_splat(threshold);
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
     const v128_t quarter = wasm_f64x2_splat(0.25);
@@ -87,8 +88,9 @@ void analyseBlockRow(const AnalysisBlockRow& given, float threshold, std::size_t
 }
 
 void synthesiseBlockRow(const SynthesisBlockRow& given, std::size_t blocks) {
-    const SynthesisBlockRow row =
-        given;  // its pointers in registers (wasm::load and store alias anything)
+    // Its pointers in registers: wasm::store may alias anything, so fields read through
+    // the reference would be read again after every store.
+    const SynthesisBlockRow row = given;
     const auto sum = [](v128_t r, v128_t a, v128_t l, v128_t g) {
         return wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_add(r, a), l), g);
     };

@@ -42,7 +42,6 @@ bool fineGridRow(const float* values, std::size_t count) {
     const v128_t size = wasm_f32x4_splat(256.0f);
     const v128_t shift = wasm_f32x4_splat(768.0f);
     v128_t fine = wasm_i32x4_splat(-1);
-    bool tailFine = true;
     wasm::forEachVector(
         count,
         [&](std::size_t x) {
@@ -55,10 +54,10 @@ bool fineGridRow(const float* values, std::size_t count) {
         },
         [&](std::size_t x) {
             for (std::size_t tail = x; tail < count; ++tail) {
-                tailFine = tailFine && scalar::onFineGrid(values[tail]);
+                if (!scalar::onFineGrid(values[tail])) fine = wasm_i32x4_splat(0);
             }
         });
-    return tailFine && wasm::allTrue(fine);
+    return wasm::allTrue(fine);
 }
 
 void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {

@@ -20,7 +20,9 @@ v128_t truncatedRemainder(v128_t word, v128_t sign) {
 }  // namespace
 
 void splitRow(const SplitRow& given, std::size_t count) {
-    const SplitRow row = given;  // its pointers in registers (wasm::load and store alias anything)
+    // Its pointers in registers: wasm::store may alias anything, so fields read through
+    // the reference would be read again after every store.
+    const SplitRow row = given;
     const v128_t low = wasm_i32x4_splat(kWorkingLow);
     const v128_t high = wasm_i32x4_splat(kWorkingHigh);
     const auto clamped = [&](v128_t level) {

@@ -137,8 +137,10 @@ bool analyseEightInWorkingRange(const AnalysisRow& row, std::size_t x) {
 }  // namespace
 
 void analyseRow(const AnalysisRow& given, std::size_t count) {
-    const AnalysisRow row =
-        given;  // its pointers in registers (wasm::load and store alias anything)
+    // Its pointers in registers: wasm::store may alias anything, so fields read through
+    // the reference would be read again after every store. The rare paths take the row as
+    // given, so that the copy need not be made in memory.
+    const AnalysisRow row = given;
     const auto four = [&](std::size_t x) {
         const v128_t greenWord = wasm::load(row.green + x);
         const v128_t blueWord = wasm::load(row.blue + x);
@@ -147,7 +149,7 @@ void analyseRow(const AnalysisRow& given, std::size_t count) {
         if (wasm_v128_any_true(wasm_v128_or(wasm_v128_and(greenWord, wasm_i32x4_splat(255)),
                                             wasm_v128_and(blueWord, wasm_i32x4_splat(65535)))))
             [[unlikely]] {
-            scalar::analysePixels(row, x, x + wasm::kLanes);
+            scalar::analysePixels(given, x, x + wasm::kLanes);
             return;
         }
         const v128_t red = wasm::load(row.red + x);
@@ -194,7 +196,7 @@ void analyseRow(const AnalysisRow& given, std::size_t count) {
     }
     wasm::forEachVector(
         count - x, [&](std::size_t rest) { four(x + rest); },
-        [&](std::size_t rest) { scalar::analysePixels(row, x + rest, count); });
+        [&](std::size_t rest) { scalar::analysePixels(given, x + rest, count); });
 }
 
 }  // namespace wavebench

@@ -114,8 +114,9 @@ bool rebuildInSingles(v128_t yLevel, v128_t cb, v128_t cr, v128_t& r, v128_t& g,
 }  // namespace
 
 void rebuildRow(const RebuildRow& given, std::size_t count) {
-    const RebuildRow row =
-        given;  // its pointers in registers (wasm::load and store alias anything)
+    // Its pointers in registers: wasm::store may alias anything, so fields read through
+    // the reference would be read again after every store.
+    const RebuildRow row = given;
     const v128_t middle = wasm_i32x4_splat(128);
     wasm::forEachVector(
         count,

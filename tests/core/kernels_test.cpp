@@ -282,10 +282,9 @@ TEST_P(KernelTest, TransformOfPictureLevels) {
         // What the transform vouches for is so, and it vouches wherever its pyramid read
         // levels 0..255 alone (a stray of 0 is level 0).
         const TransformRecord& record = *fast->cycle.lastTransform;
+        const bool levelsAlone = round % static_cast<int>(testing::kPictureLevelStrays.size()) == 0;
         for (Channel channel : kChannels) {
             const Plane& wave = fast->wave(channel);
-            const bool levelsAlone =
-                round % static_cast<int>(testing::kPictureLevelStrays.size()) == 0;
             ASSERT_EQ(wave.vouchedFineGrid(record.w, record.h),
                       levelsAlone && wholeLevels(record.w, record.h, record.of(channel).levelCount))
                 << "plane of " << channelName(channel);
