@@ -26,6 +26,26 @@ inline void forEachVector(std::size_t count, Vector vector, Tail tail) {
     tail(x);
 }
 
+// The value as loaded from memory, so that neither compiler sees a constant in it: the
+// browser's makes a vector constant anew, in three instructions, at every use in a loop
+// (where a value loaded once stays in a register or is read back from the stack in one),
+// so a loop's constants made before it go through here.
+inline v128_t madeOnce(v128_t value) {
+    volatile v128_t kept = value;
+    return kept;
+}
+
+// As forEachVector, eight elements at a time first: pair(x) for x = 0, 8, 16, ... while
+// eight fit, then vector(x) while four do, then tail(x) with the first element left over.
+// A pair tests both vectors at once where forEachVector's loop tests one.
+template <class Pair, class Vector, class Tail>
+inline void forEachPairOfVectors(std::size_t count, Pair pair, Vector vector, Tail tail) {
+    std::size_t x = 0;
+    for (; x + 2 * kLanes <= count; x += 2 * kLanes) pair(x);
+    for (; x + kLanes <= count; x += kLanes) vector(x);
+    tail(x);
+}
+
 // WebAssembly's loads and stores take any address.
 inline v128_t load(const void* from) {
     return wasm_v128_load(from);
@@ -91,6 +111,15 @@ inline v128_t round32Lanes(v128_t low, v128_t high) {
 inline v128_t nearestOfSmallFloats(v128_t value) {
     const v128_t shift = wasm_f32x4_splat(12582912.0f);
     return wasm_i32x4_sub(wasm_f32x4_add(value, shift), shift);
+}
+
+// Whether every lane of two vectors of floats is below 2^22 in size, as round32OfFloats's
+// shortcut needs: the bits of a float's size order as the sizes do (NaN's above all), so
+// the larger bits of each pair of lanes are compared, one test for eight values.
+inline bool smallFloats(v128_t first, v128_t second) {
+    const v128_t size = wasm_i32x4_splat(0x7FFFFFFF);
+    const v128_t larger = wasm_i32x4_max(wasm_v128_and(first, size), wasm_v128_and(second, size));
+    return allTrue(wasm_i32x4_lt(larger, wasm_i32x4_splat(0x4A800000)));  // 2^22's bits
 }
 
 // round32 of four single-precision values. Below 2^22 in size the units shift rounds a

@@ -121,12 +121,14 @@ bool analyseEightInWorkingRange(const AnalysisRow& row, std::size_t x) {
     const v128_t r = narrowed(wasm::load(row.red + x), wasm::load(row.red + x + 4));
     const v128_t g = narrowed(wasm_i32x4_shr(greenLow, 8), wasm_i32x4_shr(greenHigh, 8));
     const v128_t b = narrowed(wasm_i32x4_shr(blueLow, 16), wasm_i32x4_shr(blueHigh, 16));
+    // Within 16..234 level - 16 and 234 - level both have their sign bit clear; outside
+    // one of them wraps to negative, for the far levels too.
     const v128_t low = wasm_i16x8_splat(kWorkingLow);
-    const v128_t span = wasm_i16x8_splat(kWorkingHigh - kWorkingLow + 1);
-    const auto inside = [&](v128_t level) {
-        return wasm_u16x8_lt(wasm_i16x8_sub(level, low), span);
+    const v128_t top = wasm_i16x8_splat(kWorkingHigh);
+    const auto outside = [&](v128_t level) {
+        return wasm_v128_or(wasm_i16x8_sub(level, low), wasm_i16x8_sub(top, level));
     };
-    if (wasm_i16x8_bitmask(wasm_v128_and(wasm_v128_and(inside(r), inside(g)), inside(b))) != 0xFF)
+    if (wasm_i16x8_bitmask(wasm_v128_or(wasm_v128_or(outside(r), outside(g)), outside(b))) != 0)
         return false;
     storeGreyWords(row.cr + x, nearestOver256Of16(sumOf16(131, r, -110, g, -21, b, 32768)));
     storeGreyWords(row.y + x, nearestOver256Of16(sumOf16(77, r, 150, g, 29, b, 0)));

@@ -63,22 +63,34 @@ void rebuildInDoubles(v128_t yLevel, v128_t cb, v128_t cr, v128_t& r, v128_t& g,
     b = wasm_i32x4_max(b, low);
 }
 
-// Every level of four pixels within 16..234.
-bool inWorkingRange(v128_t y, v128_t cb, v128_t cr) {
-    const v128_t low = wasm_i32x4_splat(kWorkingLow);
-    const v128_t span = wasm_i32x4_splat(kWorkingHigh - kWorkingLow + 1);
-    const auto inside = [&](v128_t level) {
-        return wasm_u32x4_lt(wasm_i32x4_sub(level, low), span);
+// The single-precision path's constants, made once for a row.
+struct SingleConstants {
+    v128_t low = wasm::madeOnce(wasm_i32x4_splat(kWorkingLow));
+    v128_t top = wasm::madeOnce(wasm_i32x4_splat(kWorkingHigh));
+    v128_t crToGreen = wasm::madeOnce(wasm_f32x4_splat(0.698f));
+    v128_t cbToGreen = wasm::madeOnce(wasm_f32x4_splat(0.336f));
+    v128_t crToRed = wasm::madeOnce(wasm_f32x4_splat(1.371f));
+    v128_t cbToBlue = wasm::madeOnce(wasm_f32x4_splat(1.732f));
+    v128_t half = wasm::madeOnce(wasm_f32x4_splat(0.5f));
+    v128_t nearness = wasm::madeOnce(wasm_f32x4_splat(0.0005f));
+    v128_t unitsShift = wasm::madeOnce(wasm_f32x4_splat(12582912.0f));
+};
+
+// Every level of four pixels within 16..234: level - 16 and 234 - level both have their
+// sign bit clear (one of them wraps to negative for any level outside, the far ones too).
+bool inWorkingRange(v128_t y, v128_t cb, v128_t cr, const SingleConstants& k) {
+    const auto outside = [&](v128_t level) {
+        return wasm_v128_or(wasm_i32x4_sub(level, k.low), wasm_i32x4_sub(k.top, level));
     };
-    return wasm::allTrue(wasm_v128_and(wasm_v128_and(inside(y), inside(cb)), inside(cr)));
+    return wasm_i32x4_bitmask(wasm_v128_or(wasm_v128_or(outside(y), outside(cb)), outside(cr))) ==
+           0;
 }
 
 // Whether a lane of four green sums in single precision lies within 0.0005 of a half.
-bool nearHalf(v128_t v) {
+bool nearHalf(v128_t v, const SingleConstants& k) {
     const v128_t fraction = wasm_f32x4_sub(v, wasm_f32x4_floor(v));
     return wasm_v128_any_true(
-        wasm_f32x4_lt(wasm_f32x4_abs(wasm_f32x4_sub(fraction, wasm_f32x4_splat(0.5f))),
-                      wasm_f32x4_splat(0.0005f)));
+        wasm_f32x4_lt(wasm_f32x4_abs(wasm_f32x4_sub(fraction, k.half)), k.nearness));
 }
 
 // The levels of four pixels in the working range, in single precision. There each sum is
@@ -91,23 +103,23 @@ bool nearHalf(v128_t v) {
 // pixels back to the double path (false). The upper limit becomes a minimum after
 // rounding: a sum above 234 rounds to 234 or more, one at most 234 to at most 234.
 // kernels_wasm_test checks every triple of levels 0..255.
-bool rebuildInSingles(v128_t yLevel, v128_t cb, v128_t cr, v128_t& r, v128_t& g, v128_t& b) {
+bool rebuildInSingles(v128_t yLevel, v128_t cb, v128_t cr, const SingleConstants& k, v128_t& r,
+                      v128_t& g, v128_t& b) {
     const v128_t y = wasm_f32x4_convert_i32x4(yLevel);
     const v128_t cbf = wasm_f32x4_convert_i32x4(cb);
     const v128_t crf = wasm_f32x4_convert_i32x4(cr);
-    const v128_t v =
-        wasm_f32x4_sub(wasm_f32x4_sub(y, wasm_f32x4_mul(wasm_f32x4_splat(0.698f), crf)),
-                       wasm_f32x4_mul(wasm_f32x4_splat(0.336f), cbf));
-    if (nearHalf(v)) [[unlikely]]
+    const v128_t v = wasm_f32x4_sub(wasm_f32x4_sub(y, wasm_f32x4_mul(k.crToGreen, crf)),
+                                    wasm_f32x4_mul(k.cbToGreen, cbf));
+    if (nearHalf(v, k)) [[unlikely]]
         return false;
-    const v128_t top = wasm_i32x4_splat(kWorkingHigh);
-    const v128_t low = wasm_i32x4_splat(kWorkingLow);
+    // The nearest whole number as wasm::nearestOfSmallFloats gives it, its shift made once.
     const auto held = [&](v128_t sum) {
-        return wasm_i32x4_max(wasm_i32x4_min(wasm::nearestOfSmallFloats(sum), top), low);
+        const v128_t nearest = wasm_i32x4_sub(wasm_f32x4_add(sum, k.unitsShift), k.unitsShift);
+        return wasm_i32x4_max(wasm_i32x4_min(nearest, k.top), k.low);
     };
-    r = held(wasm_f32x4_add(wasm_f32x4_mul(wasm_f32x4_splat(1.371f), crf), y));
+    r = held(wasm_f32x4_add(wasm_f32x4_mul(k.crToRed, crf), y));
     g = held(v);
-    b = held(wasm_f32x4_add(wasm_f32x4_mul(wasm_f32x4_splat(1.732f), cbf), y));
+    b = held(wasm_f32x4_add(wasm_f32x4_mul(k.cbToBlue, cbf), y));
     return true;
 }
 
@@ -117,7 +129,8 @@ void rebuildRow(const RebuildRow& given, std::size_t count) {
     // Its pointers in registers: wasm::store may alias anything, so fields read through
     // the reference would be read again after every store.
     const RebuildRow row = given;
-    const v128_t middle = wasm_i32x4_splat(128);
+    const v128_t middle = wasm::madeOnce(wasm_i32x4_splat(128));
+    const SingleConstants constants;
     wasm::forEachVector(
         count,
         [&](std::size_t x) {
@@ -127,8 +140,8 @@ void rebuildRow(const RebuildRow& given, std::size_t count) {
             const v128_t cr = wasm_i32x4_sub(crLevel, middle);
             const v128_t cb = wasm_i32x4_sub(cbLevel, middle);
             v128_t r, g, b;
-            if (!inWorkingRange(yLevel, cbLevel, crLevel) ||
-                !rebuildInSingles(yLevel, cb, cr, r, g, b)) [[unlikely]] {
+            if (!inWorkingRange(yLevel, cbLevel, crLevel, constants) ||
+                !rebuildInSingles(yLevel, cb, cr, constants, r, g, b)) [[unlikely]] {
                 rebuildInDoubles(yLevel, cb, cr, r, g, b);
             }
             const v128_t green = wasm_i32x4_shl(g, 8);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -326,6 +327,40 @@ void rows() {
     }
 }
 
+// Rows of small values with one value at the edge of the rounding's shortcut (below 2^22
+// in size) or beyond it, at every place of two vectors and the tail: one such value must
+// send its whole vector, and no other, the exact way.
+void roundingEdges() {
+    const float kEdges[] = {4194303.5f,
+                            4194304.0f,
+                            -4194303.5f,
+                            -4194304.0f,
+                            8388609.0f,
+                            2147483648.0f,
+                            -2147483904.0f,
+                            1e-40f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()};
+    constexpr std::size_t kLength = 19;
+    for (const float edge : kEdges) {
+        for (std::size_t at = 0; at < kLength; ++at) {
+            std::vector<float> values(kLength);
+            for (std::size_t x = 0; x < kLength; ++x) values[x] = static_cast<float>(x) * 13.25f;
+            values[at] = edge;
+            const std::string where = "value " + std::to_string(edge) + " at " + std::to_string(at);
+            std::vector<ColourWord> shown(kLength), shownWant(kLength);
+            coefficientWordRow(values.data(), shown.data(), kLength);
+            scalar::coefficientWords(values.data(), shownWant.data(), 0, kLength);
+            if (!agree(shown == shownWant, "coefficient words, " + where)) return;
+            std::vector<std::int32_t> levels(kLength), levelsWant(kLength);
+            restoredLevelRow(values.data(), levels.data(), shown.data(), kLength);
+            scalar::restoredLevels(values.data(), levelsWant.data(), shownWant.data(), 0, kLength);
+            if (!agree(levels == levelsWant && shown == shownWant, "restored levels, " + where))
+                return;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wavebench
 
@@ -343,6 +378,7 @@ int main(int argc, char** argv) {
         {"codec commands", wavebench::codecCommands},
         {"whole-level paths", wavebench::wholeLevelPaths},
         {"sample and display rows", wavebench::rows},
+        {"rounding's edges", wavebench::roundingEdges},
     };
     for (const auto& [name, run] : kCases) {
         const int before = wavebench::failures;
