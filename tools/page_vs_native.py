@@ -7,7 +7,9 @@ ycbcr, transform, restore, batched because the browser rounds performance.now())
 same picture, one after the other; the browser runs on the cores given and the native
 benchmark on one of them. It prints each round and the medians of the rounds, with the
 ratio page/native and the page's cycle with its canvases repainted, so a busy spell on
-this machine shows as such instead of moving a figure taken minutes apart. Two pages
+this machine shows as such instead of moving a figure taken minutes apart; last each
+side's quickest short window over all rounds and their ratio, the two at their quietest.
+Two pages
 (--page twice) alternate in the same rounds, each round starting with the other one, for
 a before and after.
 
@@ -53,6 +55,22 @@ def native_cycle(native, picture, core, repetitions):
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[entry["time_unit"]]
             return entry["real_time"] * scale
     raise RuntimeError("wavebench_bench reported no median for BM_FullCycle")
+
+
+def quickest_native_window(native, picture, core, windows=40, seconds=0.0025):
+    """The native cycle's quickest mean over windows about as long as one of the page's
+    batches (50 cycles), in milliseconds: the machine's quiet moments, as the page's
+    quickest batch takes them."""
+    output = subprocess.run(
+        ["taskset", "-c", str(core), str(native), f"--picture={picture}",
+         "--benchmark_filter=^BM_FullCycle$", f"--benchmark_repetitions={windows}",
+         f"--benchmark_min_time={seconds}", "--benchmark_format=json"],
+        check=True, capture_output=True, text=True).stdout
+    times = [entry["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[entry["time_unit"]]
+             for entry in json.loads(output)["benchmarks"] if entry.get("run_type") == "iteration"]
+    if not times:
+        raise RuntimeError("wavebench_bench reported no repetitions of BM_FullCycle")
+    return min(times)
 
 
 STEPS = ["show", "split", "ycbcr", "transform", "restore"]
@@ -112,6 +130,7 @@ def main():
     os.sched_setaffinity(0, cores(args.browser_cores))
     servers = [page_test.start_server(page) for page in pages]
     native_times, page_times = [], [[] for _ in pages]
+    native_quickest, page_quickest = [], [[] for _ in pages]
     step_times = [[] for _ in pages]
     painted_times = [[] for _ in pages]
     with tempfile.TemporaryDirectory(prefix="wavebench-timing-") as temp:
@@ -122,6 +141,8 @@ def main():
         try:
             for round_number in range(1, args.rounds + 1):
                 native_times.append(native_cycle(args.native, picture, args.native_core, 5))
+                native_quickest.append(
+                    quickest_native_window(args.native, picture, args.native_core))
                 line = [f"round {round_number}: native {native_times[-1]:.3f} ms"]
                 # Each round starts with the next page, so that neither always follows the
                 # other in the browser.
@@ -132,6 +153,7 @@ def main():
                         browsers[i], f"http://127.0.0.1:{server.server_address[1]}/")
                     times = page_test.measure_cycle(driver, picture.name)
                     page_times[i].append(times["core"])
+                    page_quickest[i].append(times["quickest"])
                     painted_times[i].append(times["painted"])
                     line.append(f"page {i + 1} {page_times[i][-1]:.3f} ms")
                     if args.steps:
@@ -156,6 +178,14 @@ def main():
                      for name in STEPS}
             print("    " + ", ".join(f"{name} {time:.3f}" for name, time in steps.items()) +
                   " ms")
+    # A busy spell on this machine lengthens whichever side it meets; each side's quickest
+    # short window (a batch of 50 cycles in the page, a window as long natively) over all
+    # rounds is what each runs at when nothing else does.
+    quickest = min(native_quickest)
+    print(f"quickest windows of any round: native {quickest:.3f} ms")
+    for i, page in enumerate(pages):
+        fastest = min(page_quickest[i])
+        print(f"  page {i + 1}: {fastest:.3f} ms, {fastest / quickest:.2f} x native")
     return 0
 
 

@@ -475,8 +475,9 @@ def take_screenshot(page, path):
 
 def measure_cycle(page, picture, batches=40, cycles=50):
     """Median times of the full cycle in the page, per cycle: the core alone (the decoded
-    pixels shown, split, ycbcr, transform, restore) and with the eleven canvases repainted.
-    Timed in batches, since the browser rounds performance.now() to 0.1 ms."""
+    pixels shown, split, ycbcr, transform, restore) and with the eleven canvases repainted;
+    and the core's quickest batch. Timed in batches, since the browser rounds
+    performance.now() to 0.1 ms."""
     page.open()
     page.load(sample_path(picture))
     return page.browser.execute_script("""
@@ -484,6 +485,7 @@ def measure_cycle(page, picture, batches=40, cycles=50):
         const page = window.wavebenchPage, bench = page.bench;
         const source = {width: 128, height: 128, rgba: bench.paneRgba(bench.paneIndex("Picture1"))};
         const median = (list) => list.sort((a, b) => a - b)[list.length >> 1];
+        let quickest = Infinity;
         const time = (paint) => {
             const times = [];
             for (let b = 0; b < batches; ++b) {
@@ -497,13 +499,15 @@ def measure_cycle(page, picture, batches=40, cycles=50):
                 }
                 times.push((performance.now() - start) / cycles);
             }
+            if (!paint) quickest = Math.min(...times);
             return median(times);
         };
         // V8 first runs the module as its baseline compiler made it and puts the hot
         // functions through its optimising one while they run, which may take thousands of
         // cycles; timed before, a cycle takes nearly twice as long.
         for (let warm = 0; warm < 3; ++warm) time(false);
-        return {core: time(false), painted: time(true)};""", batches, cycles)
+        const core = time(false);
+        return {core: core, quickest: quickest, painted: time(true)};""", batches, cycles)
 
 
 def expect_panes_as_twin(page, out, what, checks, panes=PANES):
