@@ -92,14 +92,13 @@ v128_t nearestOver256Of16(v128_t n) {
     return wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_add(n, wasm_i16x8_splat(127)), odd), 8);
 }
 
-// The grey words of eight levels 0..255 in 16-bit lanes, the first four and the last four:
-// each level's byte three times, under a zero byte (level * 65793).
+// The grey words of eight levels 0..255 in 16-bit lanes, the first four and the last four,
+// each widened to a word and times 65793 (a byte shuffle would make its two masks anew in
+// the browser's code for every eight pixels).
 void storeGreyWords(ColourWord* to, v128_t levels) {
-    const v128_t zero = wasm_i32x4_splat(0);
-    wasm::store(
-        to, wasm_i8x16_shuffle(levels, zero, 0, 0, 0, 16, 2, 2, 2, 16, 4, 4, 4, 16, 6, 6, 6, 16));
-    wasm::store(to + 4, wasm_i8x16_shuffle(levels, zero, 8, 8, 8, 16, 10, 10, 10, 16, 12, 12, 12,
-                                           16, 14, 14, 14, 16));
+    const v128_t unit = wasm_i32x4_splat(kGreyUnit);
+    wasm::store(to, wasm_i32x4_mul(wasm_u32x4_extend_low_u16x8(levels), unit));
+    wasm::store(to + 4, wasm_i32x4_mul(wasm_u32x4_extend_high_u16x8(levels), unit));
 }
 
 // Eight pixels from x whose levels are the split's and within the working range, in 16-bit
