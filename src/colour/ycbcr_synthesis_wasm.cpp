@@ -71,8 +71,8 @@ struct SingleConstants {
     v128_t cbToGreen = wasm::madeOnce(wasm_f32x4_splat(0.336f));
     v128_t crToRed = wasm::madeOnce(wasm_f32x4_splat(1.371f));
     v128_t cbToBlue = wasm::madeOnce(wasm_f32x4_splat(1.732f));
-    v128_t half = wasm::madeOnce(wasm_f32x4_splat(0.5f));
-    v128_t nearness = wasm::madeOnce(wasm_f32x4_splat(0.0005f));
+    v128_t belowHalf = wasm::madeOnce(wasm_f32x4_splat(0.4995f));
+    v128_t aboveHalf = wasm::madeOnce(wasm_f32x4_splat(0.5005f));
     v128_t unitsShift = wasm::madeOnce(wasm_f32x4_splat(12582912.0f));
 };
 
@@ -86,11 +86,12 @@ bool inWorkingRange(v128_t y, v128_t cb, v128_t cr, const SingleConstants& k) {
            0;
 }
 
-// Whether a lane of four green sums in single precision lies within 0.0005 of a half.
+// Whether a lane of four green sums in single precision lies within 0.0005 of a half:
+// its fraction between the two bounds. The lanes' sign bits say it in one instruction.
 bool nearHalf(v128_t v, const SingleConstants& k) {
     const v128_t fraction = wasm_f32x4_sub(v, wasm_f32x4_floor(v));
-    return wasm_v128_any_true(
-        wasm_f32x4_lt(wasm_f32x4_abs(wasm_f32x4_sub(fraction, k.half)), k.nearness));
+    return wasm_i32x4_bitmask(wasm_v128_and(wasm_f32x4_gt(fraction, k.belowHalf),
+                                            wasm_f32x4_lt(fraction, k.aboveHalf))) != 0;
 }
 
 // The levels of four pixels in the working range, in single precision. There each sum is
