@@ -29,8 +29,12 @@ void storeColumns(float* values, v128_t even, v128_t odd) {
     wasm::store(values + 4, wasm_i32x4_shuffle(even, odd, 2, 6, 3, 7));
 }
 
-v128_t thresholded(v128_t difference, v128_t threshold) {
-    return wasm_v128_andnot(difference, wasm_f32x4_lt(wasm_f32x4_abs(difference), threshold));
+// The difference, or 0 where its size is below the threshold. The size is taken with the
+// mask of all bits but the sign, made once for a row: the browser's f32x4.abs makes it
+// anew each time, in two instructions.
+v128_t thresholded(v128_t difference, v128_t threshold, v128_t sizeBits) {
+    const v128_t small = wasm_f32x4_lt(wasm_v128_and(difference, sizeBits), threshold);
+    return wasm_v128_andnot(difference, wasm::opaque(small));
 }
 
 // value < 16 ? 16 : value, then value > 234 ? 234 : value: what pmax and pmin are
@@ -58,6 +62,7 @@ void analyseBlockRow(const AnalysisBlockRow& given, float threshold, std::size_t
     // Dividing by 4 and multiplying by 0.25 both give the exact quarter rounded once.
     const v128_t quarter = wasm_f64x2_splat(0.25);
     const v128_t singleQuarter = wasm_f32x4_splat(0.25f);
+    const v128_t sizeBits = wasm::madeOnce(wasm_i32x4_splat(0x7FFFFFFF));
     const auto sum = [&](v128_t tl, v128_t tr, v128_t bl, v128_t br) {
         return wasm_f64x2_mul(wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_add(tr, tl), bl), br),
                               quarter);
@@ -80,9 +85,11 @@ void analyseBlockRow(const AnalysisBlockRow& given, float threshold, std::size_t
                           sum(highFloatsAsDoubles(topLeft), highFloatsAsDoubles(topRight),
                               highFloatsAsDoubles(bottomLeft), highFloatsAsDoubles(bottomRight)));
             wasm::store(row.average + i, average);
-            wasm::store(row.right + i, thresholded(difference(average, bottomLeft), limit));
-            wasm::store(row.lower + i, thresholded(difference(average, topRight), limit));
-            wasm::store(row.diagonal + i, thresholded(difference(average, bottomRight), limit));
+            wasm::store(row.right + i,
+                        thresholded(difference(average, bottomLeft), limit, sizeBits));
+            wasm::store(row.lower + i, thresholded(difference(average, topRight), limit, sizeBits));
+            wasm::store(row.diagonal + i,
+                        thresholded(difference(average, bottomRight), limit, sizeBits));
         },
         [&](std::size_t i) { scalar::analyseBlocks(row, threshold, i, blocks); });
 }

@@ -46,6 +46,14 @@ inline void forEachPairOfVectors(std::size_t count, Pair pair, Vector vector, Ta
     tail(x);
 }
 
+// The value as it is, but unknown to the C++ compiler, which so cannot rewrite what is
+// done with it: a mask's and-not it would turn into a select, which the browser makes of
+// three instructions where the and-not is one.
+inline v128_t opaque(v128_t value) {
+    __asm__("" : "+r"(value));
+    return value;
+}
+
 // WebAssembly's loads and stores take any address.
 inline v128_t load(const void* from) {
     return wasm_v128_load(from);
