@@ -76,14 +76,13 @@ struct SingleConstants {
     v128_t unitsShift = wasm::madeOnce(wasm_f32x4_splat(12582912.0f));
 };
 
-// Every level of four pixels within 16..234: level - 16 and 234 - level both have their
-// sign bit clear (one of them wraps to negative for any level outside, the far ones too).
+// Every level of four pixels within 16..234: the least of each pixel's three levels at
+// least 16 and the greatest at most 234.
 bool inWorkingRange(v128_t y, v128_t cb, v128_t cr, const SingleConstants& k) {
-    const auto outside = [&](v128_t level) {
-        return wasm_v128_or(wasm_i32x4_sub(level, k.low), wasm_i32x4_sub(k.top, level));
-    };
-    return wasm_i32x4_bitmask(wasm_v128_or(wasm_v128_or(outside(y), outside(cb)), outside(cr))) ==
-           0;
+    const v128_t least = wasm_i32x4_min(wasm_i32x4_min(y, cb), cr);
+    const v128_t greatest = wasm_i32x4_max(wasm_i32x4_max(y, cb), cr);
+    return wasm_i32x4_bitmask(
+               wasm_v128_or(wasm_i32x4_lt(least, k.low), wasm_i32x4_gt(greatest, k.top))) == 0;
 }
 
 // Whether a lane of four green sums in single precision lies within 0.0005 of a half:
