@@ -11,22 +11,38 @@ namespace wavebench {
 // 0..255 (scalar::isLowGreyWord), as the transform's single-precision sums need.
 bool greySampleRow(const ColourWord* words, float* samples, std::size_t count) {
     bool lowLevels = true;
-    wasm::forEachVector(
+    const auto four = [&](std::size_t x) {
+        const v128_t word = wasm::load(words + x);
+        v128_t levels;
+        if (wasm::lowGreyLevelsOfWords(word, levels)) [[likely]] {
+            wasm::store(samples + x, wasm_f32x4_convert_i32x4(levels));
+            return;
+        }
+        lowLevels = false;
+        if (wasm::greyLevelsOfGreyWords(word, levels)) {
+            wasm::store(samples + x, wasm_f32x4_convert_i32x4(levels));
+        } else {
+            scalar::greySamples(words, samples, x, x + wasm::kLanes);
+        }
+    };
+    const v128_t byte = wasm_i32x4_splat(0xFF);
+    wasm::forEachPairOfVectors(
         count,
+        // Eight words under one test, as nearly all rows are.
         [&](std::size_t x) {
-            const v128_t word = wasm::load(words + x);
-            v128_t levels;
-            if (wasm::lowGreyLevelsOfWords(word, levels)) [[likely]] {
-                wasm::store(samples + x, wasm_f32x4_convert_i32x4(levels));
-                return;
-            }
-            lowLevels = false;
-            if (wasm::greyLevelsOfGreyWords(word, levels)) {
-                wasm::store(samples + x, wasm_f32x4_convert_i32x4(levels));
+            const v128_t first = wasm::load(words + x);
+            const v128_t second = wasm::load(words + x + wasm::kLanes);
+            if (wasm::allTrue(wasm_v128_and(wasm::lowGreyWordLanes(first),
+                                            wasm::lowGreyWordLanes(second)))) [[likely]] {
+                wasm::store(samples + x, wasm_f32x4_convert_i32x4(wasm_v128_and(first, byte)));
+                wasm::store(samples + x + wasm::kLanes,
+                            wasm_f32x4_convert_i32x4(wasm_v128_and(second, byte)));
             } else {
-                scalar::greySamples(words, samples, x, x + wasm::kLanes);
+                four(x);
+                four(x + wasm::kLanes);
             }
         },
+        four,
         [&](std::size_t x) {
             for (std::size_t tail = x; tail < count; ++tail) {
                 lowLevels = lowLevels && scalar::isLowGreyWord(words[tail]);

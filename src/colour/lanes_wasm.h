@@ -144,13 +144,18 @@ inline v128_t round32OfFloats(v128_t value) {
     return load(rounded);
 }
 
+// Lanes whose word is the grey word of a level 0..255, tested by a shift: a word of bytes
+// b3 b2 b1 b0 shifted down a byte, 0 b3 b2 b1, is its two low bytes, 0 0 b1 b0, only if
+// b3 is 0 and b2 = b1 = b0.
+inline v128_t lowGreyWordLanes(v128_t words) {
+    return wasm_i32x4_eq(wasm_u32x4_shr(words, 8), wasm_v128_and(words, wasm_i32x4_splat(0xFFFF)));
+}
+
 // Four words' grey levels if every word is the grey word of a level 0..255 (the channel
-// panes of a picture), tested by shifts alone; false otherwise.
+// panes of a picture); false otherwise.
 inline bool lowGreyLevelsOfWords(v128_t words, v128_t& levels) {
     levels = wasm_v128_and(words, wasm_i32x4_splat(0xFF));
-    const v128_t spread =
-        wasm_v128_or(wasm_v128_or(levels, wasm_i32x4_shl(levels, 8)), wasm_i32x4_shl(levels, 16));
-    return allTrue(wasm_i32x4_eq(spread, words));
+    return allTrue(lowGreyWordLanes(words));
 }
 
 // Four words' grey levels, as greyLevelOf gives them, if every word is a grey word; false
