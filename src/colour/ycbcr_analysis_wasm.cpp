@@ -75,63 +75,82 @@ v128_t narrowed(v128_t low, v128_t high) {
     return wasm_i16x8_narrow_i32x4(low, high);
 }
 
+// One sum's coefficients and offset in 16-bit lanes.
+struct Sum16 {
+    v128_t kr, kg, kb, offset;
+};
+Sum16 sum16(std::int16_t kr, std::int16_t kg, std::int16_t kb, std::uint16_t offset) {
+    return {wasm::madeOnce(wasm_i16x8_splat(kr)), wasm::madeOnce(wasm_i16x8_splat(kg)),
+            wasm::madeOnce(wasm_i16x8_splat(kb)),
+            wasm::madeOnce(wasm_i16x8_splat(static_cast<std::int16_t>(offset)))};
+}
+
+// The constants of the eight-pixel path, made once for a row (wasm::madeOnce).
+struct EightConstants {
+    v128_t byte = wasm::madeOnce(wasm_i32x4_splat(255));
+    v128_t twoBytes = wasm::madeOnce(wasm_i32x4_splat(65535));
+    v128_t low = wasm::madeOnce(wasm_i16x8_splat(kWorkingLow));
+    v128_t top = wasm::madeOnce(wasm_i16x8_splat(kWorkingHigh));
+    v128_t belowHalf = wasm::madeOnce(wasm_i16x8_splat(127));
+    v128_t one = wasm::madeOnce(wasm_i16x8_splat(1));
+    v128_t unit = wasm::madeOnce(wasm_i32x4_splat(kGreyUnit));
+    Sum16 cr = sum16(131, -110, -21, 32768);
+    Sum16 y = sum16(77, 150, 29, 0);
+    Sum16 cb = sum16(-44, -87, 131, 32768);
+};
+
 // kr r + kg g + kb b + offset in 16-bit lanes, which wrap: for levels 16..234 each sum
 // below lies in 0..65535 (Cr and Cb 4210..61326, Y 4096..59904), so the wrapped lane,
 // read unsigned, is the whole number itself.
-v128_t sumOf16(std::int16_t kr, v128_t r, std::int16_t kg, v128_t g, std::int16_t kb, v128_t b,
-               std::uint16_t offset) {
-    return wasm_i16x8_add(wasm_i16x8_add(wasm_i16x8_add(wasm_i16x8_mul(wasm_i16x8_splat(kr), r),
-                                                        wasm_i16x8_mul(wasm_i16x8_splat(kg), g)),
-                                         wasm_i16x8_mul(wasm_i16x8_splat(kb), b)),
-                          wasm_i16x8_splat(static_cast<std::int16_t>(offset)));
+v128_t sumOf16(const Sum16& k, v128_t r, v128_t g, v128_t b) {
+    return wasm_i16x8_add(
+        wasm_i16x8_add(wasm_i16x8_add(wasm_i16x8_mul(k.kr, r), wasm_i16x8_mul(k.kg, g)),
+                       wasm_i16x8_mul(k.kb, b)),
+        k.offset);
 }
 
 // nearestOver256 on unsigned 16-bit lanes (n + 128 stays below 2^16 for the sums above).
-v128_t nearestOver256Of16(v128_t n) {
-    const v128_t odd = wasm_v128_and(wasm_u16x8_shr(n, 8), wasm_i16x8_splat(1));
-    return wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_add(n, wasm_i16x8_splat(127)), odd), 8);
+v128_t nearestOver256Of16(v128_t n, const EightConstants& k) {
+    const v128_t odd = wasm_v128_and(wasm_u16x8_shr(n, 8), k.one);
+    return wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_add(n, k.belowHalf), odd), 8);
 }
 
 // The grey words of eight levels 0..255 in 16-bit lanes, the first four and the last four,
 // each widened to a word and times 65793 (a byte shuffle would make its two masks anew in
 // the browser's code for every eight pixels).
-void storeGreyWords(ColourWord* to, v128_t levels) {
-    const v128_t unit = wasm_i32x4_splat(kGreyUnit);
-    wasm::store(to, wasm_i32x4_mul(wasm_u32x4_extend_low_u16x8(levels), unit));
-    wasm::store(to + 4, wasm_i32x4_mul(wasm_u32x4_extend_high_u16x8(levels), unit));
+void storeGreyWords(ColourWord* to, v128_t levels, const EightConstants& k) {
+    wasm::store(to, wasm_i32x4_mul(wasm_u32x4_extend_low_u16x8(levels), k.unit));
+    wasm::store(to + 4, wasm_i32x4_mul(wasm_u32x4_extend_high_u16x8(levels), k.unit));
 }
 
 // Eight pixels from x whose levels are the split's and within the working range, in 16-bit
 // lanes, eight to a vector where 32-bit words take four; false, with nothing written, for
 // any others.
-bool analyseEightInWorkingRange(const AnalysisRow& row, std::size_t x) {
+bool analyseEightInWorkingRange(const AnalysisRow& row, std::size_t x, const EightConstants& k) {
     const v128_t greenLow = wasm::load(row.green + x);
     const v128_t greenHigh = wasm::load(row.green + x + 4);
     const v128_t blueLow = wasm::load(row.blue + x);
     const v128_t blueHigh = wasm::load(row.blue + x + 4);
-    const v128_t byte = wasm_i32x4_splat(255);
-    const v128_t twoBytes = wasm_i32x4_splat(65535);
     if (wasm_v128_any_true(wasm_v128_or(
-            wasm_v128_or(wasm_v128_and(greenLow, byte), wasm_v128_and(greenHigh, byte)),
-            wasm_v128_or(wasm_v128_and(blueLow, twoBytes), wasm_v128_and(blueHigh, twoBytes))))) {
+            wasm_v128_or(wasm_v128_and(greenLow, k.byte), wasm_v128_and(greenHigh, k.byte)),
+            wasm_v128_or(wasm_v128_and(blueLow, k.twoBytes),
+                         wasm_v128_and(blueHigh, k.twoBytes))))) {
         return false;
     }
     // Narrowing saturates, so a level beyond 16 bits fails the range test as well.
     const v128_t r = narrowed(wasm::load(row.red + x), wasm::load(row.red + x + 4));
     const v128_t g = narrowed(wasm_i32x4_shr(greenLow, 8), wasm_i32x4_shr(greenHigh, 8));
     const v128_t b = narrowed(wasm_i32x4_shr(blueLow, 16), wasm_i32x4_shr(blueHigh, 16));
-    // Within 16..234 level - 16 and 234 - level both have their sign bit clear; outside
-    // one of them wraps to negative, for the far levels too.
-    const v128_t low = wasm_i16x8_splat(kWorkingLow);
-    const v128_t top = wasm_i16x8_splat(kWorkingHigh);
-    const auto outside = [&](v128_t level) {
-        return wasm_v128_or(wasm_i16x8_sub(level, low), wasm_i16x8_sub(top, level));
-    };
-    if (wasm_i16x8_bitmask(wasm_v128_or(wasm_v128_or(outside(r), outside(g)), outside(b))) != 0)
+    // Within 16..234: the least of each pixel's levels at least 16, the greatest at most
+    // 234. A 16-bit mask lane sets both its bytes, so the bytes' sign bits say it.
+    const v128_t least = wasm_i16x8_min(wasm_i16x8_min(r, g), b);
+    const v128_t greatest = wasm_i16x8_max(wasm_i16x8_max(r, g), b);
+    if (wasm_i8x16_bitmask(
+            wasm_v128_or(wasm_i16x8_lt(least, k.low), wasm_i16x8_gt(greatest, k.top))) != 0)
         return false;
-    storeGreyWords(row.cr + x, nearestOver256Of16(sumOf16(131, r, -110, g, -21, b, 32768)));
-    storeGreyWords(row.y + x, nearestOver256Of16(sumOf16(77, r, 150, g, 29, b, 0)));
-    storeGreyWords(row.cb + x, nearestOver256Of16(sumOf16(-44, r, -87, g, 131, b, 32768)));
+    storeGreyWords(row.cr + x, nearestOver256Of16(sumOf16(k.cr, r, g, b), k), k);
+    storeGreyWords(row.y + x, nearestOver256Of16(sumOf16(k.y, r, g, b), k), k);
+    storeGreyWords(row.cb + x, nearestOver256Of16(sumOf16(k.cb, r, g, b), k), k);
     return true;
 }
 
@@ -188,9 +207,10 @@ void analyseRow(const AnalysisRow& given, std::size_t count) {
         }
     };
     // Eight pixels at a time where the levels allow, four otherwise, then one at a time.
+    const EightConstants constants;
     std::size_t x = 0;
     for (; x + 2 * wasm::kLanes <= count; x += 2 * wasm::kLanes) {
-        if (!analyseEightInWorkingRange(row, x)) [[unlikely]] {
+        if (!analyseEightInWorkingRange(row, x, constants)) [[unlikely]] {
             four(x);
             four(x + wasm::kLanes);
         }

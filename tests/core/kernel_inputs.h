@@ -144,6 +144,18 @@ void forEachSplitRow(Visit visit) {
     for (std::int32_t g : kEdges) {
         for (std::int32_t b : kBlueEdges) row(kEdges, g, b);
     }
+    // Runs of levels across the working range's ends and beyond a byte, so that whole
+    // vectors lie just inside, just outside or across each end: a fast path's range test
+    // off by any amount meets levels whose sums it cannot hold.
+    std::vector<std::int32_t> high, low;
+    for (std::int32_t level = 200; level < 272; ++level) high.push_back(level);
+    for (std::int32_t level = 0; level < 40; ++level) low.push_back(level);
+    for (std::int32_t g : {16, 234, 235, 255, 256}) {
+        for (std::int32_t b : {16, 234, 235, 255, 256}) row(high, g, b);
+    }
+    for (std::int32_t g : {15, 16, 255}) {
+        for (std::int32_t b : {15, 16, 255}) row(low, g, b);
+    }
 }
 
 // The colour rebuild of every level triple low..high, through the build's row kernel and
