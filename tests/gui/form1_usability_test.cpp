@@ -101,6 +101,8 @@ class Form1UsabilityTest : public QObject {
     void messageWords();
     void messageBox();
     void focusMarkOnTheBorder();
+    void borderAsTheStyleDrawsIt_data();
+    void borderAsTheStyleDrawsIt();
     void controlCharactersShown();
 
   private:
@@ -545,6 +547,47 @@ void Form1UsabilityTest::messageBox() {
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->buttons().first()->text(), QStringLiteral("Закрыть"));
+}
+
+void Form1UsabilityTest::borderAsTheStyleDrawsIt_data() {
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("enabled");
+    // 2 at scale 1, up to 6 at scale 3; a disabled window draws from another colour group.
+    for (int width : {1, 2, 3, 4, 6}) {
+        QTest::addRow("width %d", width) << width << true;
+    }
+    QTest::addRow("width 2, disabled") << 2 << false;
+}
+
+// The pane draws its sunken border itself; every pixel of it is the one the style's own
+// sunken panel of that width has.
+void Form1UsabilityTest::borderAsTheStyleDrawsIt() {
+    QFETCH(int, lineWidth);
+    QFETCH(bool, enabled);
+    QWidget parent;
+    parent.setEnabled(enabled);
+    PaneView pane(&parent);
+    QFrame frame(&parent);
+    for (QFrame* f : {static_cast<QFrame*>(&pane), &frame}) {
+        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        f->setLineWidth(lineWidth);
+        f->resize(40 + lineWidth, 30);
+    }
+    const QImage drawn = pane.grab().toImage();
+    const QImage style = frame.grab().toImage();
+    QCOMPARE(drawn.size(), style.size());
+    const QRect inside = pane.contentsRect();
+    QCOMPARE(inside, frame.contentsRect());
+    int compared = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (inside.contains(x, y)) continue;
+            QVERIFY2(drawn.pixel(x, y) == style.pixel(x, y),
+                     qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            ++compared;
+        }
+    }
+    QCOMPARE(compared, drawn.width() * drawn.height() - inside.width() * inside.height());
 }
 
 void Form1UsabilityTest::focusMarkOnTheBorder() {
