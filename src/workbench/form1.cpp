@@ -745,11 +745,17 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // The first frame is flushed to the screen before the event loop runs anything queued
-    // here, so the workbench is made just after it, before any click can need it.
-    if (!benchAsked_ && !bench_.made()) {
-        benchAsked_ = true;
+    // here: what it does not need is done just after it, before any click can need it (the
+    // workbench would be made at its first use anyway).
+    if (!firstFrameOut_) {
+        firstFrameOut_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { bench_.get(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                bench_.get();
+                file1_->watchFolder();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -135,7 +135,7 @@ class Form1 : public QWidget {
     void tell(const QString& message);
 
     WindowWorkbench bench_;
-    bool benchAsked_ = false;  // the workbench is to be made once the first frame is out
+    bool firstFrameOut_ = false;  // what the first frame does not need is done after it
     std::array<PaneView*, kPaneCount> panes_{};
     std::array<QLineEdit*, kSettingsFields.size()> fields_{};
     std::map<QString, QPushButton*> buttons_;
