@@ -14,16 +14,17 @@ namespace wavebench {
 // hold this rather than the workbench.
 class WindowWorkbench {
   public:
-    Workbench& get() {
+    Workbench& get() { return made(); }
+    // Made on demand as well: a reader that comes first finds the same empty workbench.
+    const Workbench& get() const { return made(); }
+
+  private:
+    Workbench& made() const {
         if (!bench_) bench_ = std::make_unique<Workbench>();
         return *bench_;
     }
-    // Made on demand as well: a reader that comes first finds the same empty workbench.
-    const Workbench& get() const { return const_cast<WindowWorkbench*>(this)->get(); }
-    bool made() const { return bench_ != nullptr; }
 
-  private:
-    std::unique_ptr<Workbench> bench_;
+    mutable std::unique_ptr<Workbench> bench_;
 };
 
 }  // namespace wavebench
