@@ -92,6 +92,7 @@ class Form1UsabilityTest : public QObject {
     void returnOnAButton();
     void enterInTheList();
     void folderChangesShowUp();
+    void folderChangedBeforeTheFirstFrame();
     void pickedFileThatWent();
     void nameThatIsNoUtf8();
     void messageForEachReason_data();
@@ -393,6 +394,31 @@ void Form1UsabilityTest::folderChangesShowUp() {
     QCOMPARE(button("Command1")->text(), kLoad);
     QVERIFY(button("Command1")->toolTip().isEmpty());
     QVERIFY(button("Command1")->isEnabled());
+}
+
+// The list starts following its folder once the window's first frame is out; a file that
+// came after the list was first read and before then shows up all the same.
+void Form1UsabilityTest::folderChangedBeforeTheFirstFrame() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    previousDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    writeFile("a.png", pictureBytes(10));
+    window_ = std::make_unique<Form1>();
+    auto listed = [this] {
+        QStringList names;
+        for (int row = 0; row < file1()->count(); ++row) names << file1()->item(row)->text();
+        return names;
+    };
+    QCOMPARE(listed(), QStringList({"a.png"}));
+    writeFile("b.png", pictureBytes(20));
+
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    constexpr int kFollowWait = 5000;  // ms, for a loaded test machine
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png"}), kFollowWait);
+    writeFile("c.png", pictureBytes(30));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png", "c.png"}), kFollowWait);
 }
 
 // A burst of new files changes the list item by item: the selected item stays the same
