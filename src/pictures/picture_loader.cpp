@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "colour/pane.h"
 #include "libjpeg/libjpeg_missing.h"
@@ -312,8 +313,8 @@ Picture loadPictureFile(const std::string& path) {
     const bool png = !tga && bytes.view().startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8));
     // A plain PNG, whole to its end, needs no image reader at all.
     if (png && pngIsComplete(*file.device())) {
-        if (std::optional<QImage> plain = readPlainPng(bytes.view(), Pane::kSide)) {
-            return pictureFromImage(*plain);
+        if (std::optional<Picture> plain = readPlainPng(bytes.view(), Pane::kSide)) {
+            return std::move(*plain);
         }
     }
 

@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "colour/alpha_over.h"
 
 namespace wavebench {
 
@@ -209,7 +212,7 @@ bool unfilter(unsigned char* raw, std::size_t width, int rows) {
 
 }  // namespace
 
-std::optional<QImage> readPlainPng(QByteArrayView file, int side) {
+std::optional<Picture> readPlainPng(QByteArrayView file, int side) {
     const auto* data = reinterpret_cast<const unsigned char*>(file.data());
     const std::size_t size = std::size_t(file.size());
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -259,10 +262,11 @@ std::optional<QImage> readPlainPng(QByteArrayView file, int side) {
     // The image data of the consecutive IDAT chunks: one zlib stream that ends with the last
     // byte of the last row, at the end of a chunk. (Window size from the stream's header, as
     // libpng reads it.)
-    std::vector<unsigned char> raw(imageBytes);
+    // Left unset: the stream is used only when it fills every byte (avail_out 0 below).
+    const std::unique_ptr<unsigned char[]> raw(new unsigned char[imageBytes]);
     z_stream stream{};
     if (inflateInit2(&stream, 0) != Z_OK) return std::nullopt;
-    stream.next_out = raw.data();
+    stream.next_out = raw.get();
     stream.avail_out = uInt(imageBytes);
     int result = Z_OK;
     for (bool first = true;; first = false) {
@@ -277,23 +281,27 @@ std::optional<QImage> readPlainPng(QByteArrayView file, int side) {
     const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && stream.avail_out == 0;
     inflateEnd(&stream);
     if (!whole) return std::nullopt;
-    const bool unfiltered = bpp == 4 ? unfilter<4>(raw.data(), width, int(height))
-                                     : unfilter<3>(raw.data(), width, int(height));
+    const bool unfiltered = bpp == 4 ? unfilter<4>(raw.get(), width, int(height))
+                                     : unfilter<3>(raw.get(), width, int(height));
     if (!unfiltered) return std::nullopt;
 
-    const int columns = int(std::min<std::uint32_t>(width, std::uint32_t(side)));
-    QImage image(columns, int(height), QImage::Format_ARGB32);
-    if (image.isNull()) return std::nullopt;
-    for (int y = 0; y < int(height); ++y) {
-        const unsigned char* in = raw.data() + std::size_t(y) * (rowBytes + 1) + 1;
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    Picture picture;
+    picture.width = int(std::min<std::uint32_t>(width, std::uint32_t(side)));
+    picture.height = int(height);
+    picture.pixels.resize(std::size_t(picture.width) * picture.height);
+    ColourWord* out = picture.pixels.data();
+    for (int y = 0; y < picture.height; ++y, out += picture.width) {
+        const unsigned char* in = raw.get() + std::size_t(y) * (rowBytes + 1) + 1;
         if (bpp == 4) {
-            for (int x = 0; x < columns; ++x, in += 4) out[x] = qRgba(in[0], in[1], in[2], in[3]);
+            for (int x = 0; x < picture.width; ++x, in += 4) {
+                out[x] = overBackgroundWord(in[0], in[1], in[2], in[3]);
+            }
         } else {
-            for (int x = 0; x < columns; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+            for (int x = 0; x < picture.width; ++x, in += 3)
+                out[x] = colourWord(in[0], in[1], in[2]);
         }
     }
-    return image;
+    return picture;
 }
 
 }  // namespace wavebench

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "colour/picture.h"
+
 namespace wavebench {
 
 // The top-left corner (at most side x side pixels) of a non-interlaced PNG of 8 bits or
@@ -26,7 +28,8 @@ std::optional<QImage> readPngCorner(int descriptor, int side, QString& error);
 // times the time of one pass. The picture (at most `side` columns) as readPngCorner gives
 // it; nothing for any other PNG, and for any PNG whose every chunk, checksum, filter and
 // image datum is not exactly as it should be, so that libpng decides about it and words
-// whatever is wrong in the same way as before.
-std::optional<QImage> readPlainPng(QByteArrayView file, int side);
+// whatever is wrong in the same way as before. Straight to the picture's colour words, as
+// pictureFromImage makes them of readPngCorner's image: no image between.
+std::optional<Picture> readPlainPng(QByteArrayView file, int side);
 
 }  // namespace wavebench

@@ -24,7 +24,7 @@ QString viewCaption(CoefficientView view) {
     return QCoreApplication::translate("CoefficientViews", caption.c_str());
 }
 
-CoefficientViews::CoefficientViews(const Workbench& bench,
+CoefficientViews::CoefficientViews(const WindowWorkbench& bench,
                                    const std::array<PaneView*, kPaneCount>& views, QObject* parent)
     : QObject(parent), bench_(bench), views_(views) {}
 
@@ -46,7 +46,7 @@ std::optional<CoefficientView> CoefficientViews::commonView() const {
 }
 
 const Pane& CoefficientViews::shown(PaneId id) {
-    const Pane& pane = bench_.panes[id];
+    const Pane& pane = bench_.get().panes[id];
     for (Channel channel : kChannels) {
         if (coefficientPane(channel) != id) continue;
         const auto c = static_cast<std::size_t>(channel);
@@ -54,7 +54,7 @@ const Pane& CoefficientViews::shown(PaneId id) {
         const auto drawing = chosen_[c] == CoefficientView::Magnitude
                                  ? CoefficientDrawing::Magnitude
                                  : CoefficientDrawing::KeptDropped;
-        auto drawn = drawnCoefficients(bench_, id, drawing);
+        auto drawn = drawnCoefficients(bench_.get(), id, drawing);
         if (!drawn) return pane;
         drawn_[c].emplace(std::move(*drawn));
         return *drawn_[c];

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "codec/workbench_state.h"
+#include "workbench/window_workbench.h"
 
 class QMenu;
 
@@ -23,7 +24,7 @@ class CoefficientViews : public QObject {
   public:
     // `views` are the window's panes by PaneId; the planes' layout is the last transform's
     // record in the workbench.
-    CoefficientViews(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
+    CoefficientViews(const WindowWorkbench& bench, const std::array<PaneView*, kPaneCount>& views,
                      QObject* parent);
 
     CoefficientView view(Channel channel) const {
@@ -50,7 +51,7 @@ class CoefficientViews : public QObject {
     void viewChosen(bool all);
 
   private:
-    const Workbench& bench_;
+    const WindowWorkbench& bench_;
     std::array<PaneView*, kPaneCount> views_;
     std::array<CoefficientView, 3> chosen_{};
     std::array<std::optional<Pane>, 3> drawn_;

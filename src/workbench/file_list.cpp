@@ -82,8 +82,6 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
         setCurrentRow(top);
     });
 
-    // "." rather than the path, which need not be valid UTF-8 either.
-    watcher_.addPath(QStringLiteral("."));
     // The first change of a burst starts the wait; those within it add nothing.
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
@@ -91,6 +89,14 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
         if (!settle_.isActive()) settle_.start();
     });
+}
+
+void FileList::watchFolder() {
+    if (!watcher_.directories().isEmpty()) return;
+    // "." rather than the path, which need not be valid UTF-8 either.
+    watcher_.addPath(QStringLiteral("."));
+    // What changed since the list was filled, before the watch began.
+    refresh();
 }
 
 QString FileList::fileName() const {

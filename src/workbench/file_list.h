@@ -10,8 +10,7 @@ namespace wavebench {
 
 // The files of the process's current directory that folderFileNames offers (regular,
 // not hidden, sorted by the bytes of their names), one selectable at a time, kept up to
-// date while the window is open. There is no way to change the
-// directory.
+// date from watchFolder() on. There is no way to change the directory.
 //
 // The list is one row tall, so that row always shows the selection: a name too wide for
 // it is elided (the full name is its tooltip), and the wheel, the scroll bar and the keys
@@ -35,8 +34,12 @@ class FileList : public QListWidget {
 
     // Reads the directory again and brings the list in line, item by item, keeping the
     // selection; done by itself, a burst of changes at a time, whenever the directory
-    // changes.
+    // changes once it is watched.
     void refresh();
+    // Starts following the directory (and reads it again, for what changed before). The
+    // window calls it once its first frame is out: the watcher's start took 0.15 ms, which
+    // the list as first shown does not need.
+    void watchFolder();
 
   signals:
     // A file name was selected, by mouse, keyboard or wheel.

@@ -325,8 +325,8 @@ void Form1::loadPicture() {
     const QByteArray selected = file1_->pickedFileBytes();
     const bool fallback = selected.isEmpty();
     try {
-        showPicture(bench_, loadPictureFile(fallback ? std::string(kFallbackPicturePath)
-                                                     : selected.toStdString()));
+        showPicture(bench_.get(), loadPictureFile(fallback ? std::string(kFallbackPicturePath)
+                                                           : selected.toStdString()));
     } catch (const PictureLoadError& error) {
         // The source pane keeps what it showed; only the user is told, in the window's
         // words rather than the loader's English ones.
@@ -337,12 +337,13 @@ void Form1::loadPicture() {
     inspector_->pictureLoaded();
     liveChannels_.pictureLoaded();
     setNote(QString());
-    panes_[static_cast<std::size_t>(PaneId::Picture1)]->showPane(bench_.panes[PaneId::Picture1]);
+    panes_[static_cast<std::size_t>(PaneId::Picture1)]->showPane(
+        bench_.get().panes[PaneId::Picture1]);
     if (zoom_ != nullptr) zoom_->refresh();
 }
 
 void Form1::runOnPanes(Command command) {
-    liveChannels_.run(bench_, command);
+    liveChannels_.run(bench_.get(), command);
     inspector_->commandRan(command);
     showNoteAfter(command);
     showPanes(panesChangedBy(command));
@@ -351,7 +352,7 @@ void Form1::runOnPanes(Command command) {
 void Form1::readFields() {
     // The fields are read only now, when a command needs them.
     for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
-        fieldText(bench_.settings, kSettingsFields[i]) = fields_[i]->text().toStdString();
+        fieldText(bench_.get().settings, kSettingsFields[i]) = fields_[i]->text().toStdString();
     }
 }
 
@@ -359,14 +360,14 @@ void Form1::showCorrectedFields() {
     // A corrected level count shows in its field at once; untouched texts are left alone
     // so the cursor and undo history of a field stay as they were.
     for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
-        const QString corrected = text(fieldText(bench_.settings, kSettingsFields[i]));
+        const QString corrected = text(fieldText(bench_.get().settings, kSettingsFields[i]));
         if (fields_[i]->text() != corrected) fields_[i]->setText(corrected);
     }
 }
 
 void Form1::runCodec(Command command) {
     readFields();
-    liveChannels_.run(bench_, command);
+    liveChannels_.run(bench_.get(), command);
     inspector_->commandRan(command);
     showCorrectedFields();
     showNoteAfter(command);
@@ -401,7 +402,7 @@ void Form1::fieldEdited() {
 void Form1::rebuildLive() {
     if (!live_ || !liveChannels_.ready()) return;
     readFields();
-    if (!liveChannels_.rebuild(bench_)) return;
+    if (!liveChannels_.rebuild(bench_.get())) return;
     inspector_->commandRan(Command::Transform);
     inspector_->commandRan(Command::Restore);
     showCorrectedFields();
@@ -412,7 +413,7 @@ void Form1::rebuildLive() {
 // The note ---------------------------------------------------------------------------------
 
 void Form1::showNoteAfter(Command command) {
-    if (command == Command::Transform && transformReadRebuiltChannels(bench_)) {
+    if (command == Command::Transform && transformReadRebuiltChannels(bench_.get())) {
         noteWords_ = [] {
             return tr(
                 "Преобразованы каналы, которые построило восстановление: в них уже нет "
@@ -420,8 +421,8 @@ void Form1::showNoteAfter(Command command) {
                 "изображением. Чтобы начать с исходного, нажмите «Разложить в YCbCr», "
                 "затем «Преобразовать в Wavelet» (или включите живой режим).");
         };
-    } else if (command == Command::Restore && !restoreCountMismatches(bench_).empty()) {
-        const std::vector<CountMismatch> mismatches = restoreCountMismatches(bench_);
+    } else if (command == Command::Restore && !restoreCountMismatches(bench_.get()).empty()) {
+        const std::vector<CountMismatch> mismatches = restoreCountMismatches(bench_.get());
         noteWords_ = [mismatches] {
             QStringList differ;
             for (const CountMismatch& m : mismatches) {
@@ -566,7 +567,7 @@ void Form1::setAllViews(CoefficientView view) {
 }
 
 ZoomWindow* Form1::openZoomWindow(PaneId id) {
-    if (zoom_ == nullptr) zoom_ = new ZoomWindow(bench_, panes_, this);
+    if (zoom_ == nullptr) zoom_ = new ZoomWindow(bench_.get(), panes_, this);
     zoom_->setPane(id);
     zoom_->show();
     zoom_->raise();
@@ -590,7 +591,7 @@ bool Form1::savePanePng(PaneId id, const QString& path) {
 }
 
 bool Form1::savePlaneNpy(Channel channel, const QString& path) {
-    const Plane& plane = bench_.wave(channel);
+    const Plane& plane = bench_.get().wave(channel);
     // Written whole or not at all, as the twin writes its files.
     if (writeFileWhole(QFile::encodeName(path).toStdString(),
                        npyFloat32(plane.data(), Plane::kSide, Plane::kSide))) {
@@ -739,6 +740,23 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The first frame is flushed to the screen before the event loop runs anything queued
+    // here: what it does not need is done just after it, before any click can need it (the
+    // workbench would be made at its first use anyway).
+    if (!firstFrameOut_) {
+        firstFrameOut_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                bench_.get();
+                file1_->watchFolder();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Form1::addShortcuts() {

@@ -15,6 +15,7 @@
 #include "codec/workbench_state.h"
 #include "frontend/figures_table.h"
 #include "frontend/live_channels.h"
+#include "workbench/window_workbench.h"
 
 class QLabel;
 class QMenu;
@@ -57,7 +58,7 @@ class Form1 : public QWidget {
     // The default asks with the toolkit's file dialog.
     void setSaveNameChooser(SaveNameChooser chooser);
 
-    const Workbench& workbench() const { return bench_; }
+    const Workbench& workbench() const { return bench_.get(); }
 
     // Live mode: an edit of a threshold or level count runs transform and restore from the
     // channels of the last YCbCr press, once every field reads as a number.
@@ -97,6 +98,7 @@ class Form1 : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -132,7 +134,8 @@ class Form1 : public QWidget {
     void savePaneAs(PaneId id, bool plane);
     void tell(const QString& message);
 
-    Workbench bench_;
+    WindowWorkbench bench_;
+    bool firstFrameOut_ = false;  // what the first frame does not need is done after it
     std::array<PaneView*, kPaneCount> panes_{};
     std::array<QLineEdit*, kSettingsFields.size()> fields_{};
     std::map<QString, QPushButton*> buttons_;

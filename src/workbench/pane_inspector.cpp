@@ -86,8 +86,8 @@ QImage magnifiedNeighbourhood(const QImage& shown, int x, int y) {
     return image;
 }
 
-PaneInspector::PaneInspector(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
-                             QObject* parent)
+PaneInspector::PaneInspector(const WindowWorkbench& bench,
+                             const std::array<PaneView*, kPaneCount>& views, QObject* parent)
     : QObject(parent), bench_(bench), views_(views) {
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &PaneInspector::showPending);
@@ -118,7 +118,7 @@ void PaneInspector::pictureLoaded() {
 const QString& PaneInspector::figuresHtml() {
     if (!figures_) {
         try {
-            figures_ = lossFiguresHtml(lossFigures(bench_), rebuildQuality(bench_));
+            figures_ = lossFiguresHtml(lossFigures(bench_.get()), rebuildQuality(bench_.get()));
         } catch (const CodecLimitError&) {
             figures_ = QString();
         }
@@ -127,7 +127,7 @@ const QString& PaneInspector::figuresHtml() {
 }
 
 QString PaneInspector::text(PaneId id, int x, int y) {
-    const Pane& pane = bench_.panes[id];
+    const Pane& pane = bench_.get().panes[id];
     // Lines are never wrapped: the tooltip is as wide as its longest line.
     QString html =
         QStringLiteral("<p style=\"white-space: pre\">") +
@@ -138,7 +138,7 @@ QString PaneInspector::text(PaneId id, int x, int y) {
         html += QStringLiteral("<br>") + tr("уровень серого ") +
                 QString::number(greyLevelOf(pane.point(x, y)));
     }
-    if (const auto reading = readCoefficient(bench_, id, x, y)) {
+    if (const auto reading = readCoefficient(bench_.get(), id, x, y)) {
         const std::vector<std::string> lines = coefficientLines(*reading, windowLanguage());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const QString line = QString::fromStdString(lines[i]).toHtmlEscaped();

@@ -11,6 +11,7 @@
 
 #include "codec/commands.h"
 #include "codec/workbench_state.h"
+#include "workbench/window_workbench.h"
 
 namespace wavebench {
 
@@ -27,7 +28,7 @@ class PaneInspector : public QObject {
   public:
     // The views are the window's panes by PaneId; the coefficient planes' layout and
     // thresholds are the last transform's record in the workbench.
-    PaneInspector(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
+    PaneInspector(const WindowWorkbench& bench, const std::array<PaneView*, kPaneCount>& views,
                   QObject* parent);
 
     // After a command ran (or a picture was loaded): the figures are worked out again when
@@ -55,7 +56,7 @@ class PaneInspector : public QObject {
     void showPending();
     const QString& figuresHtml();
 
-    const Workbench& bench_;
+    const WindowWorkbench& bench_;
     std::array<PaneView*, kPaneCount> views_;
     bool restored_ = false;
     std::optional<QString> figures_;

@@ -12,6 +12,33 @@
 
 namespace wavebench {
 
+namespace {
+
+// The sunken panel the style draws around a QFrame::Panel, as rectangles: each ring from the
+// outside in is dark along the top and the left and light along the bottom and the right,
+// the two meeting on the diagonal of the top-right and bottom-left corners. The style draws
+// it as lines with a pen, which cost more than the whole fill of an empty pane, eleven
+// times over in the first frame.
+void drawSunkenPanel(QPainter& painter, const QRect& r, int lineWidth, const QColor& dark,
+                     const QColor& light) {
+    const int x = r.x();
+    const int y = r.y();
+    const int w = r.width();
+    const int h = r.height();
+    for (int i = 0; i < lineWidth; ++i) {
+        const int bottom = y + h - 1 - i;
+        painter.fillRect(x, y + i, w - 1 - i, 1, dark);
+        painter.fillRect(x + w - 1 - i, y + i, i + 1, 1, light);
+        painter.fillRect(x, bottom, i, 1, dark);
+        painter.fillRect(x + i, bottom, w - i, 1, light);
+    }
+    const int sides = h - 2 * lineWidth;
+    painter.fillRect(x, y + lineWidth, lineWidth, sides, dark);
+    painter.fillRect(x + w - lineWidth, y + lineWidth, lineWidth, sides, light);
+}
+
+}  // namespace
+
 PaneView::PaneView(QWidget* parent) : QFrame(parent) {
     // A plain panel, not a styled one, so the border is exactly kPaneBorder on every
     // desktop theme and the drawable area stays 128 x 128.
@@ -90,8 +117,18 @@ void PaneView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PaneView::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    // At a device pixel ratio other than 1 the style rounds the rings to device pixels
+    // itself; there it draws them as before.
+    const bool ownBorder = devicePixelRatio() == 1.0 && frame.rect.width() > 2 * lineWidth() &&
+                           frame.rect.height() > 2 * lineWidth();
+    if (!ownBorder) QFrame::paintEvent(event);
     QPainter painter(this);
+    if (ownBorder) {
+        drawSunkenPanel(painter, frame.rect, lineWidth(), frame.palette.dark().color(),
+                        frame.palette.light().color());
+    }
     // Without smooth transformation a scaled-up drawing is nearest-neighbour, so on a
     // high-density display every pane pixel stays a crisp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -92,6 +92,7 @@ class Form1UsabilityTest : public QObject {
     void returnOnAButton();
     void enterInTheList();
     void folderChangesShowUp();
+    void folderChangedBeforeTheFirstFrame();
     void pickedFileThatWent();
     void nameThatIsNoUtf8();
     void messageForEachReason_data();
@@ -101,6 +102,8 @@ class Form1UsabilityTest : public QObject {
     void messageWords();
     void messageBox();
     void focusMarkOnTheBorder();
+    void borderAsTheStyleDrawsIt_data();
+    void borderAsTheStyleDrawsIt();
     void controlCharactersShown();
 
   private:
@@ -393,6 +396,31 @@ void Form1UsabilityTest::folderChangesShowUp() {
     QVERIFY(button("Command1")->isEnabled());
 }
 
+// The list starts following its folder once the window's first frame is out; a file that
+// came after the list was first read and before then shows up all the same.
+void Form1UsabilityTest::folderChangedBeforeTheFirstFrame() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    previousDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    writeFile("a.png", pictureBytes(10));
+    window_ = std::make_unique<Form1>();
+    auto listed = [this] {
+        QStringList names;
+        for (int row = 0; row < file1()->count(); ++row) names << file1()->item(row)->text();
+        return names;
+    };
+    QCOMPARE(listed(), QStringList({"a.png"}));
+    writeFile("b.png", pictureBytes(20));
+
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    constexpr int kFollowWait = 5000;  // ms, for a loaded test machine
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png"}), kFollowWait);
+    writeFile("c.png", pictureBytes(30));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"a.png", "b.png", "c.png"}), kFollowWait);
+}
+
 // A burst of new files changes the list item by item: the selected item stays the same
 // one. When the picked file goes, a load names it, not the fallback, until another pick.
 void Form1UsabilityTest::pickedFileThatWent() {
@@ -545,6 +573,47 @@ void Form1UsabilityTest::messageBox() {
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->buttons().first()->text(), QStringLiteral("Закрыть"));
+}
+
+void Form1UsabilityTest::borderAsTheStyleDrawsIt_data() {
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("enabled");
+    // 2 at scale 1, up to 6 at scale 3; a disabled window draws from another colour group.
+    for (int width : {1, 2, 3, 4, 6}) {
+        QTest::addRow("width %d", width) << width << true;
+    }
+    QTest::addRow("width 2, disabled") << 2 << false;
+}
+
+// The pane draws its sunken border itself; every pixel of it is the one the style's own
+// sunken panel of that width has.
+void Form1UsabilityTest::borderAsTheStyleDrawsIt() {
+    QFETCH(int, lineWidth);
+    QFETCH(bool, enabled);
+    QWidget parent;
+    parent.setEnabled(enabled);
+    PaneView pane(&parent);
+    QFrame frame(&parent);
+    for (QFrame* f : {static_cast<QFrame*>(&pane), &frame}) {
+        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        f->setLineWidth(lineWidth);
+        f->resize(40 + lineWidth, 30);
+    }
+    const QImage drawn = pane.grab().toImage();
+    const QImage style = frame.grab().toImage();
+    QCOMPARE(drawn.size(), style.size());
+    const QRect inside = pane.contentsRect();
+    QCOMPARE(inside, frame.contentsRect());
+    int compared = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (inside.contains(x, y)) continue;
+            QVERIFY2(drawn.pixel(x, y) == style.pixel(x, y),
+                     qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            ++compared;
+        }
+    }
+    QCOMPARE(compared, drawn.width() * drawn.height() - inside.width() * inside.height());
 }
 
 void Form1UsabilityTest::focusMarkOnTheBorder() {

@@ -361,9 +361,9 @@ class PlainPngDecoding : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainPngDecoding, GivesQtsWordsInOnePass) {
     const QByteArray file = plainPng(GetParam().png);
-    const std::optional<QImage> plain = readPlainPng(file, 128);
+    const std::optional<Picture> plain = readPlainPng(file, 128);
     ASSERT_TRUE(plain.has_value());
-    expectSameWords(pictureFromImage(*plain), qtDecodedBytes(file));
+    expectSameWords(*plain, qtDecodedBytes(file));
     // And through the loader, which takes this way for such a file.
     FixtureDir dir;
     const QString path = dir.path("plain.png");
