@@ -43,17 +43,25 @@ def cores(text):
     return chosen
 
 
-def native_cycle(native, picture, core, repetitions):
-    """The median of the benchmark's repetitions, in milliseconds."""
+def full_cycle_runs(native, picture, core, *options):
+    """FullCycle's reports from wavebench_bench pinned to one core, each with its time in
+    milliseconds."""
     output = subprocess.run(
         ["taskset", "-c", str(core), str(native), f"--picture={picture}",
-         "--benchmark_filter=^BM_FullCycle$", f"--benchmark_repetitions={repetitions}",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+         "--benchmark_filter=^BM_FullCycle$", "--benchmark_format=json", *options],
         check=True, capture_output=True, text=True).stdout
-    for entry in json.loads(output)["benchmarks"]:
-        if entry.get("aggregate_name") == "median":
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[entry["time_unit"]]
-            return entry["real_time"] * scale
+    runs = json.loads(output)["benchmarks"]
+    for run in runs:
+        run["ms"] = run["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[run["time_unit"]]
+    return runs
+
+
+def native_cycle(native, picture, core, repetitions):
+    """The median of the benchmark's repetitions, in milliseconds."""
+    for run in full_cycle_runs(native, picture, core, f"--benchmark_repetitions={repetitions}",
+                               "--benchmark_report_aggregates_only=true"):
+        if run.get("aggregate_name") == "median":
+            return run["ms"]
     raise RuntimeError("wavebench_bench reported no median for BM_FullCycle")
 
 
@@ -61,13 +69,10 @@ def quickest_native_window(native, picture, core, windows=40, seconds=0.0025):
     """The native cycle's quickest mean over windows about as long as one of the page's
     batches (50 cycles), in milliseconds: the machine's quiet moments, as the page's
     quickest batch takes them."""
-    output = subprocess.run(
-        ["taskset", "-c", str(core), str(native), f"--picture={picture}",
-         "--benchmark_filter=^BM_FullCycle$", f"--benchmark_repetitions={windows}",
-         f"--benchmark_min_time={seconds}", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    times = [entry["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[entry["time_unit"]]
-             for entry in json.loads(output)["benchmarks"] if entry.get("run_type") == "iteration"]
+    times = [run["ms"] for run in full_cycle_runs(native, picture, core,
+                                                  f"--benchmark_repetitions={windows}",
+                                                  f"--benchmark_min_time={seconds}")
+             if run.get("run_type") == "iteration"]
     if not times:
         raise RuntimeError("wavebench_bench reported no repetitions of BM_FullCycle")
     return min(times)

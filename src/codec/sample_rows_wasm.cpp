@@ -76,52 +76,45 @@ bool fineGridRow(const float* values, std::size_t count) {
     return wasm::allTrue(fine);
 }
 
-// Eight values at a time where all are small, as nearly all coefficients and samples are:
-// one test for the two vectors, then round32OfFloats's shortcut on each.
-template <class Store>
-void roundPairsOfFloats(const float* values, std::size_t count, Store store, std::size_t& x) {
-    for (; x + 2 * wasm::kLanes <= count; x += 2 * wasm::kLanes) {
-        const v128_t first = wasm::load(values + x);
-        const v128_t second = wasm::load(values + x + wasm::kLanes);
-        if (wasm::smallFloats(first, second)) [[likely]] {
-            store(x, wasm::nearestOfSmallFloats(first));
-            store(x + wasm::kLanes, wasm::nearestOfSmallFloats(second));
-        } else {
-            store(x, wasm::round32OfFloats(first));
-            store(x + wasm::kLanes, wasm::round32OfFloats(second));
-        }
-    }
+// round32 of a row of floats, each vector handed to store(x, rounded): eight at a time
+// under one test where all are small, as nearly all coefficients and samples are, then
+// round32OfFloats four at a time, then tail(x) for what is left.
+template <class Store, class Tail>
+void roundedFloats(const float* values, std::size_t count, Store store, Tail tail) {
+    wasm::forEachPairOfVectors(
+        count,
+        [&](std::size_t x) {
+            const v128_t first = wasm::load(values + x);
+            const v128_t second = wasm::load(values + x + wasm::kLanes);
+            if (wasm::smallFloats(first, second)) [[likely]] {
+                store(x, wasm::nearestOfSmallFloats(first));
+                store(x + wasm::kLanes, wasm::nearestOfSmallFloats(second));
+            } else {
+                store(x, wasm::round32OfFloats(first));
+                store(x + wasm::kLanes, wasm::round32OfFloats(second));
+            }
+        },
+        [&](std::size_t x) { store(x, wasm::round32OfFloats(wasm::load(values + x))); }, tail);
 }
 
 void coefficientWordRow(const float* values, ColourWord* words, std::size_t count) {
-    const auto store = [&](std::size_t x, v128_t rounded) { wasm::store(words + x, rounded); };
-    std::size_t x = 0;
-    roundPairsOfFloats(values, count, store, x);
-    wasm::forEachVector(
-        count - x,
-        [&](std::size_t rest) {
-            store(x + rest, wasm::round32OfFloats(wasm::load(values + x + rest)));
-        },
-        [&](std::size_t rest) { scalar::coefficientWords(values, words, x + rest, count); });
+    roundedFloats(
+        values, count, [&](std::size_t x, v128_t rounded) { wasm::store(words + x, rounded); },
+        [&](std::size_t x) { scalar::coefficientWords(values, words, x, count); });
 }
 
 void restoredLevelRow(const float* samples, std::int32_t* levels, ColourWord* words,
                       std::size_t count) {
     const v128_t low = wasm_i32x4_splat(kWorkingLow);
     const v128_t unit = wasm_i32x4_splat(kGreyUnit);
-    const auto store = [&](std::size_t x, v128_t rounded) {
-        const v128_t level = wasm_i32x4_max(rounded, low);
-        wasm::store(levels + x, level);
-        wasm::store(words + x, wasm_i32x4_mul(level, unit));
-    };
-    std::size_t x = 0;
-    roundPairsOfFloats(samples, count, store, x);
-    wasm::forEachVector(
-        count - x,
-        [&](std::size_t rest) {
-            store(x + rest, wasm::round32OfFloats(wasm::load(samples + x + rest)));
+    roundedFloats(
+        samples, count,
+        [&](std::size_t x, v128_t rounded) {
+            const v128_t level = wasm_i32x4_max(rounded, low);
+            wasm::store(levels + x, level);
+            wasm::store(words + x, wasm_i32x4_mul(level, unit));
         },
-        [&](std::size_t rest) { scalar::restoredLevels(samples, levels, words, x + rest, count); });
+        [&](std::size_t x) { scalar::restoredLevels(samples, levels, words, x, count); });
 }
 
 }  // namespace wavebench

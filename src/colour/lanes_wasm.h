@@ -116,9 +116,14 @@ inline v128_t round32Lanes(v128_t low, v128_t high) {
 // The nearest whole numbers, ties to even, of four floats below 2^22 in size: the units
 // shift of single precision (1.5 * 2^23, an even number) rounds each, and the sum, in
 // 2^23..2^24 where a float's bits count its units, less the shift's bits is the number.
-inline v128_t nearestOfSmallFloats(v128_t value) {
-    const v128_t shift = wasm_f32x4_splat(12582912.0f);
+inline v128_t nearestOfSmallFloats(v128_t value, v128_t shift) {
     return wasm_i32x4_sub(wasm_f32x4_add(value, shift), shift);
+}
+inline v128_t unitsShift() {
+    return wasm_f32x4_splat(12582912.0f);
+}
+inline v128_t nearestOfSmallFloats(v128_t value) {
+    return nearestOfSmallFloats(value, unitsShift());
 }
 
 // Whether every lane of two vectors of floats is below 2^22 in size, as round32OfFloats's

@@ -73,7 +73,7 @@ struct SingleConstants {
     v128_t cbToBlue = wasm::madeOnce(wasm_f32x4_splat(1.732f));
     v128_t belowHalf = wasm::madeOnce(wasm_f32x4_splat(0.4995f));
     v128_t aboveHalf = wasm::madeOnce(wasm_f32x4_splat(0.5005f));
-    v128_t unitsShift = wasm::madeOnce(wasm_f32x4_splat(12582912.0f));
+    v128_t unitsShift = wasm::madeOnce(wasm::unitsShift());
 };
 
 // Every level of four pixels within 16..234: the least of each pixel's three levels at
@@ -112,10 +112,9 @@ bool rebuildInSingles(v128_t yLevel, v128_t cb, v128_t cr, const SingleConstants
                                     wasm_f32x4_mul(k.cbToGreen, cbf));
     if (nearHalf(v, k)) [[unlikely]]
         return false;
-    // The nearest whole number as wasm::nearestOfSmallFloats gives it, its shift made once.
     const auto held = [&](v128_t sum) {
-        const v128_t nearest = wasm_i32x4_sub(wasm_f32x4_add(sum, k.unitsShift), k.unitsShift);
-        return wasm_i32x4_max(wasm_i32x4_min(nearest, k.top), k.low);
+        return wasm_i32x4_max(wasm_i32x4_min(wasm::nearestOfSmallFloats(sum, k.unitsShift), k.top),
+                              k.low);
     };
     r = held(wasm_f32x4_add(wasm_f32x4_mul(k.crToRed, crf), y));
     g = held(v);

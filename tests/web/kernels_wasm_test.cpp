@@ -74,6 +74,15 @@ bool samePlane(const Plane& got, const Plane& want, const std::string& what) {
     }
     return true;
 }
+// The three channels' planes of two workbenches.
+bool sameWaves(const Workbench& got, const Workbench& want, const std::string& what) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!samePlane(got.waves[k], want.waves[k], what + ", plane " + std::to_string(k))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 constexpr int kRounds = 40;
 
@@ -210,12 +219,7 @@ void codecCommands() {
         transformCommand(*fast);
         scalar::transformCommand(*slow);
         if (!samePanes(fast->panes, slow->panes, "transform, " + where)) return;
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (!samePlane(fast->waves[k], slow->waves[k],
-                           "transform, plane " + std::to_string(k) + ", " + where)) {
-                return;
-            }
-        }
+        if (!sameWaves(*fast, *slow, "transform, " + where)) return;
         restoreCommand(*fast);
         scalar::restoreCommand(*slow);
         if (!samePanes(fast->panes, slow->panes, "restore, " + where)) return;
@@ -233,12 +237,7 @@ void wholeLevelPaths() {
         const std::string where = "round " + std::to_string(round);
         transformCommand(*fast);
         scalar::transformCommand(*slow);
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (!samePlane(fast->waves[k], slow->waves[k],
-                           "transform of levels, plane " + std::to_string(k) + ", " + where)) {
-                return;
-            }
-        }
+        if (!sameWaves(*fast, *slow, "transform of levels, " + where)) return;
         restoreCommand(*fast);
         scalar::restoreCommand(*slow);
         if (!samePanes(fast->panes, slow->panes, "restore of levels, " + where)) return;
