@@ -4,11 +4,12 @@
 //   wavebench_window_bench [--rounds N] [--clicks N]
 //
 // 1. Start-up: N times in turn, wavebench_window_start showing the workbench window and
-//    wavebench_empty_window showing a window of the same size, empty and with one label;
-//    each child reports the time from just before its start to its first painted frame,
-//    and the workbench child its peak and resting memory after a full cycle of clicks
-//    (load, split, YCbCr, transform, restore), the others theirs once shown. Besides the
-//    ratio of the medians, the start-up's median ratio within a round.
+//    wavebench_empty_window showing a window of the same size, empty and with one label,
+//    and wavebench_controls_window showing Qt's own widgets in place of the window's
+//    controls (what Qt alone costs to draw them); each child reports the time from just before its
+//    start to its first painted frame, and the workbench child its peak and resting memory after a
+//    full cycle of clicks (load, split, YCbCr, transform, restore), the others theirs once shown.
+//    Besides the ratio of the medians, the start-up's median ratio within a round.
 // 2. Clicks: in this process, every button clicked in cycle order, timed from the click
 //    to the moment every pane the click re-showed has been repainted.
 //
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     const std::string here = std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1);
     const std::string start = here + "wavebench_window_start";
     const std::string empty = here + "wavebench_empty_window";
+    const std::string controls = here + "wavebench_controls_window";
     const std::string width = std::to_string(wavebench::kForm1Width);
     const std::string height = std::to_string(wavebench::kForm1Height);
     // The workbench window, an empty window and one that draws a label, in turn.
@@ -214,6 +216,7 @@ int main(int argc, char** argv) {
         {start, "", folder.path().toStdString()},
         {empty, "", width, height},
         {empty, "", width, height, "Picture1"},
+        {controls, ""},
     };
     std::vector<ChildSeries> series(children.size());
     for (int round = 0; round < rounds; ++round) {
@@ -248,21 +251,30 @@ int main(int argc, char** argv) {
         const double window = median(windowRuns.*figure);
         const double emptyFigure = median(series[1].*figure);
         const double label = median(series[2].*figure);
+        const double controls = median(series[3].*figure);
         std::printf(
             "%s, median of %d (%s): window %.2f, empty window %.2f (ratio %.3f), "
-            "label window %.2f (ratio %.3f)\n",
-            what, rounds, unit, window, emptyFigure, window / emptyFigure, label, window / label);
+            "label window %.2f (ratio %.3f), Qt's controls %.2f (ratio %.3f, to the label "
+            "window %.3f)\n",
+            what, rounds, unit, window, emptyFigure, window / emptyFigure, label, window / label,
+            controls, window / controls, controls / label);
     };
     compare("start-up to first frame", "ms", &ChildSeries::startupMs);
     {
-        // The three children of a round run back to back, so the ratio within a round is
-        // spared most of a busy machine's drift from round to round.
-        std::vector<double> againstLabel;
-        for (std::size_t r = 0; r < windowRuns.startupMs.size(); ++r) {
-            againstLabel.push_back(windowRuns.startupMs[r] / series[2].startupMs[r]);
-        }
-        std::printf("start-up, median of the %d rounds' own ratios to the label window: %.3f\n",
-                    rounds, median(againstLabel));
+        // The children of a round run back to back, so the ratio within a round is spared
+        // most of a busy machine's drift from round to round.
+        const auto roundRatios = [&](const ChildSeries& of, const ChildSeries& to) {
+            std::vector<double> ratios;
+            for (std::size_t r = 0; r < of.startupMs.size(); ++r) {
+                ratios.push_back(of.startupMs[r] / to.startupMs[r]);
+            }
+            return median(ratios);
+        };
+        std::printf(
+            "start-up, median of the %d rounds' own ratios to the label window: %.3f (Qt's "
+            "controls %.3f); of the window to Qt's controls: %.3f\n",
+            rounds, roundRatios(windowRuns, series[2]), roundRatios(series[3], series[2]),
+            roundRatios(windowRuns, series[3]));
     }
     compare("peak memory VmHWM (the window's after a full cycle)", "KiB", &ChildSeries::peakKiB);
     compare("resting memory VmRSS (the window's after a full cycle)", "KiB",

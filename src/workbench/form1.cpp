@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -33,6 +31,7 @@
 #include "workbench/pane_view.h"
 #include "workbench/shown_text.h"
 #include "workbench/view_legend.h"
+#include "workbench/window_font.h"
 #include "workbench/window_language.h"
 #include "workbench/zoom_window.h"
 
@@ -51,12 +50,6 @@ QString latin(std::string_view name) {
 QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
-
-// A pixel size close to the small sans-serif the layout was drawn for, slightly narrowed,
-// so that every caption fits its label and button whatever the desktop's font size
-// ("Погрешность:" has only 73 pixels).
-constexpr int kFontPixelSize = 11;
-constexpr int kFontStretch = 85;
 
 // From arrays of pixels, which Qt wraps as they are: reading the PNG files instead goes
 // through the image reader, which loads every image-format plugin (and their libraries)
@@ -79,30 +72,13 @@ QIcon workbenchIcon() {
     return icon;
 }
 
-// The font under the family name it resolves to. A desktop without a font of its own names a
-// generic family ("Sans Serif"), which the toolkit looks up through fontconfig's sorted
-// fallbacks again for every script it meets: the Cyrillic captions cost a second lookup,
-// 0.6 ms before the first frame. The resolved family is the one those lookups pick, so the
-// window draws the same; it is kept only when it has Cyrillic, as a sorted lookup for the
-// Cyrillic captions would otherwise have found another.
-QFont resolvedFamily(QFont font) {
-    const QString family = QFontInfo(font).family();
-    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) {
-        font.setFamilies({family});
-    }
-    return font;
-}
-
 }  // namespace
 
 Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remembered_(remembered) {
     setWindowTitle(text(kForm1Caption));
     setWindowIcon(workbenchIcon());
     setFixedSize(kForm1Width, kForm1Height);
-    QFont smallFont = font();
-    smallFont.setPixelSize(kFontPixelSize);
-    smallFont.setStretch(kFontStretch);
-    setFont(resolvedFamily(smallFont));
+    setFont(windowFont(font()));
 
     notifyLoadFailure_ = [this](const QString& message) {
         makeLoadFailureBox(this, message)->exec();
@@ -508,7 +484,7 @@ void Form1::setScale(double scale) {
     scale_ = scale;
     const auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     QFont scaledFont = font();
-    scaledFont.setPixelSize(scaled(kFontPixelSize));
+    scaledFont.setPixelSize(scaled(kWindowFontPixelSize));
     setFont(scaledFont);
     for (const auto& [widget, rect] : layoutGeometry_) {
         // Both edges scaled, so neighbours stay flush whatever the rounding.

@@ -54,6 +54,7 @@ SECTIONS
     *(.text._ZN9wavebench10displayRowEPKiPjm)
     *(.text._ZN9wavebench10rebuildRowERKNS_10RebuildRowEm)
     *(.text._ZN9wavebench10runCommandERNS_9WorkbenchENS_7CommandE)
+    *(.text._ZN9wavebench10windowFontE5QFont)
     *(.text._ZN9wavebench11ClampCountsERNS_8SettingsE)
     *(.text._ZN9wavebench11codecRegionERKNS_5PanesE)
     *(.text._ZN9wavebench11showPictureERNS_9WorkbenchERKNS_7PictureE)
