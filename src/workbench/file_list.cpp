@@ -1,5 +1,6 @@
 #include "workbench/file_list.h"
 
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -86,15 +87,16 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &FileList::refresh);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (!settle_.isActive()) settle_.start();
-    });
 }
 
 void FileList::watchFolder() {
-    if (!watcher_.directories().isEmpty()) return;
+    if (watcher_ != nullptr) return;
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!settle_.isActive()) settle_.start();
+    });
     // "." rather than the path, which need not be valid UTF-8 either.
-    watcher_.addPath(QStringLiteral("."));
+    watcher_->addPath(QStringLiteral("."));
     // What changed since the list was filled, before the watch began.
     refresh();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QString>
 #include <QTimer>
+
+class QFileSystemWatcher;
 
 namespace wavebench {
 
@@ -37,8 +38,9 @@ class FileList : public QListWidget {
     // changes once it is watched.
     void refresh();
     // Starts following the directory (and reads it again, for what changed before). The
-    // window calls it once its first frame is out: the watcher's start took 0.15 ms, which
-    // the list as first shown does not need.
+    // window calls it once its first frame is out: the watcher's start took 0.15 ms, and
+    // making the watcher (its inotify instance and socket notifier) 0.07 ms more, which the
+    // list as first shown does not need.
     void watchFolder();
 
   signals:
@@ -59,7 +61,7 @@ class FileList : public QListWidget {
     QList<QByteArray> listedNames() const;
     void moveSelection(int rows);
 
-    QFileSystemWatcher watcher_;
+    QFileSystemWatcher* watcher_ = nullptr;  // made by watchFolder()
     QTimer settle_;    // a burst of changes (a copy of many files) reads the folder once
     QByteArray gone_;  // the selected file's name after its file left, until a new pick
     bool refilling_ = false;
