@@ -15,17 +15,12 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
-#include <string_view>
 
 #include "first_frame.h"
 #include "frontend/form1_layout.h"
 #include "workbench/window_font.h"
 
 namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QWidget* stockControl(const wavebench::ControlSpec& spec, QWidget* parent) {
     using wavebench::ControlKind;
@@ -37,16 +32,16 @@ QWidget* stockControl(const wavebench::ControlSpec& spec, QWidget* parent) {
             return frame;
         }
         case ControlKind::Field:
-            return new QLineEdit(text(spec.text), parent);
+            return new QLineEdit(QString::fromUtf8(spec.text), parent);
         case ControlKind::Button:
-            return new QPushButton(text(spec.text), parent);
+            return new QPushButton(QString::fromUtf8(spec.text), parent);
         case ControlKind::FileList: {
             auto* list = new QListWidget(parent);
             list->addItem(QStringLiteral("picture.png"));
             return list;
         }
         case ControlKind::Label:
-            return new QLabel(text(spec.text), parent);
+            return new QLabel(QString::fromUtf8(spec.text), parent);
     }
     return nullptr;
 }
