@@ -13,8 +13,8 @@
 #include "bench_picture.h"
 #include "codec/commands.h"
 #include "codec/rounded_planes.h"
-#include "frontend/coded_files.h"
-#include "frontend/coefficient_file.h"
+#include "frontend/real_files/coded_files.h"
+#include "frontend/real_files/coefficient_file.h"
 #include "other_codecs/other_codecs.h"
 
 namespace wavebench::bench {

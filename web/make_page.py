@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the browser page into a folder: index.html with the window's controls from the
-layout table in src/frontend/form1_layout.h, their places as a style sheet, the table's
+layout table in src/frontend/layout/form1_layout.h, their places as a style sheet, the table's
 commands as a script, the sample pictures and the page's static files beside it; or, with
 --single, the page of that folder as one file that opens from disk.
 

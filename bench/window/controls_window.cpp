@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "first_frame.h"
-#include "frontend/form1_layout.h"
+#include "frontend/layout/form1_layout.h"
 #include "workbench/window_font.h"
 
 namespace {

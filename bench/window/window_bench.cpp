@@ -37,7 +37,7 @@
 
 #include "bench_picture.h"
 #include "first_frame.h"
-#include "frontend/form1_layout.h"
+#include "frontend/layout/form1_layout.h"
 #include "pane_repaints.h"
 #include "workbench/form1.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "frontend/steps.h"
-#include "frontend/sweep_journal.h"
-#include "frontend/sweep_options.h"
+#include "frontend/steps/steps.h"
+#include "frontend/sweep/sweep_journal.h"
+#include "frontend/sweep/sweep_options.h"
 
 namespace wavebench {
 

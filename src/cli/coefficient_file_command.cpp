@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "cli/result_files.h"
-#include "frontend/coded_files.h"
-#include "frontend/coefficient_file.h"
-#include "frontend/printable.h"
-#include "frontend/step_runner.h"
+#include "frontend/real_files/coded_files.h"
+#include "frontend/real_files/coefficient_file.h"
+#include "frontend/steps/printable.h"
+#include "frontend/steps/step_runner.h"
 #include "pictures/picture_loader.h"
 
 namespace wavebench {

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <optional>
 
-#include "frontend/figures_table.h"
-#include "frontend/printable.h"
+#include "frontend/figures/figures_table.h"
+#include "frontend/steps/printable.h"
 #include "wavebench_version.h"
 
 namespace wavebench {

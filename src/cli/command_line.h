@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/usage.h"
+#include "frontend/steps/usage.h"
 
 namespace wavebench {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/csv_writer.h"
-#include "frontend/sweep_runner.h"
+#include "frontend/files/csv_writer.h"
+#include "frontend/sweep/sweep_runner.h"
 
 namespace wavebench {
 

@@ -11,8 +11,8 @@
 #include "cli/coefficient_file_command.h"
 #include "cli/result_files.h"
 #include "cli/sweep_command.h"
-#include "frontend/difference_picture.h"
-#include "frontend/step_runner.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/steps/step_runner.h"
 #include "pictures/picture_loader.h"
 #include "pictures/qt_messages.h"
 

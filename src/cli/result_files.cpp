@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "frontend/npy_writer.h"
-#include "frontend/whole_file.h"
+#include "frontend/files/npy_writer.h"
+#include "frontend/files/whole_file.h"
 #include "pictures/image_bridge.h"
 
 namespace wavebench {

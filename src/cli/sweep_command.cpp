@@ -21,13 +21,13 @@
 
 #include "cli/loss_plot.h"
 #include "cli/result_files.h"
-#include "frontend/csv_writer.h"
-#include "frontend/printable.h"
-#include "frontend/sweep_folder_lock.h"
-#include "frontend/sweep_journal.h"
-#include "frontend/sweep_record.h"
-#include "frontend/sweep_runner.h"
-#include "frontend/whole_file.h"
+#include "frontend/files/csv_writer.h"
+#include "frontend/steps/printable.h"
+#include "frontend/sweep/sweep_folder_lock.h"
+#include "frontend/sweep/sweep_journal.h"
+#include "frontend/sweep/sweep_record.h"
+#include "frontend/sweep/sweep_runner.h"
+#include "frontend/files/whole_file.h"
 #include "pictures/picture_loader.h"
 
 namespace wavebench {

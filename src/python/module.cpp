@@ -15,9 +15,9 @@
 
 #include "codec/commands.h"
 #include "colour/display.h"
-#include "frontend/step_runner.h"
-#include "frontend/steps.h"
-#include "frontend/usage.h"
+#include "frontend/steps/step_runner.h"
+#include "frontend/steps/steps.h"
+#include "frontend/steps/usage.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/csv_writer.h"
-#include "frontend/sweep_options.h"
-#include "frontend/sweep_runner.h"
+#include "frontend/files/csv_writer.h"
+#include "frontend/sweep/sweep_options.h"
+#include "frontend/sweep/sweep_runner.h"
 #include "pictures/picture_loader.h"
 #include "python/texts.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/csv_writer.h"
-#include "frontend/sweep_options.h"
-#include "frontend/sweep_runner.h"
+#include "frontend/files/csv_writer.h"
+#include "frontend/sweep/sweep_options.h"
+#include "frontend/sweep/sweep_runner.h"
 
 namespace wavebench::python {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/csv_writer.h"
+#include "frontend/files/csv_writer.h"
 #include "pictures/picture_loader.h"
 #include "python/sweep.h"
 #include "python/texts.h"

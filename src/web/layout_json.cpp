@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/form1_layout.h"
-#include "frontend/view_captions.h"
+#include "frontend/layout/form1_layout.h"
+#include "frontend/layout/view_captions.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "colour/display_row.h"
 #include "colour/grey_level.h"
 #include "colour/lanes_wasm.h"
-#include "frontend/figures_table.h"
-#include "frontend/pane_reading.h"
+#include "frontend/figures/figures_table.h"
+#include "frontend/layout/pane_reading.h"
 
 namespace wavebench {
 namespace {
@@ -262,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
     showPicture(bench(), picture);
 }
 
-// The figures table (frontend/figures_table.h): how many figures, each one's name (the
+// The figures table (frontend/figures/figures_table.h): how many figures, each one's name (the
 // twin's CSV column), the line of the page it goes in (FigureLine), its part of the line
 // (empty for the line's headline) and the line's title.
 EMSCRIPTEN_KEEPALIVE int wb_figure_count() {

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "frontend/pane_reading.h"
-#include "frontend/view_captions.h"
+#include "frontend/layout/pane_reading.h"
+#include "frontend/layout/view_captions.h"
 #include "workbench/pane_view.h"
 
 namespace wavebench {

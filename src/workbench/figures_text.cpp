@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "frontend/figures_table.h"
+#include "frontend/figures/figures_table.h"
 #include "workbench/window_language.h"
 
 namespace wavebench {

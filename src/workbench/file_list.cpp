@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "frontend/folder_files.h"
+#include "frontend/files/folder_files.h"
 #include "workbench/shown_text.h"
 
 namespace wavebench {

@@ -18,10 +18,10 @@
 #include <QStyleOptionButton>
 #include <cmath>
 
-#include "frontend/cycle_notes.h"
-#include "frontend/form1_layout.h"
-#include "frontend/npy_writer.h"
-#include "frontend/whole_file.h"
+#include "frontend/lesson/cycle_notes.h"
+#include "frontend/layout/form1_layout.h"
+#include "frontend/files/npy_writer.h"
+#include "frontend/files/whole_file.h"
 #include "pictures/picture_loader.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"

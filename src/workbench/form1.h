@@ -13,8 +13,8 @@
 
 #include "codec/commands.h"
 #include "codec/workbench_state.h"
-#include "frontend/figures_table.h"
-#include "frontend/live_channels.h"
+#include "frontend/figures/figures_table.h"
+#include "frontend/lesson/live_channels.h"
 #include "workbench/window_workbench.h"
 
 class QLabel;

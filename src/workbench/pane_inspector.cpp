@@ -13,7 +13,7 @@
 #include "codec/rebuild_quality.h"
 #include "colour/display.h"
 #include "colour/grey_level.h"
-#include "frontend/pane_reading.h"
+#include "frontend/layout/pane_reading.h"
 #include "workbench/figures_text.h"
 #include "workbench/pane_view.h"
 #include "workbench/window_language.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "colour/display.h"
-#include "frontend/form1_layout.h"
+#include "frontend/layout/form1_layout.h"
 #include "pictures/image_bridge.h"
 
 namespace wavebench {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <string_view>
 
-#include "frontend/figures_table.h"
+#include "frontend/figures/figures_table.h"
 
 namespace wavebench {
 

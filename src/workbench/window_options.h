@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "frontend/figures_table.h"
+#include "frontend/figures/figures_table.h"
 
 namespace wavebench {
 

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "frontend/difference_picture.h"
-#include "frontend/figures_table.h"
-#include "frontend/pane_reading.h"
-#include "frontend/subband_histogram.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/figures/figures_table.h"
+#include "frontend/layout/pane_reading.h"
+#include "frontend/lesson/subband_histogram.h"
 #include "libjpeg/libjpeg_missing.h"
 #include "pictures/image_bridge.h"
 #include "workbench/pane_view.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "codec/workbench_state.h"
-#include "frontend/coded_files.h"
+#include "frontend/real_files/coded_files.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "frontend/csv_writer.h"
+#include "frontend/files/csv_writer.h"
 
 #include <gtest/gtest.h>
 

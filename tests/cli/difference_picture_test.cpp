@@ -1,4 +1,4 @@
-#include "frontend/difference_picture.h"
+#include "frontend/lesson/difference_picture.h"
 
 #include <gtest/gtest.h>
 

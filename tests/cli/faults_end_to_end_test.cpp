@@ -18,7 +18,7 @@
 #include <fstream>
 #include <map>
 
-#include "frontend/sweep_folder_lock.h"
+#include "frontend/sweep/sweep_folder_lock.h"
 #include "twin_test.h"
 
 namespace {

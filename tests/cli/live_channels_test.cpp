@@ -1,4 +1,4 @@
-#include "frontend/live_channels.h"
+#include "frontend/lesson/live_channels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/npy_writer.h"
+#include "frontend/files/npy_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/printable.h"
+#include "frontend/steps/printable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/figures_table.h"
+#include "frontend/figures/figures_table.h"
 
 #include "twin_test.h"
 

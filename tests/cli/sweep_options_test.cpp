@@ -1,4 +1,4 @@
-#include "frontend/sweep_options.h"
+#include "frontend/sweep/sweep_options.h"
 
 #include <gtest/gtest.h>
 

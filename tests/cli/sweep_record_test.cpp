@@ -1,4 +1,4 @@
-#include "frontend/sweep_record.h"
+#include "frontend/sweep/sweep_record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "frontend/json_text.h"
+#include "frontend/files/json_text.h"
 #include "wavebench_version.h"
 
 namespace wavebench {

@@ -1,4 +1,4 @@
-#include "frontend/sweep_runner.h"
+#include "frontend/sweep/sweep_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/step_runner.h"
-#include "frontend/usage.h"
+#include "frontend/steps/step_runner.h"
+#include "frontend/steps/usage.h"
 #include "pictures/picture_loader.h"
 
 namespace wavebench {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "frontend/coded_files.h"
+#include "frontend/real_files/coded_files.h"
 #include "twin_test.h"
 
 namespace wavebench {

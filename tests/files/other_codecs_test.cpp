@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "codec/commands.h"
-#include "frontend/coded_files.h"
-#include "frontend/csv_writer.h"
-#include "frontend/figures_table.h"
-#include "frontend/usage.h"
+#include "frontend/real_files/coded_files.h"
+#include "frontend/files/csv_writer.h"
+#include "frontend/figures/figures_table.h"
+#include "frontend/steps/usage.h"
 #include "other_codecs/codec_adapters.h"
 #include "other_codecs/other_codecs.h"
 

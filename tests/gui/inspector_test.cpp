@@ -24,7 +24,7 @@
 #include "codec/loss_figures.h"
 #include "codec/threshold_effect.h"
 #include "colour/grey_level.h"
-#include "frontend/pane_reading.h"
+#include "frontend/layout/pane_reading.h"
 #include "pictures/image_bridge.h"
 #include "twin_process.h"
 #include "window_controls.h"

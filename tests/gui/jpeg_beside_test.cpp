@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "codec/measures.h"
-#include "frontend/coded_files.h"
+#include "frontend/real_files/coded_files.h"
 #include "pictures/image_bridge.h"
 #include "window_controls.h"
 #include "workbench/file_list.h"

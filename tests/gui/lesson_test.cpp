@@ -24,12 +24,12 @@
 #include <memory>
 
 #include "codec/commands.h"
-#include "frontend/difference_picture.h"
-#include "frontend/form1_layout.h"
-#include "frontend/npy_writer.h"
-#include "frontend/pane_reading.h"
-#include "frontend/subband_histogram.h"
-#include "frontend/view_captions.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/layout/form1_layout.h"
+#include "frontend/files/npy_writer.h"
+#include "frontend/layout/pane_reading.h"
+#include "frontend/lesson/subband_histogram.h"
+#include "frontend/layout/view_captions.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "window_controls.h"

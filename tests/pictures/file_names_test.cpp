@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "fixture_files.h"
-#include "frontend/folder_files.h"
+#include "frontend/files/folder_files.h"
 #include "pictures/picture_loader.h"
 
 namespace wavebench {

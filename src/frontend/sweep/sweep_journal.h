@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/files/csv_writer.h"
+#include "frontend/files/folder_files.h"
+#include "frontend/sweep/sweep_options.h"
+#include "frontend/sweep/sweep_runner.h"
+
+namespace wavebench {
+
+// A finished picture as a sweep's outputs need it, whether measured now or read back from a
+// journal: the text of its rows in sweep.csv and what sweep.png draws of each, exactly.
+struct FinishedRow {
+    std::string csv;  // the row of sweep.csv, with its CR LF
+    double bitsPerColourPixel = 0.0;
+    double zeroedPercent = 0.0;  // of the detail coefficients, all channels
+    double psnr = 0.0;           // overall
+    // The real file's rate and the PSNR of what it decodes to, with --codecs; NaN without.
+    double fileBitsPerPixel = 0.0;
+    double filePsnr = 0.0;
+};
+struct FinishedPicture {
+    bool skipped = false;  // could not be read: no rows, and why
+    std::string message;
+    std::string sha256;             // of the file as read, in hex
+    std::vector<FinishedRow> rows;  // in grid order
+};
+FinishedRow finishedRow(const SweepRow& row, FigureSet set);
+
+// What makes two sweeps the same one: the pictures in order (each folder already listed),
+// the entries of the folders left out, and the options that shape the table (not --jobs).
+struct SweepIdentity {
+    std::vector<std::string> pictures;
+    std::vector<LeftOutEntry> leftOut;
+    OptionValues options;
+    bool operator==(const SweepIdentity&) const = default;
+};
+
+// A share of the pictures, the same for a picture wherever its list is run: shard `index`
+// of `count` (1-based) holds the pictures whose name's FNV-1a hash is index - 1 modulo count.
+struct SweepShard {
+    unsigned index = 1, count = 1;
+    bool holds(const std::string& picture) const;
+    bool operator==(const SweepShard&) const = default;
+};
+// "I/N", 1 <= I <= N; throws UsageError naming the option.
+SweepShard parseShard(const std::string& text);
+
+// sweep.journal, line by line:
+//   wavebench sweep journal 1
+//   shard I/N | option NAME VALUE | picture NAME | left-out NAME REASON
+//   (then, appended as pictures finish)
+//   done INDEX SHA256 ROWS | row BPP ZEROED PSNR FILE_BPP FILE_PSNR CSV ... | end INDEX
+//   skipped INDEX MESSAGE
+// fields split by tabs, each text escaped (\\ \t \n \r), the numbers in hexadecimal
+// floating point, so every bit comes back. A record counts once its last line is there: a
+// sweep killed while writing one loses that picture alone.
+std::string journalHeader(const SweepIdentity& identity, const SweepShard& shard);
+std::string journalRecord(std::size_t index, const FinishedPicture& picture);
+
+struct SweepJournal {
+    SweepIdentity identity;
+    SweepShard shard;
+    std::map<std::size_t, FinishedPicture> finished;  // by position in identity.pictures
+};
+// Reads a journal's text; nothing when it is none (a wrong first line or header), and the
+// records up to the first incomplete or malformed one.
+std::optional<SweepJournal> readJournal(const std::string& text);
+
+}  // namespace wavebench

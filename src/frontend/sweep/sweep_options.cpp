@@ -1,0 +1,229 @@
+#include "frontend/sweep/sweep_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include "frontend/real_files/coded_files.h"
+
+namespace wavebench {
+
+namespace {
+
+int parseInteger(std::string_view text, int low, int high, const std::string& option) {
+    int value = 0;
+    std::string_view digits = text;
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        throw UsageError(option + ": \"" + std::string(text) + "\" is not a whole number");
+    }
+    if (value < low || value > high) {
+        throw UsageError(option + ": " + std::string(text) + " is outside " + std::to_string(low) +
+                         ".." + std::to_string(high));
+    }
+    return value;
+}
+
+std::vector<int> parseList(const std::string& text, int low, int high, const std::string& option) {
+    std::vector<int> values;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        values.push_back(
+            parseInteger(std::string_view(text).substr(
+                             start, comma == std::string::npos ? std::string::npos : comma - start),
+                         low, high, option + " " + text));
+        if (comma == std::string::npos) return values;
+        start = comma + 1;
+    }
+}
+
+// Thresholds are 16-bit in the workbench; counts outside 1..7 would be corrected by the
+// codec commands, so the recorded count would not be the one used.
+constexpr int kThresholdLow = -32768;
+constexpr int kThresholdHigh = 32767;
+constexpr int kCountLow = 1;
+constexpr int kCountHigh = 7;
+constexpr unsigned kJobsHigh = 1024;
+
+SweepPlot parsePlot(const std::string& text) {
+    for (SweepPlot plot : {SweepPlot::Rate, SweepPlot::Zeroed}) {
+        if (text == plotName(plot)) return plot;
+    }
+    throw UsageError("--plot: \"" + text + "\" is not rate or zeroed");
+}
+
+constexpr SweepCodec kCodecs[] = {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000,
+                                  SweepCodec::Webp};
+
+std::vector<SweepCodec> parseCodecs(const std::string& text) {
+    if (!realFilesBuilt()) throw UsageError("--codecs: " + std::string(kNoRealFiles));
+    std::vector<SweepCodec> codecs;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string name = text.substr(start, comma - start);
+        const auto* found = std::find_if(std::begin(kCodecs), std::end(kCodecs),
+                                         [&](SweepCodec c) { return sweepCodecName(c) == name; });
+        if (found == std::end(kCodecs)) {
+            throw UsageError("--codecs: \"" + name + "\" is not wavebench, jpeg, jpeg2000 or webp");
+        }
+        if (std::find(codecs.begin(), codecs.end(), *found) != codecs.end()) {
+            throw UsageError("--codecs: " + name + " is given twice");
+        }
+        codecs.push_back(*found);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return codecs;
+}
+
+}  // namespace
+
+std::string_view sweepCodecName(SweepCodec codec) {
+    switch (codec) {
+        case SweepCodec::Wavebench:
+            return "wavebench";
+        case SweepCodec::Jpeg:
+            return "jpeg";
+        case SweepCodec::Jpeg2000:
+            return "jpeg2000";
+        case SweepCodec::Webp:
+            return "webp";
+    }
+    return "";
+}
+
+std::vector<int> codecSettings(SweepCodec codec) {
+    switch (codec) {
+        case SweepCodec::Wavebench:
+            return {};
+        case SweepCodec::Jpeg:
+        case SweepCodec::Webp:
+            return {5, 10, 20, 30, 50, 70, 85, 95};
+        case SweepCodec::Jpeg2000:
+            return {192, 96, 48, 24, 12, 6, 3};
+    }
+    return {};
+}
+
+std::string_view plotName(SweepPlot plot) {
+    return plot == SweepPlot::Rate ? "rate" : "zeroed";
+}
+
+SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValues& values) {
+    for (const auto& [name, value] : values) {
+        const auto entry = std::find_if(kSweepOptions.begin(), kSweepOptions.end(),
+                                        [&](const OptionEntry& e) { return e.name == name; });
+        if (entry == kSweepOptions.end()) {
+            throw std::logic_error("not a sweep option: " + std::string(name));
+        }
+        if (value.empty()) throw UsageError(missingValue(*entry));
+    }
+    SweepOptions options;
+    options.inputs = std::move(inputs);
+    bool countsGiven = false;
+    for (const auto& [name, value] : values) {
+        const std::string option(name);
+        if (name == "--thresholds") {
+            options.thresholds = parseList(value, kThresholdLow, kThresholdHigh, option);
+        } else if (name == "--thresholds-cr" || name == "--thresholds-y" ||
+                   name == "--thresholds-cb") {
+            const std::size_t channel = name == "--thresholds-cr"  ? 0
+                                        : name == "--thresholds-y" ? 1
+                                                                   : 2;
+            options.channelThresholds[channel] =
+                parseList(value, kThresholdLow, kThresholdHigh, option);
+        } else if (name == "--counts") {
+            const std::vector<int> triple = parseList(value, kCountLow, kCountHigh, option);
+            if (triple.size() != 3) {
+                throw UsageError("--counts: \"" + value + "\" is not three counts CR,Y,CB");
+            }
+            if (!countsGiven) options.counts.clear();
+            countsGiven = true;
+            options.counts.push_back({triple[0], triple[1], triple[2]});
+        } else if (name == "--jobs") {
+            options.jobs = static_cast<unsigned>(parseInteger(value, 1, kJobsHigh, option));
+        } else if (name == "--plot") {
+            options.plot = parsePlot(value);
+        } else if (name == "--codecs") {
+            options.codecs = parseCodecs(value);
+        }
+    }
+    if (options.inputs.empty()) throw UsageError("no picture or folder given");
+    return options;
+}
+
+unsigned sweepThreads(const SweepOptions& options) {
+    return options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+std::vector<SweepSetting> thresholdGrid(const SweepOptions& options) {
+    // Each axis sets the thresholds of some channels to one of its values.
+    struct Axis {
+        std::array<bool, 3> channels{};
+        std::vector<int> values;
+    };
+    std::vector<Axis> axes;
+    Axis shared{{}, options.thresholds};
+    for (std::size_t c = 0; c < 3; ++c) shared.channels[c] = !options.channelThresholds[c];
+    if (shared.channels[0] || shared.channels[1] || shared.channels[2]) axes.push_back(shared);
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (options.channelThresholds[c]) {
+            Axis own{{}, *options.channelThresholds[c]};
+            own.channels[c] = true;
+            axes.push_back(own);
+        }
+    }
+
+    std::vector<SweepSetting> grid;
+    for (const std::array<int, 3>& counts : options.counts) {
+        std::vector<std::size_t> position(axes.size(), 0);
+        while (true) {
+            SweepSetting setting;
+            setting.counts = counts;
+            for (std::size_t a = 0; a < axes.size(); ++a) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    if (axes[a].channels[c]) setting.thresholds[c] = axes[a].values[position[a]];
+                }
+            }
+            grid.push_back(setting);
+            // Odometer: the last axis turns fastest.
+            std::size_t a = axes.size();
+            while (a > 0 && ++position[a - 1] == axes[a - 1].values.size()) position[--a] = 0;
+            if (a == 0) break;
+        }
+    }
+    return grid;
+}
+
+}  // namespace
+
+std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
+    if (options.codecs.empty()) return thresholdGrid(options);
+    std::vector<SweepSetting> grid;
+    for (SweepCodec codec : options.codecs) {
+        if (codec == SweepCodec::Wavebench) {
+            for (SweepSetting setting : thresholdGrid(options)) {
+                setting.realFile = true;
+                grid.push_back(setting);
+            }
+            continue;
+        }
+        for (int value : codecSettings(codec)) {
+            SweepSetting setting;
+            setting.codec = codec;
+            setting.codecSetting = value;
+            setting.realFile = true;
+            grid.push_back(setting);
+        }
+    }
+    return grid;
+}
+
+}  // namespace wavebench

@@ -1,0 +1,181 @@
+#include "frontend/sweep/sweep_runner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include "codec/commands.h"
+#include "frontend/real_files/coded_files.h"
+#include "frontend/files/folder_files.h"
+#include "frontend/sweep/parallel_for.h"
+#include "frontend/steps/usage.h"
+
+namespace wavebench {
+
+namespace fs = std::filesystem;
+
+SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
+    if (setting.codec != SweepCodec::Wavebench) return measureOtherCodec(picture, setting);
+    auto bench = std::make_unique<Workbench>();
+    for (Channel channel : kChannels) {
+        const auto c = static_cast<std::size_t>(channel);
+        bench->settings[channel].threshold = std::to_string(setting.thresholds[c]);
+        bench->settings[channel].levelCount = std::to_string(setting.counts[c]);
+    }
+    showPicture(*bench, picture);
+    for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
+        runCommand(*bench, command);
+    }
+    // The quality figures cost more than the others together, so only the sweep and the
+    // restore report ask for them.
+    SweepMeasures measures{lossFigures(*bench), rebuildQuality(*bench)};
+    if (setting.realFile) measures.file = codeCycle(*bench).figures;
+    return measures;
+}
+
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs) {
+    std::vector<LeftOutEntry> unused;
+    return sweepPictures(inputs, unused);
+}
+
+std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs,
+                                       std::vector<LeftOutEntry>& leftOut) {
+    leftOut.clear();
+    std::vector<std::string> pictures;
+    for (const std::string& input : inputs) {
+        std::error_code error;
+        const fs::file_status status = fs::status(input, error);
+        if (!fs::exists(status)) throw UsageError("\"" + input + "\": no such file or folder");
+        if (!fs::is_directory(status)) {
+            pictures.push_back(input);
+            continue;
+        }
+        std::vector<LeftOutEntry> folderLeftOut;
+        const std::vector<std::string> names = folderFileNames(input, error, folderLeftOut);
+        if (error) {
+            throw UsageError("cannot read the folder \"" + input + "\": " + error.message());
+        }
+        if (names.empty()) throw UsageError("the folder \"" + input + "\" holds no files");
+        for (const std::string& name : names) pictures.push_back((fs::path(input) / name).string());
+        for (LeftOutEntry& entry : folderLeftOut) {
+            leftOut.push_back({(fs::path(input) / entry.name).string(), std::move(entry.reason)});
+        }
+    }
+    return pictures;
+}
+
+SweepOutcome runSweep(const std::vector<std::string>& pictures,
+                      const std::vector<SweepSetting>& grid, unsigned jobs,
+                      const PictureDecoder& decode,
+                      const std::function<void(const SweepProgress&)>& progress,
+                      const SweepHooks& hooks) {
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> decoded{0};
+    std::atomic<std::size_t> settingsDone{0};
+    std::atomic<std::size_t> picturesDone{0};
+    std::size_t skippedCount = 0;
+    std::size_t readableCount = pictures.size();
+
+    auto tick = [&] {
+        if (!progress) return;
+        SweepProgress now;
+        now.pictures = pictures.size();
+        now.picturesRead = decoded;
+        now.picturesDone = picturesDone + skippedCount;
+        now.skipped = skippedCount;
+        now.settings = readableCount * grid.size();
+        now.settingsDone = settingsDone;
+        now.elapsed = std::chrono::steady_clock::now() - started;
+        progress(now);
+    };
+
+    // Decoding first, one task per picture; unreadable ones are left out of the cycles.
+    std::vector<std::optional<Picture>> decodedPictures(pictures.size());
+    std::vector<std::string> errors(pictures.size());
+    std::vector<char> tried(pictures.size(), 0);  // decoded or refused; not so when stopped
+    parallelFor(
+        pictures.size(), jobs,
+        [&](std::size_t p) {
+            try {
+                decodedPictures[p] = decode(pictures[p]);
+            } catch (const std::runtime_error& error) {
+                errors[p] = error.what();
+            }
+            tried[p] = 1;
+            ++decoded;
+        },
+        tick, hooks.stop);
+
+    std::vector<std::size_t> readable;
+    std::vector<std::size_t> readableIndex(pictures.size(), 0);
+    std::size_t skipped = 0;
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        if (decodedPictures[p]) {
+            readableIndex[p] = readable.size();
+            readable.push_back(p);
+        } else if (tried[p]) {
+            ++skipped;
+        }
+    }
+    skippedCount = skipped;
+    readableCount = readable.size();
+    if (hooks.pictureSkipped) {
+        for (std::size_t p = 0; p < pictures.size(); ++p) {
+            if (tried[p] && !decodedPictures[p]) hooks.pictureSkipped(p, errors[p]);
+        }
+    }
+
+    // Then one task per picture and setting, each writing only its own row.
+    std::vector<SweepRow> rows(readable.size() * grid.size());
+    std::vector<std::atomic<std::size_t>> remaining(readable.size());
+    for (auto& left : remaining) left = grid.size();
+    std::mutex hookMutex;
+    parallelFor(
+        rows.size(), jobs,
+        [&](std::size_t i) {
+            const std::size_t r = i / grid.size();
+            const std::size_t p = readable[r];
+            SweepRow& row = rows[i];
+            row.pictureIndex = p;
+            row.picture = pictures[p];
+            row.setting = grid[i % grid.size()];
+            row.measures = measureSetting(*decodedPictures[p], row.setting);
+            ++settingsDone;
+            if (--remaining[r] == 0) {
+                ++picturesDone;
+                if (hooks.pictureDone) {
+                    const auto first = rows.begin() + std::ptrdiff_t(r * grid.size());
+                    const std::vector<SweepRow> own(first, first + std::ptrdiff_t(grid.size()));
+                    const std::lock_guard lock(hookMutex);
+                    hooks.pictureDone(own);
+                }
+            }
+        },
+        tick, hooks.stop);
+    tick();
+
+    // The table up to the first picture not finished: all of it unless stopped.
+    SweepOutcome outcome;
+    outcome.stopped = hooks.stop != nullptr && hooks.stop->load();
+    std::size_t rowCount = 0;
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        if (!tried[p]) break;
+        if (decodedPictures[p]) {
+            if (remaining[readableIndex[p]] != 0) break;
+            rowCount += grid.size();
+        } else {
+            outcome.skipped.push_back(errors[p]);
+        }
+        ++outcome.picturesDone;
+    }
+    if (outcome.picturesDone == pictures.size()) outcome.stopped = false;
+    rows.resize(rowCount);
+    outcome.rows = std::move(rows);
+    return outcome;
+}
+
+}  // namespace wavebench
