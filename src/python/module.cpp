@@ -319,12 +319,12 @@ class PythonWorkbench {
     py::list run(py::object stepsObject, py::object pictureObject) {
         // Everything is checked and decoded before the first step, so a refused list
         // changes nothing.
-        std::vector<Step> steps;
-        if (stepsObject.is_none()) {
-            steps = defaultSteps();
-        } else {
-            for (const std::string& text : stepTexts(stepsObject)) steps.push_back(parseStep(text));
+        // As the twin takes them: no steps, or settings alone, run the whole cycle.
+        std::vector<Step> given;
+        if (!stepsObject.is_none()) {
+            for (const std::string& text : stepTexts(stepsObject)) given.push_back(parseStep(text));
         }
+        const std::vector<Step> steps = stepsToRun(std::move(given));
         std::optional<Picture> picture;
         if (!pictureObject.is_none()) {
             if (py::isinstance<py::array>(pictureObject)) {
@@ -591,8 +591,9 @@ wrong type. A refused call changes nothing.)";
              "run(self, /, steps=None, picture=None)\n--\n\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
              "restore, clear or FIELD=TEXT, in a text split at blanks or a list (one step\n"
-             "per item, so a text may hold blanks). Without steps: load split ycbcr\n"
-             "transform restore. `load` shows `picture` (a file name, or an array as\n"
+             "per item, so a text may hold blanks). Without steps, or with FIELD=TEXT\n"
+             "steps alone, the whole cycle follows: load split ycbcr transform restore.\n"
+             "`load` shows `picture` (a file name, or an array as\n"
              "load_array takes it with scale 1) if given, else the last picture shown.\n"
              "Every step is checked first: an unknown one raises ValueError with\n"
              "wavebench-cli's message and nothing runs. Returns wavebench-cli's report,\n"

@@ -1,5 +1,6 @@
 #include "frontend/steps/steps.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "frontend/steps/printable.h"
@@ -9,6 +10,16 @@ namespace wavebench {
 
 std::vector<Step> defaultSteps() {
     return {LoadStep{}, Command::Split, Command::YCbCr, Command::Transform, Command::Restore};
+}
+
+std::vector<Step> stepsToRun(std::vector<Step> given) {
+    const bool onlySettings = std::all_of(given.begin(), given.end(), [](const Step& step) {
+        return std::holds_alternative<FieldStep>(step);
+    });
+    if (onlySettings) {
+        for (Step& step : defaultSteps()) given.push_back(std::move(step));
+    }
+    return given;
 }
 
 namespace {
