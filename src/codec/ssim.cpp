@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/ssim_rows.h"
+
 namespace wavebench {
 
 namespace {
@@ -15,7 +17,8 @@ constexpr double kSigma = 1.5;
 constexpr double kC1 = (0.01 * 255) * (0.01 * 255);
 constexpr double kC2 = (0.03 * 255) * (0.03 * 255);
 
-using Weights = std::array<double, kSsimWindow>;
+using Weights = SsimTaps;
+static_assert(kSsimTaps == kSsimWindow);
 
 // As scipy.ndimage computes them, which scikit-image uses.
 Weights gaussianWeights() {
@@ -32,32 +35,35 @@ Weights gaussianWeights() {
 // The five fields whose window means SSIM needs: x, y, x x, y y and x y.
 constexpr int kFields = 5;
 
-std::vector<double> colourLevels(const Pane& pane, int colour) {
-    std::vector<double> levels;
-    levels.reserve(pane.words().size());
-    for (const ColourWord word : pane.words()) levels.push_back((word >> (8 * colour)) & 0xFF);
-    return levels;
-}
+// One colour of a pane as the five fields whose window means SSIM needs: x, y, x x, y y and
+// x y, each product made once here rather than once for every window it falls in (the
+// same operation, so the same bits).
+struct ColourFields {
+    std::array<std::vector<double>, kFields> fields;
+};
 
-// One row of the window's weight times x, y, x x, y y and x y added into the five sums.
-// The sums are separate buffers, and saying so lets the vectoriser take the loop.
-void addWeightedRow(double weight, const double* xs, const double* ys, int w,
-                    double* __restrict__ sx, double* __restrict__ sy, double* __restrict__ sxx,
-                    double* __restrict__ syy, double* __restrict__ sxy) {
-    for (int c = 0; c < w; ++c) {
-        sx[c] += weight * xs[c];
-        sy[c] += weight * ys[c];
-        sxx[c] += weight * (xs[c] * xs[c]);
-        syy[c] += weight * (ys[c] * ys[c]);
-        sxy[c] += weight * (xs[c] * ys[c]);
+ColourFields colourFields(const Pane& source, const Pane& rebuilt, int colour) {
+    ColourFields out;
+    const std::size_t size = source.words().size();
+    for (auto& field : out.fields) field.resize(size);
+    const auto& xWords = source.words();
+    const auto& yWords = rebuilt.words();
+    for (std::size_t i = 0; i < size; ++i) {
+        const double x = (xWords[i] >> (8 * colour)) & 0xFF;
+        const double y = (yWords[i] >> (8 * colour)) & 0xFF;
+        out.fields[0][i] = x;
+        out.fields[1][i] = y;
+        out.fields[2][i] = x * x;
+        out.fields[3][i] = y * y;
+        out.fields[4][i] = x * y;
     }
+    return out;
 }
 
 // One row of the map at a time, so that everything it touches stays in the first-level
-// cache: the window down the columns for all five fields at once, then along the row.
-// Only the pixels whose window lies inside are computed: map row r is pane row r + 5.
-double colourSsimOf(const std::vector<double>& x, const std::vector<double>& y, int w, int h,
-                    const Weights& weights) {
+// cache: the window down the columns for all five fields, then along the row. Only the
+// pixels whose window lies inside are computed: map row r is pane row r + 5.
+double colourSsimOf(const ColourFields& in, int w, int h, const Weights& weights) {
     const int innerWidth = w - 2 * kRadius;
     const int innerHeight = h - 2 * kRadius;
     std::array<std::vector<double>, kFields> columns;
@@ -66,22 +72,14 @@ double colourSsimOf(const std::vector<double>& x, const std::vector<double>& y, 
     for (auto& mean : means) mean.resize(innerWidth);
     double sum = 0.0;
     for (int r = 0; r < innerHeight; ++r) {
-        for (auto& column : columns) std::fill(column.begin(), column.end(), 0.0);
-        for (int k = 0; k < kSsimWindow; ++k) {
-            const double weight = weights[k];
-            const double* xs = x.data() + static_cast<std::size_t>(r + k) * w;
-            const double* ys = y.data() + static_cast<std::size_t>(r + k) * w;
-            addWeightedRow(weight, xs, ys, w, columns[0].data(), columns[1].data(),
-                           columns[2].data(), columns[3].data(), columns[4].data());
-        }
         for (int f = 0; f < kFields; ++f) {
-            std::fill(means[f].begin(), means[f].end(), 0.0);
+            SsimWindowRows rows{};
             for (int k = 0; k < kSsimWindow; ++k) {
-                const double weight = weights[k];
-                const double* in = columns[f].data() + k;
-                double* out = means[f].data();
-                for (int c = 0; c < innerWidth; ++c) out[c] += weight * in[c];
+                rows[k] = in.fields[f].data() + static_cast<std::size_t>(r + k) * w;
             }
+            windowColumnSumRow(rows, weights, columns[f].data(), static_cast<std::size_t>(w));
+            windowRowSumRow(columns[f].data(), weights, means[f].data(),
+                            static_cast<std::size_t>(innerWidth));
         }
         for (int c = 0; c < innerWidth; ++c) {
             const double ux = means[0][c];
@@ -113,9 +111,8 @@ Ssim colourSsim(const Pane& source, const Pane& rebuilt) {
     static const Weights weights = gaussianWeights();
     std::array<double, 3> perColour{};
     for (int colour = 0; colour < 3; ++colour) {
-        perColour[colour] =
-            colourSsimOf(colourLevels(source, colour), colourLevels(rebuilt, colour),
-                         source.width(), source.height(), weights);
+        perColour[colour] = colourSsimOf(colourFields(source, rebuilt, colour), source.width(),
+                                         source.height(), weights);
     }
     return {perColour[0], perColour[1], perColour[2],
             (perColour[0] + perColour[1] + perColour[2]) / 3};

@@ -21,6 +21,7 @@
 #include "codec/restore_command.h"
 #include "codec/rounded_planes.h"
 #include "codec/sample_rows.h"
+#include "codec/ssim_rows.h"
 #include "codec/transform_command.h"
 #include "colour/display_row.h"
 #include "colour/rgb_split.h"
@@ -467,6 +468,35 @@ TEST_P(KernelTest, DisplayRows) {
         displayRow(words.data(), pixels.data(), length);
         scalar::displayPixels(words.data(), want.data(), 0, length);
         ASSERT_EQ(pixels, want) << "length " << length;
+    }
+}
+
+// SSIM's window sums on rows of every length, so that every vector width meets a tail:
+// levels 0..255 and their products, as SSIM's fields hold, and weights that sum to 1.
+TEST_P(KernelTest, SsimWindowSums) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(157);
+    std::uniform_int_distribution<int> level(0, 255);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    SsimTaps weights{};
+    double total = 0.0;
+    for (double& weight : weights) total += weight = share(random);
+    for (double& weight : weights) weight /= total;
+    for (std::size_t length = 0; length <= 70; ++length) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::vector<std::vector<double>> field(kSsimTaps, std::vector<double>(length + kSsimTaps));
+        for (auto& row : field) {
+            for (double& value : row) value = static_cast<double>(level(random)) * level(random);
+        }
+        SsimWindowRows rows{};
+        for (int k = 0; k < kSsimTaps; ++k) rows[k] = field[k].data();
+        std::vector<double> sums(length), want(length);
+        windowColumnSumRow(rows, weights, sums.data(), length);
+        scalar::windowColumnSums(rows, weights, want.data(), 0, length);
+        for (std::size_t c = 0; c < length; ++c) ASSERT_TRUE(sameBits(sums[c], want[c])) << c;
+        windowRowSumRow(field[0].data(), weights, sums.data(), length);
+        scalar::windowRowSums(field[0].data(), weights, want.data(), 0, length);
+        for (std::size_t c = 0; c < length; ++c) ASSERT_TRUE(sameBits(sums[c], want[c])) << c;
     }
 }
 
