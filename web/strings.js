@@ -17,8 +17,8 @@ const kStrings = {
         sampleNone: '— свой файл —',
         live: 'Живой режим: при изменении погрешности или количества преобразований ' +
             'заново преобразовать и восстановить (когда текст в поле дописан)',
-        liveNote: 'Живой режим каждый раз начинает с каналов, которые застала кнопка ' +
-            '«Преобразовать в Wavelet», поэтому потери не складываются.',
+        liveNote: 'Живой режим каждый раз начинает с каналов последнего ' +
+            '«Разложить в YCbCr», поэтому потери не складываются.',
         rebuilt: 'Это преобразование начато с восстановленных каналов: его потери ' +
             'добавились к потерям прежнего цикла.',
         link: 'Ссылка на это состояние',
@@ -144,8 +144,8 @@ const kStrings = {
         sampleNone: '— your own file —',
         live: 'Live mode: when a threshold or a number of levels changes, transform and ' +
             'restore again (once the text in the field is complete)',
-        liveNote: 'Live mode always starts from the channels the "Wavelet transform" button ' +
-            'found, so the losses do not add up.',
+        liveNote: 'Live mode always starts from the channels of the last "Convert to YCbCr", ' +
+            'so the losses do not add up.',
         rebuilt: 'This transform started from rebuilt channels: its loss adds to the ' +
             'previous cycle\'s.',
         link: 'Link to this state',

@@ -22,14 +22,17 @@
 #include <QtTest>
 
 #include <memory>
+#include <string>
+#include <variant>
 
 #include "codec/commands.h"
-#include "frontend/lesson/difference_picture.h"
-#include "frontend/layout/form1_layout.h"
 #include "frontend/files/npy_writer.h"
+#include "frontend/layout/form1_layout.h"
 #include "frontend/layout/pane_reading.h"
-#include "frontend/lesson/subband_histogram.h"
 #include "frontend/layout/view_captions.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/lesson/subband_histogram.h"
+#include "live_lesson.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "window_controls.h"
@@ -67,6 +70,15 @@ Workbench independentRun(const QString& file, std::initializer_list<Command> bef
     return bench;
 }
 
+// The button of Form1 that runs a command, by the layout table.
+const char* buttonRunning(Command command) {
+    for (const ControlSpec& control : kForm1Controls) {
+        const auto* runs = std::get_if<Command>(&control.runs);
+        if (runs != nullptr && *runs == command) return control.name.data();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class LessonTest : public QObject {
@@ -80,6 +92,7 @@ class LessonTest : public QObject {
     void liveWaitsForNumbers_data();
     void liveWaitsForNumbers();
     void liveNeedsAYCbCrPress();
+    void liveLessonGivesTheLayersPanes();
     void withoutLiveTypingChangesNoPane();
     void noteOnRebuiltChannels();
     void noteOnDifferingCounts();
@@ -251,6 +264,31 @@ void LessonTest::liveNeedsAYCbCrPress() {
     type("PogrY", "7");
     QTest::qWait(400);
     QVERIFY(panesMatch(cleared));
+}
+
+// The lesson the page is held to as well (tests/support/live_lesson.h): after a second
+// transform, of rebuilt channels, a threshold moved in live mode rebuilds from the YCbCr
+// press, every pane as the layer's live rule leaves it.
+void LessonTest::liveLessonGivesTheLayersPanes() {
+    loadFile(kPicture);
+    for (Command command : test::kLiveLessonCommands) click(buttonRunning(command));
+    QVERIFY(!window_->noteText().isEmpty());
+    window_->setLive(true);
+    type(std::string(fieldName(test::kLiveLessonField)).c_str(),
+         std::string(test::kLiveLessonText).c_str());
+    const int threshold = std::stoi(std::string(test::kLiveLessonText));
+    QTRY_COMPARE(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold, threshold);
+
+    const Picture picture = loadPictureFile(kPicture.toStdString());
+    const auto expected = std::make_unique<Workbench>(test::liveLesson(picture));
+    QVERIFY(panesMatch(*expected));
+    QCOMPARE(window_->workbench().cycle.lastTransform->input, ChannelOrigin::Analysed);
+    QVERIFY(window_->noteText().isEmpty());
+    // Rebuilt from what the last transform read, PictureF comes out otherwise: the
+    // comparison tells the two rules apart.
+    const auto otherRule =
+        std::make_unique<Workbench>(test::liveLessonFromTheLastTransformsInput(picture));
+    QVERIFY(otherRule->panes[PaneId::PictureF] != expected->panes[PaneId::PictureF]);
 }
 
 void LessonTest::withoutLiveTypingChangesNoPane() {

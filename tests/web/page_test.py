@@ -29,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import types
 import zlib
 from pathlib import Path
@@ -400,8 +401,8 @@ def check_inspector_and_views(page, twin, work, checks):
 
 def check_live(page, twin, sample, work, checks):
     """With live mode on, a threshold or a count re-runs transform and restore once its text
-    is complete (on leaving the field, or after a pause in the typing), from the panes the
-    transform button found, as if the fields had held the new texts then: typing 13 never
+    is complete (on leaving the field, or after a pause in the typing), from the channels of
+    the last YCbCr press, as if the fields had held the new texts then: typing 13 never
     runs with 1."""
     out = work / f"{sample}-live"
     steps = ["load", "split", "ycbcr", "PogrY=13", "CountCb=2", "transform", "restore"]
@@ -433,6 +434,45 @@ def check_live(page, twin, sample, work, checks):
         page.click(button)
     checks.expect(not page.browser.find_element(By.ID, "Rebuilt").is_displayed(),
                   "a transform of analysed channels is not told as rebuilt")
+
+
+def check_live_lesson(page, ctx):
+    """The live lesson the window is held to as well (tests/support/live_lesson.h): after a
+    second transform, of the channels a restore rebuilt, a threshold moved in live mode
+    rebuilds from the last YCbCr press, not from what that transform read. Every canvas is
+    compared with the pane the layer's live rule leaves natively (live_lesson_panes, which
+    also names the lesson's steps), and the note on rebuilt channels goes."""
+    if not Path(ctx.live_panes).is_file():
+        ctx.checks.expect(False, f"{ctx.live_panes} is not built (cmake --build --preset default)")
+        return
+    picture = sample_path("colours.jpg")
+    out = ctx.work / "live-lesson"
+    steps = subprocess.run([ctx.live_panes, str(picture), str(out)], check=True,
+                           capture_output=True, text=True).stdout.split()
+    *commands, field_step = steps
+    field, text = field_step.split("=", 1)
+    page.open()
+    buttons = {entry["command"]: entry["button"]
+               for entry in page.browser.execute_script("return kForm1.buttons")}
+    ctx.checks.expect(page.load(picture), "colours.jpg: the page shows the picture")
+    for command in commands:
+        page.click(buttons[command])
+    rebuilt = page.browser.find_element(By.ID, "Rebuilt")
+    ctx.checks.expect(rebuilt.is_displayed(), "the second transform read rebuilt channels, told")
+    page.click("Live")
+    page.type_over(field, text)
+    page.wait_live()
+    expect_panes_as_twin(page, out, f"colours.jpg, {', '.join(steps)} live", ctx.checks,
+                         source="the layer's live rule")
+    ctx.checks.expect(not rebuilt.is_displayed(), "a live rebuild reads the analysed channels")
+    # As in the window, a field that reads as no number yet ("2," on the way to "2,5"
+    # would be read as 2) is waited for, well past the pause.
+    runs, before = page.counter("liveRuns"), [page.canvas_rgb(pane) for pane in PANES]
+    page.type_over(field, "2,")
+    time.sleep(1.5)
+    ctx.checks.expect(page.counter("liveRuns") == runs and
+                      [page.canvas_rgb(pane) for pane in PANES] == before,
+                      "live mode waits while a field reads as no number")
 
 
 def check_drop(page, sample, work, checks):
@@ -510,12 +550,12 @@ def measure_cycle(page, picture, batches=40, cycles=50):
         return {core: core, quickest: quickest, painted: time(true)};""", batches, cycles)
 
 
-def expect_panes_as_twin(page, out, what, checks, panes=PANES):
+def expect_panes_as_twin(page, out, what, checks, panes=PANES, source="the twin's"):
     for pane in panes:
         _, _, expected = read_png_rgb(out / f"{pane}.png")
         shown = page.canvas_rgb(pane)
         differing = sum(shown[i:i + 3] != expected[i:i + 3] for i in range(0, len(expected), 3))
-        checks.expect(differing == 0, f"{what}: {pane} differs from the twin's in {differing} pixels")
+        checks.expect(differing == 0, f"{what}: {pane} differs from {source} in {differing} pixels")
 
 
 def picture_for_jpeg(width, height):
@@ -1111,6 +1151,7 @@ GROUPS = {
     "samples": check_samples,
     "inspector": lambda page, ctx: check_inspector_and_views(page, ctx.twin, ctx.work, ctx.checks),
     "live": lambda page, ctx: check_live(page, ctx.twin, "texture.bmp", ctx.work, ctx.checks),
+    "live-lesson": check_live_lesson,
     "jpeg": check_jpeg,
     "netpbm": check_netpbm,
     "png": check_png,
@@ -1132,6 +1173,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--page", required=True, type=Path)
     parser.add_argument("--twin", required=True)
+    parser.add_argument("--live-panes", default="",
+                        help="live_lesson_panes of the default build (the live-lesson group)")
     parser.add_argument("--samples", type=Path,
                         default=Path(__file__).resolve().parents[2] / "samples")
     parser.add_argument("--only", choices=sorted(GROUPS), action="append",
@@ -1163,7 +1206,7 @@ def main():
                 return 0
             checks = Checks()
             ctx = types.SimpleNamespace(twin=args.twin, work=work, checks=checks,
-                                        page=args.page)
+                                        page=args.page, live_panes=args.live_panes)
             for name in args.only or GROUPS:
                 GROUPS[name](page, ctx)
                 print(f"{name}: checked")
