@@ -24,14 +24,15 @@
 #include <memory>
 
 #include "codec/commands.h"
-#include "frontend/lesson/difference_picture.h"
-#include "frontend/layout/form1_layout.h"
 #include "frontend/files/npy_writer.h"
+#include "frontend/layout/form1_layout.h"
 #include "frontend/layout/pane_reading.h"
-#include "frontend/lesson/subband_histogram.h"
 #include "frontend/layout/view_captions.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/lesson/subband_histogram.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
+#include "plane_bits.h"
 #include "window_controls.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
@@ -158,7 +159,7 @@ bool LessonTest::panesMatch(const Workbench& reference) {
         if (painted(paneView(id)) != imageFromPane(reference.panes[id])) return false;
     }
     for (Channel c : kChannels) {
-        if (!bench.wave(c).sameBits(reference.wave(c))) return false;
+        if (!test::sameBits(bench.wave(c), reference.wave(c))) return false;
     }
     return true;
 }

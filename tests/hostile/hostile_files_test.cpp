@@ -29,6 +29,7 @@
 #include "codec/commands.h"
 #include "fixture_files.h"
 #include "pictures/picture_loader.h"
+#include "plane_bits.h"
 #include "twin_process.h"
 
 namespace wavebench {
@@ -310,7 +311,7 @@ TEST_P(HostileFile, LoadChangesOnlyTheSource) {
         }
     }
     for (Channel channel : kChannels)
-        EXPECT_TRUE(bench->wave(channel).sameBits(before->wave(channel)));
+        EXPECT_TRUE(test::sameBits(bench->wave(channel), before->wave(channel)));
     EXPECT_EQ(bench->settings[Channel::Y].levelCount, "3abc");
     if (c.outcome == Outcome::Fails) {
         EXPECT_FALSE(picture.has_value());
