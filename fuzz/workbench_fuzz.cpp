@@ -13,6 +13,7 @@
 #include "codec/commands.h"
 #include "codec/workbench_state.h"
 #include "fuzz_check.h"
+#include "plane_bits.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ const wavebench::Pane& pane(const Workbench& bench, PaneId id) {
 
 bool samePlanes(const Workbench& a, const Workbench& b) {
     for (Channel channel : wavebench::kChannels) {
-        if (!a.wave(channel).sameBits(b.wave(channel))) return false;
+        if (!wavebench::test::sameBits(a.wave(channel), b.wave(channel))) return false;
     }
     return true;
 }

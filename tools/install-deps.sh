@@ -28,6 +28,7 @@ test_packages=(
     python3-distributed python3-pandas jupyter-nbconvert python3-ipykernel
     emscripten nodejs chromium chromium-driver python3-selenium
     lintian xvfb xdotool
+    locales  # localedef and the German locale's source, for de_DE.UTF-8 below
     valgrind  # tools/window_code_order.py
     libzstd-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev
 )
@@ -45,7 +46,11 @@ elif [ "${1:-}" = package ]; then
     packages=("${package_packages[@]}" "$@")
 else
     packages=("${window_packages[@]}" "${test_packages[@]}" "$@")
+    with_tests=1
 fi
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -56,8 +61,13 @@ done
 
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+# A locale whose decimal point is a comma, for the test that reading a number ignores the
+# locale; Debian's images have C.UTF-8 alone.
+if [ -n "${with_tests:-}" ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "Generating the de_DE.UTF-8 locale"
+    "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

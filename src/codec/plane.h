@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 #include <stdexcept>
 
 namespace wavebench {
@@ -47,11 +46,6 @@ class Plane {
     // a copy of the plane carries it with them.
     void vouchFineGrid(int w, int h) { fineGrid_ = {w, h}; }
     bool vouchedFineGrid(int w, int h) const { return w <= fineGrid_.w && h <= fineGrid_.h; }
-
-    // Bit-for-bit equality: +0 and -0 differ, as they would in a file.
-    bool sameBits(const Plane& other) const {
-        return std::memcmp(values_.data(), other.values_.data(), sizeof(values_)) == 0;
-    }
 
   private:
     static std::size_t index(int x, int y) {

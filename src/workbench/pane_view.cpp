@@ -49,8 +49,8 @@ PaneView::PaneView(QWidget* parent) : QFrame(parent) {
 
 void PaneView::showPane(const Pane& pane) {
     pane_ = &pane;
-    ++shownCount_;
     update();
+    emit paneShown();
 }
 
 QSize PaneView::imageSize() const {

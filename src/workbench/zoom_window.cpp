@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "frontend/lesson/difference_picture.h"
 #include "frontend/figures/figures_table.h"
 #include "frontend/layout/pane_reading.h"
+#include "frontend/lesson/difference_picture.h"
 #include "frontend/lesson/subband_histogram.h"
 #include "libjpeg/libjpeg_missing.h"
 #include "pictures/image_bridge.h"
@@ -169,8 +169,7 @@ void ZoomWindow::refresh() {
         // Nearest neighbour: every shown pixel stays one colour.
         image = image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    shown_ = image;
-    picture_->setPixmap(QPixmap::fromImage(shown_));
+    picture_->setPixmap(QPixmap::fromImage(image));
     caption_->setText(caption);
 }
 

@@ -38,8 +38,7 @@ class ZoomWindow : public QWidget {
     // Draws again from the workbench and the pane's view.
     void refresh();
 
-    // What the window shows, and the line under it.
-    const QImage& shownImage() const { return shown_; }
+    // The line under the picture.
     QString captionText() const;
 
     // The comparison the JPEG mode shows, none in another mode or without a finished cycle.
@@ -62,7 +61,6 @@ class ZoomWindow : public QWidget {
     QSpinBox* zoom_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* caption_ = nullptr;
-    QImage shown_;
     std::optional<wavebench::JpegBeside> jpeg_;
 };
 

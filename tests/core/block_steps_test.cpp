@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "plane_bits.h"
 #include "test_support.h"
 
 namespace wavebench {
@@ -105,7 +106,7 @@ TEST(ToletTest, EmptyRegionTouchesNothing) {
         fillPlane(m2, kUntouched);
         Plane before = m2;
         tolet(m1, m2, w, h, 0);
-        EXPECT_TRUE(m2.sameBits(before)) << w << " x " << h;
+        EXPECT_TRUE(test::sameBits(m2, before)) << w << " x " << h;
     }
 }
 
@@ -153,7 +154,7 @@ TEST(UnletTest, EmptyRegionTouchesNothing) {
         fillPlane(m2, kUntouched);
         Plane before = m2;
         unlet(m1, m2, w, h);
-        EXPECT_TRUE(m2.sameBits(before)) << w << " x " << h;
+        EXPECT_TRUE(test::sameBits(m2, before)) << w << " x " << h;
     }
 }
 
@@ -183,7 +184,7 @@ TEST(BlockStepsTest, WorkingRangeIsExact) {
     Plane rebuilt;
     tolet(source, coefficients, 36, 36, 0);
     unlet(coefficients, rebuilt, 36, 36);
-    EXPECT_TRUE(rebuilt.sameBits(source));
+    EXPECT_TRUE(test::sameBits(rebuilt, source));
 }
 
 }  // namespace

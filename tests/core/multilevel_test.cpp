@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codec/codec_limits.h"
+#include "plane_bits.h"
 #include "test_support.h"
 
 namespace wavebench {
@@ -124,7 +125,7 @@ TEST_P(RoundTripTest, IsBitExact) {
     Plane rebuilt;
     UnManyWave(nleted, rebuilt, c.w, c.h, c.countw);
     // Outside the region both planes hold their initial 0.
-    EXPECT_TRUE(rebuilt.sameBits(samples));
+    EXPECT_TRUE(test::sameBits(rebuilt, samples));
 }
 
 std::vector<RoundTripCase> roundTripCases() {
@@ -181,7 +182,7 @@ TEST(ToManyWaveTest, EmptyLevelWritesNothing) {
     fillPlane(seven, kUntouched);
     ToManyWave(origin, six, 64, 64, 3, 6);
     ToManyWave(origin, seven, 64, 64, 3, 7);
-    EXPECT_TRUE(seven.sameBits(six));
+    EXPECT_TRUE(test::sameBits(seven, six));
 }
 
 TEST(MultiLevelTest, CountBelowOneRunsNoLevel) {
@@ -192,12 +193,12 @@ TEST(MultiLevelTest, CountBelowOneRunsNoLevel) {
         fillPlane(nleted, kUntouched);
         const Plane before = nleted;
         ToManyWave(samples, nleted, 128, 128, 0, countw);
-        EXPECT_TRUE(nleted.sameBits(before)) << "ToManyWave count " << countw;
+        EXPECT_TRUE(test::sameBits(nleted, before)) << "ToManyWave count " << countw;
 
         Plane origin;
         fillPlane(origin, kUntouched);
         UnManyWave(samples, origin, 128, 128, countw);
-        EXPECT_TRUE(origin.sameBits(before)) << "UnManyWave count " << countw;
+        EXPECT_TRUE(test::sameBits(origin, before)) << "UnManyWave count " << countw;
     }
 }
 
@@ -252,8 +253,8 @@ TEST(UnManyWaveTest, LeavesTheCoefficientsAlone) {
     Plane second;
     UnManyWave(nleted, first, 128, 128, 4);
     UnManyWave(nleted, second, 128, 128, 4);
-    EXPECT_TRUE(nleted.sameBits(coefficients));
-    EXPECT_TRUE(second.sameBits(first));
+    EXPECT_TRUE(test::sameBits(nleted, coefficients));
+    EXPECT_TRUE(test::sameBits(second, first));
 }
 
 // Refusals happen before anything is written.
@@ -276,9 +277,9 @@ TEST_P(CodecLimitTest, IsRefusedBeforeAnyWrite) {
     fillPlane(target, kUntouched);
     const Plane before = target;
     EXPECT_THROW(ToManyWave(source, target, c.w, c.h, 0, c.countw), CodecLimitError);
-    EXPECT_TRUE(target.sameBits(before));
+    EXPECT_TRUE(test::sameBits(target, before));
     EXPECT_THROW(UnManyWave(source, target, c.w, c.h, c.countw), CodecLimitError);
-    EXPECT_TRUE(target.sameBits(before));
+    EXPECT_TRUE(test::sameBits(target, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodecLimitTest,

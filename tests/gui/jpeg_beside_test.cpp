@@ -109,7 +109,7 @@ void JpegBesideTest::needsAFinishedCycle() {
     ZoomWindow* zoom = window_->openZoomWindow(PaneId::PictureF);
     zoom->setMode(ZoomWindow::Mode::BesideJpeg);
     QVERIFY(!zoom->jpegBeside());
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
     QVERIFY2(zoom->captionText().contains(QStringLiteral("Нужен полный цикл")),
              qPrintable(zoom->captionText()));
     // The restore finishes the cycle, and the window follows it.
@@ -148,12 +148,13 @@ void JpegBesideTest::checkAgainstLibjpeg(const ZoomWindow& zoom) {
     }
 
     // PictureF on the left, the JPEG's decoded corner on the right, 4 pixels apart.
-    QCOMPARE(zoom.shownImage().size(), QSize(2 * Pane::kSide + 4, Pane::kSide));
-    const QImage left = zoom.shownImage().copy(0, 0, Pane::kSide, Pane::kSide);
+    const QImage shown = test::zoomShown(zoom);
+    QCOMPARE(shown.size(), QSize(2 * Pane::kSide + 4, Pane::kSide));
+    const QImage left = shown.copy(0, 0, Pane::kSide, Pane::kSide);
     QCOMPARE(left, imageFromPane(bench.panes[PaneId::PictureF]));
     Pane decoded;
     decoded.setPicture(at.decoded);
-    const QImage right = zoom.shownImage().copy(Pane::kSide + 4, 0, Pane::kSide, Pane::kSide);
+    const QImage right = shown.copy(Pane::kSide + 4, 0, Pane::kSide, Pane::kSide);
     QCOMPARE(right, imageFromPane(decoded));
 
     const QString caption = zoom.captionText();
@@ -194,7 +195,7 @@ void JpegBesideTest::jpegNoLargerThanOurFile() {
     checkAgainstLibjpeg(*zoom);
     // The zoom factor enlarges both sides alike.
     zoom->setZoom(3);
-    QCOMPARE(zoom->shownImage().size(), QSize(3 * (2 * Pane::kSide + 4), 3 * Pane::kSide));
+    QCOMPARE(test::zoomShown(*zoom).size(), QSize(3 * (2 * Pane::kSide + 4), 3 * Pane::kSide));
 }
 
 void JpegBesideTest::followsANewTransform() {
@@ -233,7 +234,7 @@ void JpegBesideTest::absentWithoutRealFiles() {
              qPrintable(mode->itemText(item)));
     // Chosen all the same (by a program), it says why and shows nothing.
     zoom->setMode(ZoomWindow::Mode::BesideJpeg);
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
     QVERIFY(!zoom->jpegBeside());
     QVERIFY2(zoom->captionText().contains(QStringLiteral("без библиотек zstd и JPEG")),
              qPrintable(zoom->captionText()));

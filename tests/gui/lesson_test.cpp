@@ -35,6 +35,7 @@
 #include "live_lesson.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
+#include "plane_bits.h"
 #include "window_controls.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
@@ -171,7 +172,7 @@ bool LessonTest::panesMatch(const Workbench& reference) {
         if (painted(paneView(id)) != imageFromPane(reference.panes[id])) return false;
     }
     for (Channel c : kChannels) {
-        if (!bench.wave(c).sameBits(reference.wave(c))) return false;
+        if (!test::sameBits(bench.wave(c), reference.wave(c))) return false;
     }
     return true;
 }
@@ -609,22 +610,22 @@ void LessonTest::zoomWindow() {
     ZoomWindow* zoom = window_->openZoomWindow(PaneId::Picture1);
     QVERIFY(zoom->isVisible());
     zoom->setZoom(3);
-    QCOMPARE(zoom->shownImage(), paneView(PaneId::Picture1)->image().scaled(384, 384));
-    QCOMPARE(zoom->shownImage().pixel(3 * 10 + 2, 3 * 20 + 1),
+    QCOMPARE(test::zoomShown(*zoom), paneView(PaneId::Picture1)->image().scaled(384, 384));
+    QCOMPARE(test::zoomShown(*zoom).pixel(3 * 10 + 2, 3 * 20 + 1),
              paneView(PaneId::Picture1)->image().pixel(10, 20));
 
     zoom->setMode(ZoomWindow::Mode::Difference);
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
     // It follows the commands: after the restore, the difference and its factor.
     for (const char* name : {"Command2", "Command3", "Command6", "Command5"}) click(name);
     const Workbench& bench = window_->workbench();
     const DifferencePicture diff =
         differencePicture(bench.panes[PaneId::Picture1], bench.panes[PaneId::PictureF]);
-    QCOMPARE(zoom->shownImage(), imageFromPane(diff.pane).scaled(384, 384));
+    QCOMPARE(test::zoomShown(*zoom), imageFromPane(diff.pane).scaled(384, 384));
     QVERIFY2(zoom->captionText().contains(QStringLiteral("усилено в %1 раз").arg(diff.factor)),
              qPrintable(zoom->captionText()));
     click("Command4");
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
 }
 
 void LessonTest::histograms() {
@@ -633,7 +634,7 @@ void LessonTest::histograms() {
     ZoomWindow* zoom = window_->openZoomWindow(PaneId::PictureWY);
     zoom->setMode(ZoomWindow::Mode::Histograms);
     // Y at 5 levels: the averages row and five rows of three subbands.
-    QCOMPARE(zoom->shownImage().height() % 6, 0);
+    QCOMPARE(test::zoomShown(*zoom).height() % 6, 0);
     QVERIFY(zoom->captionText().contains(QStringLiteral("порог 5")));
     const auto histograms = subbandHistograms(window_->workbench(), PaneId::PictureWY, 64);
     QCOMPARE(histograms.size(), std::size_t{16});
@@ -651,7 +652,7 @@ void LessonTest::histograms() {
     QCOMPARE(all, 128 * 128);
     // A pane that shows no plane has none.
     zoom->setPane(PaneId::PictureY);
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
 }
 
 void LessonTest::keyboardInspector() {

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the window tests look at and do: a control by its name, what a pane view paints, a
-// click on a button, a text typed into a field, a file loaded from the list and the window
-// itself.
+// What the window tests look at and do: a control by its name, what a pane view paints and
+// what the zoom window shows, a click on a button, a text typed into a field, a file loaded
+// from the list and the window itself.
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
 #include "workbench/pane_view.h"
+#include "workbench/zoom_window.h"
 
 namespace wavebench::test {
 
@@ -27,6 +29,11 @@ T* child(const QWidget& window, const char* name) {
 // What a pane view actually paints inside its border.
 inline QImage painted(PaneView* view) {
     return view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the zoom window shows: the picture its label holds (none when it shows no picture).
+inline QImage zoomShown(const ZoomWindow& zoom) {
+    return child<QLabel>(zoom, "ZoomPicture")->pixmap().toImage();
 }
 
 inline void clickButton(const QWidget& window, const char* name) {
