@@ -28,6 +28,12 @@ class Plane {
         fineGrid_ = {};
     }
 
+    // Back to all 0, as a new plane, in place.
+    void reset() {
+        values_.fill(0.0f);
+        fineGrid_ = {};
+    }
+
     // Element number x + 152 * y, for bulk access by the tests and the file writers.
     const float* data() const { return values_.data(); }
 

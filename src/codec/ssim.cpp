@@ -42,8 +42,9 @@ struct ColourFields {
     std::array<std::vector<double>, kFields> fields;
 };
 
-ColourFields colourFields(const Pane& source, const Pane& rebuilt, int colour) {
-    ColourFields out;
+// Into `out`, whose buffers a thread keeps from one call to the next: filled anew for each
+// colour, never read where they were not.
+void colourFields(const Pane& source, const Pane& rebuilt, int colour, ColourFields& out) {
     const std::size_t size = source.words().size();
     for (auto& field : out.fields) field.resize(size);
     const auto& xWords = source.words();
@@ -57,7 +58,6 @@ ColourFields colourFields(const Pane& source, const Pane& rebuilt, int colour) {
         out.fields[3][i] = y * y;
         out.fields[4][i] = x * y;
     }
-    return out;
 }
 
 // One row of the map at a time, so that everything it touches stays in the first-level
@@ -70,6 +70,7 @@ double colourSsimOf(const ColourFields& in, int w, int h, const Weights& weights
     std::array<std::vector<double>, kFields> means;
     for (auto& column : columns) column.resize(w);
     for (auto& mean : means) mean.resize(innerWidth);
+    std::vector<double> map(innerWidth);
     double sum = 0.0;
     for (int r = 0; r < innerHeight; ++r) {
         for (int f = 0; f < kFields; ++f) {
@@ -81,15 +82,18 @@ double colourSsimOf(const ColourFields& in, int w, int h, const Weights& weights
             windowRowSumRow(columns[f].data(), weights, means[f].data(),
                             static_cast<std::size_t>(innerWidth));
         }
+        // The map row first, where every pixel is independent and the vectoriser takes
+        // the loop, then its sum in order from the left.
         for (int c = 0; c < innerWidth; ++c) {
             const double ux = means[0][c];
             const double uy = means[1][c];
             const double vx = means[2][c] - ux * ux;
             const double vy = means[3][c] - uy * uy;
             const double vxy = means[4][c] - ux * uy;
-            sum += ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
-                   ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+            map[c] = ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
+                     ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
         }
+        for (int c = 0; c < innerWidth; ++c) sum += map[c];
     }
     return sum / (static_cast<double>(innerWidth) * innerHeight);
 }
@@ -109,10 +113,11 @@ Ssim colourSsim(const Pane& source, const Pane& rebuilt) {
         throw SsimError("SSIM needs panes of at least 11 x 11 pixels, not " + sizeText(source));
     }
     static const Weights weights = gaussianWeights();
+    thread_local ColourFields fields;
     std::array<double, 3> perColour{};
     for (int colour = 0; colour < 3; ++colour) {
-        perColour[colour] = colourSsimOf(colourFields(source, rebuilt, colour), source.width(),
-                                         source.height(), weights);
+        colourFields(source, rebuilt, colour, fields);
+        perColour[colour] = colourSsimOf(fields, source.width(), source.height(), weights);
     }
     return {perColour[0], perColour[1], perColour[2],
             (perColour[0] + perColour[1] + perColour[2]) / 3};
