@@ -1,4 +1,4 @@
-#include "cli/loss_plot.h"
+#include "plots/loss_plot.h"
 
 #include <QFont>
 #include <QFontMetrics>
