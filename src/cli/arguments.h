@@ -71,5 +71,7 @@ using TwinRequest =
     std::variant<RunRequest, SweepRequest, MergeRequest, EncodeRequest, DecodeRequest>;
 TwinRequest parseTwinArguments(const std::vector<std::string>& arguments);
 Mode modeOf(const TwinRequest& request);
+// What --help prints for the request: the sweep's own help after `sweep`, else the whole.
+std::string helpOf(const TwinRequest& request);
 
 }  // namespace wavebench
