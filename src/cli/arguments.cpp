@@ -160,4 +160,8 @@ Mode modeOf(const TwinRequest& request) {
     return std::visit([](const auto& r) { return r.mode; }, request);
 }
 
+std::string helpOf(const TwinRequest& request) {
+    return std::holds_alternative<SweepRequest>(request) ? sweepUsageText() : usageText();
+}
+
 }  // namespace wavebench

@@ -83,8 +83,8 @@ void reportError(std::string_view message, Hint hint) {
     if (hint == Hint::SeeHelp) std::cerr << "(see wavebench-cli --help)\n";
 }
 
-ExitStatus answer(Mode mode) {
-    std::cout << (mode == Mode::Version ? versionText() : usageText());
+ExitStatus answer(Mode mode, const std::string& help) {
+    std::cout << (mode == Mode::Version ? versionText() : help);
     return ExitStatus::Done;
 }
 
@@ -192,6 +192,52 @@ every argument is a name, even one that starts with dashes.
 
 Sweep: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
 
+Runs the whole cycle for every picture and every setting of a grid and writes
+DIR/sweep.csv, DIR/sweep.png, DIR/sweep.json and DIR/sweep.journal;
+wavebench-cli sweep --help describes its options, files and columns.
+
+Merge: wavebench-cli merge OUT SHARD_DIR ...
+
+Puts every shard of one sweep (the --out folders of sweep --shard 1/N ... N/N, each
+finished) together into OUT: the sweep.csv and sweep.png of the unsharded sweep, byte for
+byte, its sweep.json and its journal.
+
+Encode: wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
+
+Runs the whole cycle with the given settings (the plain run's report), then writes
+FILE, the coefficient file: every coefficient of the three planes' region, averages
+included, rounded to a whole number (ties to even, as entropy_* counts them), with
+the thresholds and level counts used and the picture's size, coded by zstd. It
+reports the file's size and bits per colour pixel beside the entropy estimate
+(3 x entropy_overall), and the PSNR of the picture rebuilt from the file beside that
+of the unrounded planes. The format: docs/coefficient-file.md.
+
+Decode: wavebench-cli decode FILE --out DIR
+
+Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
+and settings.txt (the settings' numbers), and a restore of the rounded planes into
+PictureCr, PictureY, PictureCb, PictureR, PictureG, PictureB and PictureF; it writes
+DIR as the plain run does. Picture1 stays empty: the file holds no source. A file that
+is not a coefficient file, of another version, with sizes or counts out of range, cut
+short, whose planes zstd cannot decode (it checks their checksum) or with bytes after
+them is refused with the reason (exit status 1), and nothing is written.
+
+Exit status, of every command (every failure is reported on stderr): 0 done, also
+after --help and --version; 1 refused before any work, with nothing written: a bad
+argument (an unknown option or value, a name that does not exist, a folder without
+files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
+could not be written; 3 the sweep is done, but some pictures could not be read: each is
+named on stderr, left out of sweep.csv and sweep.png, and marked unread in
+sweep.json; 4 the sweep was stopped by a signal, its finished part written. A failed
+report on standard output counts as a failed write (2). A picture file named "sweep",
+"merge", "encode" or "decode" is given to the plain command as ./sweep.
+)";
+}
+
+std::string sweepUsageText() {
+    return R"(Usage: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+       wavebench-cli sweep -h|--help|--version
+
 Runs the whole cycle (load split ycbcr transform restore), on a fresh workbench each
 time, for every picture and every setting of a grid, and writes DIR/sweep.csv,
 DIR/sweep.png and DIR/sweep.json. A FOLDER stands for its files, sorted by name, not
@@ -275,44 +321,15 @@ finished so far (whole pictures, in the table's order up to the first unfinished
 written as sweep.csv, sweep.png and sweep.json, and stderr says how many pictures are
 done; a second signal ends the program at once.
 
-Merge: wavebench-cli merge OUT SHARD_DIR ...
-
-Puts every shard of one sweep (the --out folders of sweep --shard 1/N ... N/N, each
-finished) together into OUT: the sweep.csv and sweep.png of the unsharded sweep, byte for
-byte, its sweep.json and its journal.
-
-Encode: wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
-
-Runs the whole cycle with the given settings (the plain run's report), then writes
-FILE, the coefficient file: every coefficient of the three planes' region, averages
-included, rounded to a whole number (ties to even, as entropy_* counts them), with
-the thresholds and level counts used and the picture's size, coded by zstd. It
-reports the file's size and bits per colour pixel beside the entropy estimate
-(3 x entropy_overall), and the PSNR of the picture rebuilt from the file beside that
-of the unrounded planes. The format: docs/coefficient-file.md.
-
-Decode: wavebench-cli decode FILE --out DIR
-
-Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
-and settings.txt (the settings' numbers), and a restore of the rounded planes into
-PictureCr, PictureY, PictureCb, PictureR, PictureG, PictureB and PictureF; it writes
-DIR as the plain run does. Picture1 stays empty: the file holds no source. A file that
-is not a coefficient file, of another version, with sizes or counts out of range, cut
-short, whose planes zstd cannot decode (it checks their checksum) or with bytes after
-them is refused with the reason (exit status 1), and nothing is written.
-
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
 an estimate of the time left); nothing of the kind when stderr is not a terminal.
 
-Exit status, of every command (every failure is reported on stderr): 0 done, also
-after --help and --version; 1 refused before any work, with nothing written: a bad
-argument (an unknown option or value, a name that does not exist, a folder without
-files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
-could not be written; 3 the sweep is done, but some pictures could not be read: each is
-named on stderr, left out of sweep.csv and sweep.png, and marked unread in
-sweep.json; 4 the sweep was stopped by a signal, its finished part written. A failed
-report on standard output counts as a failed write (2). A picture file named "sweep",
-"merge", "encode" or "decode" is given to the plain command as ./sweep.
+Exit status: 0 done; 1 refused before any work (a bad option or value, a name that does
+not exist, a folder without files, --out naming a file); 2 the files could not be
+written; 3 done, but some pictures could not be read: each is named on stderr, left out
+of sweep.csv and sweep.png, and marked unread in sweep.json; 4 stopped by a signal, its
+finished part written. A failed report on standard output counts as a failed write (2).
+wavebench-cli --help describes the other commands.
 )";
 }
 

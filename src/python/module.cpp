@@ -451,19 +451,7 @@ double scaleOf(py::object scale) {
                           std::string(py::repr(scale)));
 }
 
-}  // namespace
-}  // namespace wavebench::python
-
-using namespace wavebench;
-using namespace wavebench::python;
-
-PYBIND11_MODULE(_wavebench, m) {
-    // Every docstring starts with its signature in the form Python's own functions use,
-    // so inspect.signature() and help() show the real parameters; the types are in the
-    // package's stubs (__init__.pyi).
-    py::options options;
-    options.disable_function_signatures();
-
+void describeModule(py::module_& m) {
     m.doc() = R"(The wavebench pipeline, bit for bit as the window and wavebench-cli run it.
 
 A Workbench holds the eleven 128 x 128 panes, the six settings fields and the three
@@ -487,13 +475,11 @@ ValueError for a step or sweep option the twin refuses, TypeError for a value of
 wrong type. A refused call changes nothing.)";
     m.attr("FIGURES") = figureMeanings();
     m.attr("__version__") = kWavebenchVersion;
+}
 
-    // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
-    // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
-    // freed twice when the interpreter exits. So they are set up here, on the importing
-    // thread, before any other can decode.
-    readablePictureFormats();
-
+// The module's exceptions, and the C++ errors raised as them. Returns the warning a sweep
+// gives for a picture it cannot read.
+PyObject* defineErrors(py::module_& m) {
     static PyObject* pictureError =
         PyErr_NewExceptionWithDoc("wavebench.PictureLoadError",
                                   "A picture file that cannot be shown. The message names the "
@@ -521,7 +507,11 @@ wrong type. A refused call changes nothing.)";
             PyErr_SetObject(PyExc_ValueError, textOf(error.what()).ptr());
         }
     });
+    return skippedWarning;
+}
 
+// The views of a workbench's fields, panes and planes.
+void defineViews(py::module_& m) {
     defineMapping<FieldsView>(
         m, "Fields",
         "The six settings fields PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb as texts,\n"
@@ -544,7 +534,9 @@ wrong type. A refused call changes nothing.)";
         m, "Planes",
         "The coefficient planes WaveCr, WaveY, WaveCb, each a fresh float32 array (152, 152)\n"
         "indexed [y, x], as the last transform left them (all 0 before).");
+}
 
+py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
     py::class_<PythonWorkbench> workbench(
         m, "Workbench",
         "One workbench: panes, settings fields and coefficient planes, starting as the\n"
@@ -558,6 +550,14 @@ wrong type. A refused call changes nothing.)";
         "picture a load step shows, so a restored workbench carries on bit for bit.");
     workbench.attr("__module__") = "wavebench";
     workbench.def(py::init<>(), "__init__(self, /)\n--\n\nA workbench as the window starts.")
+        .def("__repr__",
+             [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
+    return workbench;
+}
+
+// What a workbench is given to work on, and the steps it runs.
+void defineWork(py::class_<PythonWorkbench>& workbench) {
+    workbench
         .def("load", method(&PythonWorkbench::load), py::arg("path"),
              "load(self, /, path)\n--\n\n"
              "Decodes a picture file with the window's decoder and shows its top-left\n"
@@ -597,7 +597,12 @@ wrong type. A refused call changes nothing.)";
              "load_array takes it with scale 1) if given, else the last picture shown.\n"
              "Every step is checked first: an unknown one raises ValueError with\n"
              "wavebench-cli's message and nothing runs. Returns wavebench-cli's report,\n"
-             "one line per step.")
+             "one line per step.");
+}
+
+// What a workbench shows: its fields, panes and planes, and the figures.
+void defineReadings(py::class_<PythonWorkbench>& workbench) {
+    workbench
         .def_property_readonly("fields", method(&PythonWorkbench::fields),
                                "The settings fields (Fields), read and written in place.")
         .def_property_readonly("panes", method(&PythonWorkbench::panes),
@@ -621,10 +626,14 @@ wrong type. A refused call changes nothing.)";
         .def("figure_gaps", method(&PythonWorkbench::figureGaps),
              "figure_gaps(self, /)\n--\n\n"
              "For each figure that is NaN (or setting that is None) now, the reason, as\n"
-             "{name: text}.")
-        // Pickled as a call of the package's own restore function, by name, which every
-        // protocol (0 to 5) and copy.copy take alike; pybind11's own pickling would leave
-        // protocols 0 and 1 to make a workbench without its C++ part.
+             "{name: text}.");
+}
+
+void definePickling(py::class_<PythonWorkbench>& workbench) {
+    // Pickled as a call of the package's own restore function, by name, which every
+    // protocol (0 to 5) and copy.copy take alike; pybind11's own pickling would leave
+    // protocols 0 and 1 to make a workbench without its C++ part.
+    workbench
         .def(
             "__reduce__",
             [](py::handle self) {
@@ -641,11 +650,12 @@ wrong type. A refused call changes nothing.)";
                 }
                 return PythonWorkbench::fromState(state.cast<py::bytes>());
             },
-            py::arg("state"), "_from_state(state)\n--\n\nThe workbench of a state __reduce__ gave.")
-        .def("__repr__",
-             [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
+            py::arg("state"),
+            "_from_state(state)\n--\n\nThe workbench of a state __reduce__ gave.");
+}
 
-    // The buttons, by the command table's own step names.
+// The buttons, by the command table's own step names.
+void defineButtons(py::class_<PythonWorkbench>& workbench) {
     struct Button {
         Command command;
         const char* doc;
@@ -669,12 +679,14 @@ wrong type. A refused call changes nothing.)";
             },
             (name + "(self, /)\n--\n\n" + button.doc).c_str());
     }
+}
 
+void defineSweeps(py::module_& m, PyObject* skippedWarning) {
     m.def(
         "sweep",
-        [](py::object pictures, py::object thresholds, py::object thresholdsCr,
-           py::object thresholdsY, py::object thresholdsCb, py::object counts, py::object jobs,
-           py::object codecs) {
+        [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,
+                         py::object thresholdsY, py::object thresholdsCb, py::object counts,
+                         py::object jobs, py::object codecs) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
                          jobs, codecs, skippedWarning);
         },
@@ -704,4 +716,33 @@ wrong type. A refused call changes nothing.)";
           py::arg("jobs") = py::none(),
           "sweep_picture(picture, grid, *, jobs=None)\n--\n\n"
           "The compiled part of wavebench.sweep_picture(), which describes it");
+}
+
+}  // namespace
+}  // namespace wavebench::python
+
+using namespace wavebench;
+using namespace wavebench::python;
+
+PYBIND11_MODULE(_wavebench, m) {
+    // Every docstring starts with its signature in the form Python's own functions use,
+    // so inspect.signature() and help() show the real parameters; the types are in the
+    // package's stubs (__init__.pyi).
+    py::options options;
+    options.disable_function_signatures();
+
+    describeModule(m);
+    // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
+    // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
+    // freed twice when the interpreter exits. So they are set up here, on the importing
+    // thread, before any other can decode.
+    readablePictureFormats();
+    PyObject* skippedWarning = defineErrors(m);
+    defineViews(m);
+    py::class_<PythonWorkbench> workbench = defineWorkbenchClass(m);
+    defineWork(workbench);
+    defineReadings(workbench);
+    definePickling(workbench);
+    defineButtons(workbench);
+    defineSweeps(m, skippedWarning);
 }
