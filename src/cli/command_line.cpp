@@ -154,7 +154,8 @@ STEP     one of, run in the order given:
            restore     rebuild Cr, Y, Cb from the planes, then R, G, B and PictureF
            clear       empty every pane (the planes and settings stay)
            FIELD=TEXT  set a settings field's text exactly as typed; FIELD is one of
-                       PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb
+                       )" +
+           settingsFieldNames() + R"(
                        (e.g. CountY=4, PogrCr=2,5, PogrY=)
          Without steps: load split ycbcr transform restore; with FIELD=TEXT
          steps alone, those and then the same cycle.
