@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,11 +44,13 @@ constexpr std::array<int, 3> defaultLevelCounts() {
     }
     return counts;
 }
-static_assert(std::ranges::all_of(defaultLevelCounts(),
-                                  [](int count) {
-                                      return count >= kFewestLevels && count <= kMostLevels;
-                                  }),
-              "the fields start within the level-count range");
+constexpr bool defaultsWithinRange() {
+    for (const int count : defaultLevelCounts()) {
+        if (count < kFewestLevels || count > kMostLevels) return false;
+    }
+    return true;
+}
+static_assert(defaultsWithinRange(), "the fields start within the level-count range");
 
 // The six settings fields, by channel, starting at the window's defaults.
 struct Settings {

@@ -30,6 +30,7 @@ import sys
 import tempfile
 import threading
 import types
+import xml.etree.ElementTree as ElementTree
 import zlib
 from pathlib import Path
 
@@ -850,10 +851,18 @@ def layout_table(ctx):
     return json.loads((ctx.page.parent / "src" / "web" / "layout.json").read_text(encoding="utf-8"))
 
 
-ENGLISH_CAPTIONS = {"Command1": "Load file", "Command2": "Split into RGB",
-                    "Command3": "Convert to YCbCr", "Command6": "Wavelet transform",
-                    "Command5": "Restore from wavelet", "Command4": "Clear all panes",
-                    "Label10": "Source picture:", "Label14": "Threshold:"}
+# The window's English translation, where the page's English captions come from.
+TRANSLATION = Path(__file__).resolve().parents[2] / "src/workbench/translations/wavebench_en.ts"
+
+
+def english_captions(layout):
+    """Each button's and label's English caption by name, as the window's translation
+    words it; a caption the translation leaves alone ("Cr") is the same in both."""
+    english = {message.findtext("source"): message.findtext("translation")
+               for context in ElementTree.parse(TRANSLATION).getroot().iter("context")
+               if context.findtext("name") == "Form1" for message in context.iter("message")}
+    return {c["name"]: english.get(c["text"], c["text"]) for c in layout["controls"]
+            if c["kind"] in ("Button", "Label")}
 
 
 def check_english(page, ctx):
@@ -862,7 +871,7 @@ def check_english(page, ctx):
     page.open("?lang=en")
     ctx.checks.expect(page.browser.execute_script("return document.documentElement.lang") == "en",
                       "the English page says it is English")
-    for name, caption in ENGLISH_CAPTIONS.items():
+    for name, caption in english_captions(layout_table(ctx)).items():
         ctx.checks.expect(page.text(name) == caption, f"{name} reads {page.text(name)!r}")
     ctx.checks.expect("wavebench" in page.browser.title and page.browser.title != "Form1",
                       f"the title says what the page is: {page.browser.title!r}")
