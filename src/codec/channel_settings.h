@@ -44,13 +44,13 @@ constexpr std::array<int, 3> defaultLevelCounts() {
     }
     return counts;
 }
-constexpr bool defaultsWithinRange() {
+constexpr bool defaultCountsWithinRange() {
     for (const int count : defaultLevelCounts()) {
         if (count < kFewestLevels || count > kMostLevels) return false;
     }
     return true;
 }
-static_assert(defaultsWithinRange(), "the fields start within the level-count range");
+static_assert(defaultCountsWithinRange(), "the fields start within the level-count range");
 
 // The six settings fields, by channel, starting at the window's defaults.
 struct Settings {

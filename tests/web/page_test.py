@@ -225,6 +225,10 @@ class PageDriver:
     def text(self, element_id):
         return self.browser.find_element(By.ID, element_id).text
 
+    def step_titles(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#Steps dt')].map((dt) => dt.textContent)")
+
     def value(self, element_id):
         return self.browser.find_element(By.ID, element_id).get_property("value")
 
@@ -871,8 +875,13 @@ def check_english(page, ctx):
     page.open("?lang=en")
     ctx.checks.expect(page.browser.execute_script("return document.documentElement.lang") == "en",
                       "the English page says it is English")
-    for name, caption in english_captions(layout_table(ctx)).items():
+    english = english_captions(layout_table(ctx))
+    for name, caption in english.items():
         ctx.checks.expect(page.text(name) == caption, f"{name} reads {page.text(name)!r}")
+    # The explanation names each step by its button's caption, in the cycle's order.
+    buttons = [c for c in layout_table(ctx)["controls"] if c["kind"] == "Button"]
+    ctx.checks.expect(page.step_titles() == [english[c["name"]] for c in buttons],
+                      f"the steps explained in English: {page.step_titles()}")
     ctx.checks.expect("wavebench" in page.browser.title and page.browser.title != "Form1",
                       f"the title says what the page is: {page.browser.title!r}")
     page.load(sample_path("gradient.png"))
@@ -901,6 +910,9 @@ def check_english(page, ctx):
         if control["kind"] in ("Button", "Label") and control["name"] != "Command1":
             ctx.checks.expect(page.text(control["name"]) == control["text"],
                               f"back in Russian, {control['name']} reads {page.text(control['name'])!r}")
+    ctx.checks.expect(page.step_titles() == [c["text"] for c in layout["controls"]
+                                             if c["kind"] == "Button"],
+                      f"the steps explained in Russian: {page.step_titles()}")
     # The load button names the file chosen last, refused or not.
     ctx.checks.expect(page.text("Command1") == layout["loadCaptionPrefix"] + "broken.png",
                       f"back in Russian, Command1 reads {page.text('Command1')!r}")
