@@ -137,7 +137,8 @@ void checkGreyPanes(const Workbench& bench, std::int32_t low, std::int32_t high)
 void checkCounts(const Workbench& bench) {
     for (Channel channel : wavebench::kChannels) {
         const double value = wavebench::NumericValue(bench.settings[channel].levelCount);
-        FUZZ_CHECK(value >= 1 && value <= 7, "a corrected count text reads 1..7");
+        FUZZ_CHECK(value >= wavebench::kFewestLevels && value <= wavebench::kMostLevels,
+                   "a corrected count text is in range");
     }
 }
 

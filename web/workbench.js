@@ -6,7 +6,8 @@
 // kForm1 (form1.js) is generated from the window's layout table: kForm1.buttons holds
 // each button's command as the twin names it ('load' for the chosen file) and whether it
 // reads the settings fields; kForm1.viewCaptions the coefficient views in the order of the
-// window's right-click menu, the index being the core's view number.
+// window's right-click menu, the index being the core's view number; kForm1.settingsFields
+// each settings field's channel and setting (threshold or levelCount).
 
 class WebWorkbench {
     constructor(core) {
@@ -220,8 +221,8 @@ class Page {
         this.showChosen();
         document.getElementById('File1').setAttribute('aria-label', words.fileInputName);
         this.bench.fieldIds.forEach((id, i) => {
-            const [, kind, channel] = id.match(/^(Pogr|Count)(.*)$/);
-            this.fields[i].setAttribute('aria-label', `${words.fields[kind]} ${channel}`);
+            const {channel, setting} = kForm1.settingsFields.find((field) => field.name === id);
+            this.fields[i].setAttribute('aria-label', `${words.fields[setting]} ${channel}`);
         });
         for (const id of this.bench.paneIds) {
             document.getElementById(`${id}Caption`).textContent = words.panes[id];

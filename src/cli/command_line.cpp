@@ -6,6 +6,7 @@
 
 #include "frontend/figures/figures_table.h"
 #include "frontend/steps/printable.h"
+#include "frontend/steps/settings_texts.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -153,12 +154,14 @@ STEP     one of, run in the order given:
            restore     rebuild Cr, Y, Cb from the planes, then R, G, B and PictureF
            clear       empty every pane (the planes and settings stay)
            FIELD=TEXT  set a settings field's text exactly as typed; FIELD is one of
-                       PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb
+                       )" +
+           settingsFieldNames() + R"(
                        (e.g. CountY=4, PogrCr=2,5, PogrY=)
          Without steps: load split ycbcr transform restore; with FIELD=TEXT
          steps alone, those and then the same cycle.
-         Settings start at the window's defaults: PogrCr=10 CountCr=4 PogrY=5
-         CountY=5 PogrCb=10 CountCb=4.
+         Settings start at the window's defaults: )" +
+           defaultFieldSteps(std::span(kSettingsFields).first(3)) + "\n         " +
+           defaultFieldSteps(std::span(kSettingsFields).subspan(3)) + R"(.
 
 --out DIR  the folder to write into (created if missing). After the last step:
            NAME.png   each of the eleven panes as the window shows it (a negative
@@ -175,7 +178,10 @@ STEP     one of, run in the order given:
 
 Report: after a transform, the share of detail coefficients the threshold set to
 zero per channel, then the thresholds and level counts used (a count corrected into
-1..7, a text read as its leading number: CountY=9 is used as 7, PogrCr=2,5 as 2);
+)" + levelCountRange() +
+           ", a text read as its leading number: CountY=" + std::to_string(kMostLevels + 2) +
+           " is used as " + std::to_string(kMostLevels) +
+           R"(, PogrCr=2,5 as 2);
 after a restore, the PSNR of PictureF against Picture1 per colour and overall (dB,
 peak 255), the same against Picture1 limited to 16..234 as the split limits it (so
 what remains is the loss of the conversions' rounding and of the thresholds), the
@@ -254,7 +260,10 @@ as a picture.
                       combination of the lists is run, e.g. --thresholds 10
                       --thresholds-y 0,8,32 gives 3 settings (Cr and Cb 10, Y 0, 8, 32);
                       --thresholds-y 0,8 --thresholds-cb 0,8 gives 9 x 2 x 2 = 36.
---counts CR,Y,CB      level counts 1..7 of Cr, Y and Cb. Default: 4,5,4. Give it more
+--counts CR,Y,CB      level counts )" +
+           levelCountRange() +
+           " of Cr, Y and Cb. Default: " + defaultTexts(SettingsField::LevelCount, ",") +
+           R"(. Give it more
                       than once to run the whole threshold grid with each triple.
 --jobs N              threads to use (default: one per core). Pictures and settings
                       are shared out among them; the results do not depend on N.

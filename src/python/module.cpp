@@ -15,6 +15,7 @@
 
 #include "codec/commands.h"
 #include "colour/display.h"
+#include "frontend/steps/settings_texts.h"
 #include "frontend/steps/step_runner.h"
 #include "frontend/steps/steps.h"
 #include "frontend/steps/usage.h"
@@ -474,6 +475,10 @@ OSError) for a picture that cannot be shown, KeyError for an unknown field or pa
 ValueError for a step or sweep option the twin refuses, TypeError for a value of the
 wrong type. A refused call changes nothing.)";
     m.attr("FIGURES") = figureMeanings();
+    m.attr("LEVEL_COUNTS") =
+        py::module_::import("builtins").attr("range")(kFewestLevels, kMostLevels + 1);
+    const std::array<int, 3> defaultCounts = defaultLevelCounts();
+    m.attr("DEFAULT_COUNTS") = py::make_tuple(defaultCounts[0], defaultCounts[1], defaultCounts[2]);
     m.attr("__version__") = kWavebenchVersion;
 }
 
@@ -514,10 +519,14 @@ PyObject* defineErrors(py::module_& m) {
 void defineViews(py::module_& m) {
     defineMapping<FieldsView>(
         m, "Fields",
-        "The six settings fields PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb as texts,\n"
-        "exactly as typed (\"2,5\" reads as 2, \"\" as 0). A codec command corrects a level\n"
-        "count out of 1..7 in its field, which reads back corrected. Assigning takes a str\n"
-        "(or bytes); an unknown name raises KeyError.")
+        ("The six settings fields " + settingsFieldNames() +
+         " as texts,\n"
+         "exactly as typed (\"2,5\" reads as 2, \"\" as 0). A codec command corrects a level\n"
+         "count out of " +
+         levelCountRange() +
+         " in its field, which reads back corrected. Assigning takes a str\n"
+         "(or bytes); an unknown name raises KeyError.")
+            .c_str())
         .def("__setitem__", method(&FieldsView::set), py::arg("name"), py::arg("text"),
              "__setitem__(self, name, text, /)\n--\n\nSets a field's text.");
     defineMapping<PanesView<false>>(
@@ -539,15 +548,19 @@ void defineViews(py::module_& m) {
 py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
     py::class_<PythonWorkbench> workbench(
         m, "Workbench",
-        "One workbench: panes, settings fields and coefficient planes, starting as the\n"
-        "window starts (empty panes, thresholds 10, 5, 10 and level counts 4, 5, 4 for Cr,\n"
-        "Y, Cb).\n\n"
-        "Every call that does work runs with Python's lock released, so workbenches in\n"
-        "threads of their own run side by side. One workbench may be shared by threads:\n"
-        "its calls take its own lock and run one at a time, each whole (a run() is never\n"
-        "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
-        "core holds: panes, fields, planes, the record of the last transform and the\n"
-        "picture a load step shows, so a restored workbench carries on bit for bit.");
+        ("One workbench: panes, settings fields and coefficient planes, starting as the\n"
+         "window starts (empty panes, thresholds " +
+         defaultTexts(SettingsField::Threshold, ", ") + " and level counts " +
+         defaultTexts(SettingsField::LevelCount, ", ") +
+         " for Cr,\n"
+         "Y, Cb).\n\n"
+         "Every call that does work runs with Python's lock released, so workbenches in\n"
+         "threads of their own run side by side. One workbench may be shared by threads:\n"
+         "its calls take its own lock and run one at a time, each whole (a run() is never\n"
+         "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
+         "core holds: panes, fields, planes, the record of the last transform and the\n"
+         "picture a load step shows, so a restored workbench carries on bit for bit.")
+            .c_str());
     workbench.attr("__module__") = "wavebench";
     workbench.def(py::init<>(), "__init__(self, /)\n--\n\nA workbench as the window starts.")
         .def("__repr__",
@@ -612,17 +625,20 @@ void defineReadings(py::class_<PythonWorkbench>& workbench) {
         .def_property_readonly("planes", method(&PythonWorkbench::planes),
                                "The coefficient planes (Planes).")
         .def("figures", method(&PythonWorkbench::figures),
-             "figures(self, /)\n--\n\n"
-             "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
-             "picture, so a finished cycle's figures are the sweep's row without its\n"
-             "picture: first the settings the last transform ran with (threshold_cr,\n"
-             "threshold_y, threshold_cb, count_cr, count_y, count_cb, the counts after\n"
-             "their correction into 1..7; None before the first transform), whatever the\n"
-             "fields say since; then every figure of the table (names and meanings:\n"
-             "wavebench.FIGURES). The threshold figures describe the last transform as it\n"
-             "ran; PSNR and SSIM compare the picture's own pixels after a finished cycle\n"
-             "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
-             "NaN (a setting None), and figure_gaps() says why.")
+             ("figures(self, /)\n--\n\n"
+              "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
+              "picture, so a finished cycle's figures are the sweep's row without its\n"
+              "picture: first the settings the last transform ran with (threshold_cr,\n"
+              "threshold_y, threshold_cb, count_cr, count_y, count_cb, the counts after\n"
+              "their correction into " +
+              levelCountRange() +
+              "; None before the first transform), whatever the\n"
+              "fields say since; then every figure of the table (names and meanings:\n"
+              "wavebench.FIGURES). The threshold figures describe the last transform as it\n"
+              "ran; PSNR and SSIM compare the picture's own pixels after a finished cycle\n"
+              "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
+              "NaN (a setting None), and figure_gaps() says why.")
+                 .c_str())
         .def("figure_gaps", method(&PythonWorkbench::figureGaps),
              "figure_gaps(self, /)\n--\n\n"
              "For each figure that is NaN (or setting that is None) now, the reason, as\n"

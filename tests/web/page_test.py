@@ -31,6 +31,7 @@ import tempfile
 import threading
 import time
 import types
+import xml.etree.ElementTree as ElementTree
 import zlib
 from pathlib import Path
 
@@ -224,6 +225,10 @@ class PageDriver:
 
     def text(self, element_id):
         return self.browser.find_element(By.ID, element_id).text
+
+    def step_titles(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#Steps dt')].map((dt) => dt.textContent)")
 
     def value(self, element_id):
         return self.browser.find_element(By.ID, element_id).get_property("value")
@@ -890,10 +895,18 @@ def layout_table(ctx):
     return json.loads((ctx.page.parent / "src" / "web" / "layout.json").read_text(encoding="utf-8"))
 
 
-ENGLISH_CAPTIONS = {"Command1": "Load file", "Command2": "Split into RGB",
-                    "Command3": "Convert to YCbCr", "Command6": "Wavelet transform",
-                    "Command5": "Restore from wavelet", "Command4": "Clear all panes",
-                    "Label10": "Source picture:", "Label14": "Threshold:"}
+# The window's English translation, where the page's English captions come from.
+TRANSLATION = Path(__file__).resolve().parents[2] / "src/workbench/translations/wavebench_en.ts"
+
+
+def english_captions(layout):
+    """Each button's and label's English caption by name, as the window's translation
+    words it; a caption the translation leaves alone ("Cr") is the same in both."""
+    english = {message.findtext("source"): message.findtext("translation")
+               for context in ElementTree.parse(TRANSLATION).getroot().iter("context")
+               if context.findtext("name") == "Form1" for message in context.iter("message")}
+    return {c["name"]: english.get(c["text"], c["text"]) for c in layout["controls"]
+            if c["kind"] in ("Button", "Label")}
 
 
 def check_english(page, ctx):
@@ -902,8 +915,13 @@ def check_english(page, ctx):
     page.open("?lang=en")
     ctx.checks.expect(page.browser.execute_script("return document.documentElement.lang") == "en",
                       "the English page says it is English")
-    for name, caption in ENGLISH_CAPTIONS.items():
+    english = english_captions(layout_table(ctx))
+    for name, caption in english.items():
         ctx.checks.expect(page.text(name) == caption, f"{name} reads {page.text(name)!r}")
+    # The explanation names each step by its button's caption, in the cycle's order.
+    buttons = [c for c in layout_table(ctx)["controls"] if c["kind"] == "Button"]
+    ctx.checks.expect(page.step_titles() == [english[c["name"]] for c in buttons],
+                      f"the steps explained in English: {page.step_titles()}")
     ctx.checks.expect("wavebench" in page.browser.title and page.browser.title != "Form1",
                       f"the title says what the page is: {page.browser.title!r}")
     page.load(sample_path("gradient.png"))
@@ -932,6 +950,9 @@ def check_english(page, ctx):
         if control["kind"] in ("Button", "Label") and control["name"] != "Command1":
             ctx.checks.expect(page.text(control["name"]) == control["text"],
                               f"back in Russian, {control['name']} reads {page.text(control['name'])!r}")
+    ctx.checks.expect(page.step_titles() == [c["text"] for c in layout["controls"]
+                                             if c["kind"] == "Button"],
+                      f"the steps explained in Russian: {page.step_titles()}")
     # The load button names the file chosen last, refused or not.
     ctx.checks.expect(page.text("Command1") == layout["loadCaptionPrefix"] + "broken.png",
                       f"back in Russian, Command1 reads {page.text('Command1')!r}")

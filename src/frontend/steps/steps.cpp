@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frontend/steps/printable.h"
+#include "frontend/steps/settings_texts.h"
 #include "frontend/steps/usage.h"
 
 namespace wavebench {
@@ -40,7 +41,7 @@ Step parseStep(const std::string& argument) {
             return FieldStep{*field, argument.substr(equals + 1)};
         }
         throw UsageError("unknown settings field in \"" + printable(argument) +
-                         "\" (fields: PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb)");
+                         "\" (fields: " + settingsFieldNames() + ")");
     }
     throw UsageError("unknown step \"" + printable(argument) +
                      "\" (steps: load, split, ycbcr, transform, restore, clear, FIELD=TEXT)");
