@@ -2,7 +2,7 @@
 # Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
 # clicking, opens the zoom and difference window on PictureF (Ctrl+D with the pointer on
 # the pane) and picks its last mode, PictureF beside JPEG at the size of our coefficient
-# file, enlarged 2 x; saves that window as docs/jpeg-beside.png for the README.
+# file, enlarged 2 x; saves that window as docs/jpeg-beside.png for docs/lesson-guide.md.
 #
 #   tools/screenshot_jpeg.sh [SAMPLE]      (default edges-text.png)
 #

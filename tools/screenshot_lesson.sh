@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
-# clicking, and saves two pictures for the README:
+# clicking, and saves two pictures for docs/lesson-guide.md:
 #   docs/english.png       the window after the cycle with --lang en;
 #   docs/zoom-window.png   the zoom and difference window opened on PictureWY (Ctrl+D with
 #                          the pointer on the pane, all coefficient panes in the magnitude

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
-# clicking, and saves two pictures for the README:
+# clicking, and saves two pictures for docs/lesson-guide.md:
 #   docs/magnitude-view.png  the window with the three coefficient panes in the magnitude
 #                            view, chosen from each pane's right-click menu;
 #   docs/inspector.png       the pane inspector's tooltip over a Y coefficient.
