@@ -24,12 +24,12 @@
 #include <memory>
 
 #include "codec/commands.h"
-#include "frontend/lesson/difference_picture.h"
-#include "frontend/layout/form1_layout.h"
 #include "frontend/files/npy_writer.h"
+#include "frontend/layout/form1_layout.h"
 #include "frontend/layout/pane_reading.h"
-#include "frontend/lesson/subband_histogram.h"
 #include "frontend/layout/view_captions.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/lesson/subband_histogram.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "window_controls.h"
@@ -378,10 +378,14 @@ void LessonTest::legendOnlyWhileAViewIsOn() {
     window_->setAllViews(CoefficientView::KeptDropped);
     QVERIFY(legend->isVisible());
     const QString words = legend->lines().join('\n');
-    // The four greys the core draws kept and dropped detail with, and the chosen view.
-    for (const char* part : {"224 оставлена", "40 отброшена порогом", "88 0 и до порога",
-                             "128 средние", "Оставленные и отброшенные"}) {
+    // The four greys the core draws kept and dropped detail with, each named by what it
+    // means and not by its number, and the chosen view.
+    for (const char* part : {"оставлена", "отброшена порогом", "ноль ещё до порога",
+                             "средние (порог их не трогает)", "Оставленные и отброшенные"}) {
         QVERIFY2(words.contains(QString::fromUtf8(part)), qPrintable(words));
+    }
+    for (const char* number : {"224", "40", "88", "128"}) {
+        QVERIFY2(!words.contains(QString::fromLatin1(number)), qPrintable(words));
     }
     QVERIFY(!words.contains(QStringLiteral("Величина:")));
     window_->setAllViews(CoefficientView::Magnitude);
