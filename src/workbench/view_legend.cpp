@@ -119,35 +119,42 @@ QFont ViewLegend::legendFont() const {
 
 std::vector<QRect> ViewLegend::place(int width, int* height) const {
     const QFontMetrics metrics(legendFont());
+    const auto wrappedHeight = [&metrics](int textWidth, const QString& words) {
+        return metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, words)
+            .height();
+    };
     std::vector<QRect> places;
     int y = 2;
-    // The swatches of the four greys side by side, two to a line where the legend is narrow.
-    int column = 0;
-    const int swatchColumns = width >= 4 * 170 ? 4 : 2;
+    // The swatches of the four greys side by side where the legend is wide, else two or
+    // one to a line; a line as high as its tallest words.
+    constexpr int kSwatchColumn = 170;
+    const int swatchColumns = width >= 4 * kSwatchColumn ? 4 : width >= 2 * kSwatchColumn ? 2 : 1;
     const int swatchWidth = width / swatchColumns;
+    int column = 0;
+    int rowHeight = 0;
+    const auto endRow = [&] {
+        y += rowHeight;
+        column = 0;
+        rowHeight = 0;
+    };
     for (const Entry& entry : entries()) {
         if (entry.kind == Entry::Grey) {
             const int x = column * swatchWidth + 4 + kSwatchSide + kGap;
-            places.emplace_back(x, y, swatchWidth - (x - column * swatchWidth), kLine);
-            if (++column == swatchColumns) {
-                column = 0;
-                y += kLine;
-            }
+            const int textWidth = swatchWidth - (x - column * swatchWidth) - 4;
+            const int lineHeight = std::max(kLine, wrappedHeight(textWidth, entry.words) + 4);
+            places.emplace_back(x, y, textWidth, lineHeight);
+            rowHeight = std::max(rowHeight, lineHeight);
+            if (++column == swatchColumns) endRow();
             continue;
         }
-        if (column != 0) {
-            column = 0;
-            y += kLine;
-        }
+        if (column != 0) endRow();
         const int x = entry.kind == Entry::Ramp ? 4 + kBar + kGap : 4;
-        const QRect words =
-            metrics.boundingRect(QRect(x, y, width - x - 4, 10000), Qt::TextWordWrap, entry.words);
-        const int lineHeight =
-            std::max(entry.kind == Entry::Ramp ? kLine : metrics.height() + 4, words.height() + 4);
+        const int lineHeight = std::max(entry.kind == Entry::Ramp ? kLine : metrics.height() + 4,
+                                        wrappedHeight(width - x - 4, entry.words) + 4);
         places.emplace_back(x, y, width - x - 4, lineHeight);
         y += lineHeight;
     }
-    if (column != 0) y += kLine;
+    if (column != 0) endRow();
     *height = y + 2;
     return places;
 }
@@ -181,8 +188,9 @@ void ViewLegend::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::gray);
             painter.drawRect(bar);
         } else if (entry.kind == Entry::Grey) {
-            const QRect swatch(at.left() - kGap - kSwatchSide, at.top() + (kLine - kSwatchSide) / 2,
-                               kSwatchSide, kSwatchSide);
+            const QRect swatch(at.left() - kGap - kSwatchSide,
+                               at.top() + (at.height() - kSwatchSide) / 2, kSwatchSide,
+                               kSwatchSide);
             painter.fillRect(swatch, entry.swatch);
             // A frame in the text's colour, so the darkest grey stands out on any background.
             painter.setPen(text);
