@@ -86,9 +86,11 @@ Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remember
     setFont(windowFont(font()));
 
     notifyLoadFailure_ = [this](const QString& message) {
+        needQtWords();
         makeLoadFailureBox(this, message)->exec();
     };
     chooseSaveName_ = [this](const QString& suggested, const QString& filter) {
+        needQtWords();
         return QFileDialog::getSaveFileName(this, tr("Сохранить панель"), suggested, filter);
     };
 
@@ -643,6 +645,7 @@ bool Form1::savePlaneNpy(Channel channel, const QString& path) {
 // file, renamed over it only when complete. The reason is the system's, in Qt's words (Qt's
 // own Russian translates the usual ones).
 QString Form1::saveWhole(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+    needQtWords();  // the system's reason, in Qt's words
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (!write(file)) {

@@ -1,6 +1,7 @@
 #include "workbench/window_language.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <array>
@@ -17,6 +18,7 @@ struct Translators {
     QTranslator window;
     QTranslator qt;
     bool loaded = false;
+    bool qtLoaded = false;
 };
 
 Translators& translators(Language language) {
@@ -24,19 +26,42 @@ Translators& translators(Language language) {
     return both[language == Language::English ? 1 : 0];
 }
 
+// Qt's own words are needed only once a dialog or a context menu of Qt's opens: loaded then,
+// since looking up every caption in Qt's 200 KiB of Russian as well kept some 0.15 MiB of
+// it resident in a window that never opens one.
+bool qtWordsNeeded = false;
+
+void installQtWords(Language language) {
+    if (language == Language::English) return;  // Qt speaks English of itself
+    Translators& t = translators(language);
+    // From Debian's qt6-translations-l10n; without it the dialogs stay in English.
+    if (!t.qtLoaded) {
+        t.qtLoaded = true;
+        (void)t.qt.load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    if (!t.qt.isEmpty()) QCoreApplication::installTranslator(&t.qt);
+}
+
+// Waits for the first context menu anywhere (a field's, the zoom factor's), which Qt words
+// itself, and loads Qt's words before it is made; then takes itself away.
+class ContextMenuWatch : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) {
+            needQtWords();
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool load(Language language) {
     Translators& t = translators(language);
     if (t.loaded) return true;
-    const bool english = language == Language::English;
-    if (!t.window.load(english ? QStringLiteral(":/i18n/wavebench_en.qm")
-                               : QStringLiteral(":/i18n/wavebench_ru.qm"))) {
+    if (!t.window.load(language == Language::English ? QStringLiteral(":/i18n/wavebench_en.qm")
+                                                     : QStringLiteral(":/i18n/wavebench_ru.qm"))) {
         return false;
-    }
-    // Qt speaks English of itself; its Russian comes with Debian's qt6-translations-l10n,
-    // and without it the dialogs stay in English while the window's words are Russian.
-    if (!english) {
-        (void)t.qt.load(QStringLiteral("qtbase_ru"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     }
     t.loaded = true;
     return true;
@@ -57,10 +82,21 @@ bool setWindowLanguage(Language language) {
         QCoreApplication::removeTranslator(&old.qt);
     }
     Translators& t = translators(language);
-    if (!t.qt.isEmpty()) QCoreApplication::installTranslator(&t.qt);
+    if (qtWordsNeeded) {
+        installQtWords(language);
+    } else if (!installed && QCoreApplication::instance() != nullptr) {
+        static ContextMenuWatch watch;
+        QCoreApplication::instance()->installEventFilter(&watch);
+    }
     QCoreApplication::installTranslator(&t.window);
     installed = language;
     return true;
+}
+
+void needQtWords() {
+    if (qtWordsNeeded) return;
+    qtWordsNeeded = true;
+    if (installed) installQtWords(*installed);
 }
 
 QString layoutCaption(std::string_view caption) {

@@ -251,22 +251,43 @@ void ProjectorTest::popupsAtTwiceTheSize() {
     twice("message button", box1[2], box2[2]);
 }
 
+// The save dialog the window opens, and a field's context menu, in Qt's own Russian; and in
+// English once the window speaks English.
 void ProjectorTest::qtSpeaksRussian() {
-    QFileDialog dialog(window_.get());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    QVERIFY(buttons != nullptr);
-    QCOMPARE(buttons->button(QDialogButtonBox::Save) != nullptr
-                 ? buttons->button(QDialogButtonBox::Save)->text()
-                 : buttons->buttons().first()->text(),
-             QStringLiteral("&Сохранить"));
-    QVERIFY(setWindowLanguage(Language::English));
-    QFileDialog english(window_.get());
-    english.setOption(QFileDialog::DontUseNativeDialog);
-    english.setAcceptMode(QFileDialog::AcceptSave);
-    QCOMPARE(english.findChild<QDialogButtonBox*>()->buttons().first()->text(),
-             QStringLiteral("&Save"));
+    test::loadListedFile(*window_, kPicture);
+    const auto saveButtonText = [this] {
+        QString text;
+        QTimer::singleShot(0, this, [&text] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+                // The shortcut's mark aside ("&Сохранить").
+                text = buttons->buttons().first()->text().remove(QLatin1Char('&'));
+            }
+            dialog->close();
+        });
+        QMenu* menu = window_->makeContextMenu(PaneId::Picture1);
+        for (QAction* action : menu->actions()) {
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_S)) action->trigger();
+        }
+        delete menu;
+        return text;
+    };
+    QCOMPARE(saveButtonText(), QStringLiteral("Сохранить"));
+
+    auto* field = child<QLineEdit>(*window_, "PogrY");
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QStringList words;
+    for (QAction* action : menu->actions()) words << action->text();
+    menu->close();
+    QVERIFY2(words.join(' ').contains(QStringLiteral("Копировать")), qPrintable(words.join(' ')));
+
+    window_->setLanguage(Language::English);
+    QCOMPARE(saveButtonText(), QStringLiteral("Save"));
 }
 
 void ProjectorTest::plurals_data() {
