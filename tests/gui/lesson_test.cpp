@@ -118,18 +118,13 @@ class LessonTest : public QObject {
     bool panesMatch(const Workbench& reference);
     QString settingsPath() const { return dir_->filePath("settings.ini"); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<test::PictureFolder> dir_;
     std::unique_ptr<Form1> window_;
 };
 
 void LessonTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<test::PictureFolder>(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"));
+    QVERIFY(dir_->ready());
     openWindow();
 }
 
@@ -137,7 +132,6 @@ void LessonTest::cleanup() {
     QToolTip::hideText();
     window_.reset();
     setWindowLanguage(Language::Russian);
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 

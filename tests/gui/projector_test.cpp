@@ -99,18 +99,13 @@ class ProjectorTest : public QObject {
     // A context menu's size as it pops up.
     QSize menuSize();
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<test::PictureFolder> dir_;
     std::unique_ptr<Form1> window_;
 };
 
 void ProjectorTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<test::PictureFolder>(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"));
+    QVERIFY(dir_->ready());
     window_ = test::shownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -120,7 +115,6 @@ void ProjectorTest::cleanup() {
     window_.reset();
     setPopupScale(1.0);
     setWindowLanguage(Language::Russian);
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 

@@ -520,6 +520,16 @@ def expect_panes_as_twin(page, out, what, checks, panes=PANES):
         checks.expect(differing == 0, f"{what}: {pane} differs from the twin's in {differing} pixels")
 
 
+def check_whole_cycle(page, ctx, picture, out):
+    """The whole cycle on a picture, clicked through in a fresh page, gives the twin's panes."""
+    run_twin(ctx.twin, picture, ["load"] + CYCLE_STEPS, out)
+    page.open()
+    page.load(picture)
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    expect_panes_as_twin(page, out, f"{picture.name}, whole cycle", ctx.checks)
+
+
 def picture_for_jpeg(width, height):
     """A photograph's worth of detail: smooth gradients, saturated edges and noise, so the
     chroma subsampling and the colour conversion both show in the pixels."""
@@ -563,14 +573,7 @@ def check_jpeg(page, ctx):
         page.open()
         ctx.checks.expect(page.load(path), f"{path.name}: the page shows the picture")
         expect_panes_as_twin(page, out, path.name, ctx.checks, ["Picture1"])
-    photo = ctx.work / "photo-444.jpg"
-    out = ctx.work / "jpeg-cycle"
-    run_twin(ctx.twin, photo, ["load"] + CYCLE_STEPS, out)
-    page.open()
-    page.load(photo)
-    for button in CYCLE_BUTTONS:
-        page.click(button)
-    expect_panes_as_twin(page, out, "photo-444.jpg, whole cycle", ctx.checks)
+    check_whole_cycle(page, ctx, ctx.work / "photo-444.jpg", ctx.work / "jpeg-cycle")
     shown = page.text("Shown")
     ctx.checks.expect("300 × 200" in shown and "128 × 128" in shown,
                       f"the caption names the picture and its corner: {shown!r}")
@@ -769,13 +772,7 @@ def check_png_kinds(page, ctx):
             expect_panes_as_twin(page, out, name, ctx.checks, ["Picture1"])
     path = ctx.work / "rgba-16bit-interlaced-large.png"
     path.write_bytes(png_kind(6, 16, False, 1, width=150, height=140))
-    out = ctx.work / "kinds-cycle"
-    run_twin(ctx.twin, path, ["load"] + CYCLE_STEPS, out)
-    page.open()
-    page.load(path)
-    for button in CYCLE_BUTTONS:
-        page.click(button)
-    expect_panes_as_twin(page, out, f"{path.name}, whole cycle", ctx.checks)
+    check_whole_cycle(page, ctx, path, ctx.work / "kinds-cycle")
 
 
 def check_png(page, ctx):
