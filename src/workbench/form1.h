@@ -169,9 +169,6 @@ class Form1 : public QWidget {
     QTimer liveDelay_;
 
     double scale_ = 1.0;
-    // The window manager's frame is known only once the window is shown: until then the
-    // height of a usual title bar is kept free.
-    static constexpr int kTitleBarGuess = 40;
     // Below the described client area, shown only when needed: the legend of a view that
     // is not the colour words, and the note of a misleading command.
     ViewLegend* legend_ = nullptr;

@@ -13,4 +13,8 @@ double popupScale();
 // v at the popup scale, rounded.
 int popupScaled(int v);
 
+// The frame a window manager adds is known only once a window is shown: until then the
+// height of a usual title bar is kept free on the screen.
+inline constexpr int kTitleBarGuess = 40;
+
 }  // namespace wavebench

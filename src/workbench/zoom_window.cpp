@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -131,7 +132,12 @@ void ZoomWindow::retranslate() {
 }
 
 void ZoomWindow::rescale() {
-    resize(popupScaled(kColumns * kCellWidth + 40), popupScaled(640));
+    // Never past its screen: what does not fit scrolls.
+    QSize size(popupScaled(kColumns * kCellWidth + 40), popupScaled(640));
+    if (const QScreen* on = screen()) {
+        size = size.boundedTo(on->availableGeometry().size() - QSize(0, kTitleBarGuess));
+    }
+    resize(size);
     legend_->setScale(popupScale());
     refresh();
 }

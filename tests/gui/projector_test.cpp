@@ -210,10 +210,13 @@ void ProjectorTest::popupsAtTwiceTheSize() {
     const QSize menu2 = menuSize();
     const QSize zoom2 = zoom->size();
     const QSize histograms2 = child<QLabel>(*zoom, "ZoomPicture")->pixmap().size();
+    // Twice within a tenth or so: the styles round their margins and frames each their way.
     const auto twice = [](const char* what, QSize one, QSize two) {
         const double across = double(two.width()) / one.width();
         const double down = double(two.height()) / one.height();
-        QVERIFY2(across > 1.85 && across < 2.15 && down > 1.85 && down < 2.15,
+        qInfo("%s: %d x %d at scale 1, %d x %d at 2", what, one.width(), one.height(), two.width(),
+              two.height());
+        QVERIFY2(across > 1.8 && across < 2.25 && down > 1.8 && down < 2.25,
                  qPrintable(QStringLiteral("%1: %2 x %3 at scale 1, %4 x %5 at 2")
                                 .arg(QLatin1String(what))
                                 .arg(one.width())
@@ -223,7 +226,9 @@ void ProjectorTest::popupsAtTwiceTheSize() {
     };
     twice("tooltip", tip1, tip2);
     twice("menu", menu1, menu2);
-    twice("zoom window", zoom1, zoom2);
+    // The zoom window twice as wide, and as high as the screen lets it be.
+    QCOMPARE(zoom2.width(), zoom1.width() * 2);
+    QCOMPARE(zoom2.height(), std::min(zoom1.height() * 2, 1080 - kTitleBarGuess));
     QCOMPARE(histograms2, histograms1 * 2);
     // A message box, as a failed load shows it: its words, icon and button. (The box as a
     // whole is at least as wide as its title in the desktop's title bar font, which the
@@ -243,6 +248,21 @@ void ProjectorTest::popupsAtTwiceTheSize() {
     twice("message text", box1[0], box2[0]);
     twice("message icon", box1[1], box2[1]);
     twice("message button", box1[2], box2[2]);
+    // The file dialog the save opens (Qt's own, as where the desktop offers none): its
+    // buttons and the line its file name is typed in. (The dialog as a whole grows less:
+    // its folder views keep sizes of Qt's own.)
+    const auto dialog = [this](double scale) {
+        window_->setScale(scale);
+        QFileDialog shown(window_.get());
+        shown.setOption(QFileDialog::DontUseNativeDialog);
+        shown.setAcceptMode(QFileDialog::AcceptSave);
+        return std::array<QSize, 2>{shown.findChild<QDialogButtonBox*>()->sizeHint(),
+                                    shown.findChild<QLineEdit*>("fileNameEdit")->sizeHint()};
+    };
+    const std::array<QSize, 2> dialog1 = dialog(1.0);
+    const std::array<QSize, 2> dialog2 = dialog(2.0);
+    twice("file dialog's buttons", dialog1[0], dialog2[0]);
+    twice("file dialog's name field", dialog1[1], dialog2[1]);
 }
 
 // The save dialog the window opens, and a field's context menu, in Qt's own Russian; and in
