@@ -54,7 +54,7 @@ window_pictures() {
     local folder=$1
     WAVEBENCH=$build/src/workbench/wavebench SCREENSHOT=$folder/screenshot.png \
         bash tools/screenshot.sh
-    for script in screenshot_views screenshot_lesson screenshot_jpeg; do
+    for script in screenshot_views screenshot_lesson screenshot_jpeg screenshot_projector; do
         WAVEBENCH=$build/src/workbench/wavebench PICTURES=$folder bash "tools/$script.sh"
     done
 }

@@ -11,11 +11,12 @@ set -euo pipefail
 
 # libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package);
 # qt6-tools-dev (Qt6LinguistTools) and qt6-l10n-tools (lupdate, lrelease) build the window's
-# English.
+# English and plurals; qt6-translations-l10n holds Qt's own Russian (qtbase_ru.qm: the file
+# dialog's and message boxes' buttons).
 window_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev zlib1g-dev
-    qt6-tools-dev qt6-l10n-tools libjpeg62-turbo-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libjpeg62-turbo-dev
     libhwy-dev
 )
 test_packages=(

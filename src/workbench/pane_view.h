@@ -32,6 +32,8 @@ class PaneView : public QFrame {
     // drawable area stays as it is); none until an arrow key is pressed on the pane.
     const std::optional<QPoint>& markedPixel() const { return marked_; }
     void setMarkedPixel(std::optional<QPoint> pixel);
+    // Where the first arrow key marks: the pixel last pointed at (the centre until then).
+    void setArrowStart(QPoint pixel) { arrowStart_ = pixel; }
 
   signals:
     // An arrow key moved the mark (or Escape took it away).
@@ -50,6 +52,7 @@ class PaneView : public QFrame {
 
     const Pane* pane_ = nullptr;  // none: the empty pane's background
     std::optional<QPoint> marked_;
+    std::optional<QPoint> arrowStart_;
 };
 
 }  // namespace wavebench

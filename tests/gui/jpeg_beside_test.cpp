@@ -61,18 +61,13 @@ class JpegBesideTest : public QObject {
     }
     void checkAgainstLibjpeg(const ZoomWindow& zoom);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<test::PictureFolder> dir_;
     std::unique_ptr<Form1> window_;
 };
 
 void JpegBesideTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<test::PictureFolder>(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"));
+    QVERIFY(dir_->ready());
     // Nothing remembered: the fields start at their defaults.
     window_ = test::shownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -80,7 +75,6 @@ void JpegBesideTest::init() {
 
 void JpegBesideTest::cleanup() {
     window_.reset();
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 

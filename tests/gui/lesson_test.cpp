@@ -132,18 +132,13 @@ class LessonTest : public QObject {
     bool panesMatch(const Workbench& reference);
     QString settingsPath() const { return dir_->filePath("settings.ini"); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<test::PictureFolder> dir_;
     std::unique_ptr<Form1> window_;
 };
 
 void LessonTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<test::PictureFolder>(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"));
+    QVERIFY(dir_->ready());
     openWindow();
 }
 
@@ -151,7 +146,6 @@ void LessonTest::cleanup() {
     QToolTip::hideText();
     window_.reset();
     setWindowLanguage(Language::Russian);
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 
@@ -417,10 +411,14 @@ void LessonTest::legendOnlyWhileAViewIsOn() {
     window_->setAllViews(CoefficientView::KeptDropped);
     QVERIFY(legend->isVisible());
     const QString words = legend->lines().join('\n');
-    // The four greys the core draws kept and dropped detail with, and the chosen view.
-    for (const char* part : {"224 оставлена", "40 отброшена порогом", "88 0 и до порога",
-                             "128 средние", "Оставленные и отброшенные"}) {
+    // The four greys the core draws kept and dropped detail with, each named by what it
+    // means and not by its number, and the chosen view.
+    for (const char* part : {"оставлена", "отброшена порогом", "ноль ещё до порога",
+                             "средние (порог их не трогает)", "Оставленные и отброшенные"}) {
         QVERIFY2(words.contains(QString::fromUtf8(part)), qPrintable(words));
+    }
+    for (const char* number : {"224", "40", "88", "128"}) {
+        QVERIFY2(!words.contains(QString::fromLatin1(number)), qPrintable(words));
     }
     QVERIFY(!words.contains(QStringLiteral("Величина:")));
     window_->setAllViews(CoefficientView::Magnitude);

@@ -4,10 +4,14 @@
 // what the zoom window shows, a click on a button, a text typed into a field, a file loaded
 // from the list and the window itself.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
@@ -58,6 +62,28 @@ inline void loadListedFile(const QWidget& window, const QString& name) {
                       list->visualItemRect(items.first()).center());
     clickButton(window, "Command1");
 }
+
+// A temporary folder holding a copy of one picture, the current folder (where the window's
+// file list looks) for as long as it lives.
+class PictureFolder {
+  public:
+    explicit PictureFolder(const QString& picture) : previous_(QDir::currentPath()) {
+        ready_ = dir_.isValid() &&
+                 QFile::copy(picture, dir_.filePath(QFileInfo(picture).fileName())) &&
+                 QDir::setCurrent(dir_.path());
+    }
+    ~PictureFolder() { QDir::setCurrent(previous_); }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+
+    bool ready() const { return ready_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+    QString previous_;
+    bool ready_ = false;
+};
 
 // A workbench window, shown, on which a failed load ends the run: every picture these tests
 // load is one the window must open. The caller waits for it to be exposed.

@@ -373,6 +373,8 @@ def check_inspector_and_views(page, twin, work, checks):
             expected += f"; отброшена: меньше порога 20 (было {shortest(before[y, x])})"
         elif zero:
             expected += "; 0 и до порога"
+        elif "средние" not in place:
+            expected += "; оставлена: не меньше порога 20"
         checks.expect(text.endswith(expected), f"inspector at ({x}, {y}): {text!r}, "
                       f"expected the end {expected!r}")
     checks.expect(dropped_seen == {True, False}, "the inspected pixels hold kept and dropped ones")
@@ -563,6 +565,16 @@ def expect_panes_as_twin(page, out, what, checks, panes=PANES, source="the twin'
         checks.expect(differing == 0, f"{what}: {pane} differs from {source} in {differing} pixels")
 
 
+def check_whole_cycle(page, ctx, picture, out):
+    """The whole cycle on a picture, clicked through in a fresh page, gives the twin's panes."""
+    run_twin(ctx.twin, picture, ["load"] + CYCLE_STEPS, out)
+    page.open()
+    page.load(picture)
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    expect_panes_as_twin(page, out, f"{picture.name}, whole cycle", ctx.checks)
+
+
 def picture_for_jpeg(width, height):
     """A photograph's worth of detail: smooth gradients, saturated edges and noise, so the
     chroma subsampling and the colour conversion both show in the pixels."""
@@ -606,14 +618,7 @@ def check_jpeg(page, ctx):
         page.open()
         ctx.checks.expect(page.load(path), f"{path.name}: the page shows the picture")
         expect_panes_as_twin(page, out, path.name, ctx.checks, ["Picture1"])
-    photo = ctx.work / "photo-444.jpg"
-    out = ctx.work / "jpeg-cycle"
-    run_twin(ctx.twin, photo, ["load"] + CYCLE_STEPS, out)
-    page.open()
-    page.load(photo)
-    for button in CYCLE_BUTTONS:
-        page.click(button)
-    expect_panes_as_twin(page, out, "photo-444.jpg, whole cycle", ctx.checks)
+    check_whole_cycle(page, ctx, ctx.work / "photo-444.jpg", ctx.work / "jpeg-cycle")
     shown = page.text("Shown")
     ctx.checks.expect("300 × 200" in shown and "128 × 128" in shown,
                       f"the caption names the picture and its corner: {shown!r}")
@@ -712,6 +717,107 @@ def png_corpus(work):
         path.write_bytes(png_bytes(40, 30, rows.__getitem__, depth=16, colour=colour))
         files.append(path)
     return files
+
+
+# Every colour type and bit depth a PNG may have, each with and without a transparent
+# colour where the type takes one (tRNS), written plain and interlaced. Not 16-bit RGB with
+# a transparent colour: Qt's reader, which the twin leaves those to, takes their alpha from
+# the wrong bytes (most pixels come out transparent), where the page shows the file's own.
+PNG_KINDS = [(colour, depth, keyed)
+             for colour, depths in [(0, [1, 2, 4, 8, 16]), (2, [8, 16]), (3, [1, 2, 4, 8]),
+                                    (4, [8, 16]), (6, [8, 16])]
+             for depth in depths for keyed in ([False, True] if colour in (0, 2, 3) else [False])
+             if not (colour == 2 and depth == 16 and keyed)]
+PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+def packed_rows(samples, depth):
+    """Rows of samples (height x width x channels) as PNG stores them: big-endian at 16 bits,
+    several to a byte, the first in the high bits, below 8."""
+    height, width, channels = samples.shape
+    flat = samples.reshape(height, width * channels).astype(np.uint32)
+    if depth == 16:
+        return [b"".join(int(v).to_bytes(2, "big") for v in row) for row in flat]
+    if depth == 8:
+        return [bytes(int(v) for v in row) for row in flat]
+    per_byte = 8 // depth
+    rows = []
+    for row in flat:
+        padded = list(row) + [0] * (-len(row) % per_byte)
+        rows.append(bytes(sum(int(v) << (8 - depth * (k + 1)) for k, v in enumerate(padded[at:at + per_byte]))
+                          for at in range(0, len(padded), per_byte)))
+    return rows
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+         (0, 1, 1, 2)]
+
+
+def png_of_samples(samples, depth, colour, interlace, chunks=()):
+    """A PNG of the samples, each row of each pass under the next of the five filters."""
+    channels = samples.shape[2]
+    step = max(1, channels * depth // 8)
+    passes = ADAM7 if interlace else [(0, 0, 1, 1)]
+    rows = []
+    for left, top, across, down in passes:
+        part = samples[top::down, left::across]
+        if part.size == 0:
+            continue  # an empty pass has no bytes at all
+        raws = packed_rows(part, depth)
+        previous = bytes(len(raws[0]))
+        for y, raw in enumerate(raws):
+            rows.append(filtered(raw, previous, (len(rows) + y) % 5, step))
+            previous = raw
+    height, width = samples.shape[:2]
+    data = zlib.compress(b"".join(rows), 6)
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            b"".join(chunk(kind, body) for kind, body in chunks) + chunk(b"IDAT", data) +
+            chunk(b"IEND", b""))
+
+
+def png_kind(colour, depth, keyed, interlace, width=45, height=37):
+    """A PNG of that kind: odd sides, so that Adam7's passes come out uneven, and samples
+    whose low bits vary too, so that a 16-bit picture shows how it is rounded."""
+    channels = PNG_CHANNELS[colour]
+    top = (1 << depth) - 1
+    y, x, c = np.mgrid[0:height, 0:width, 0:channels]
+    samples = (x * 997 + y * 131 + c * 5000) if depth == 16 else (x * 3 + y * 5 + c * 7)
+    samples = (samples % (top + 1)).astype(np.uint32)
+    chunks = []
+    if colour == 3:
+        entries = 1 << depth
+        chunks.append((b"PLTE", bytes((i * 37 + k * 91) & 0xFF for i in range(entries)
+                                      for k in range(3))))
+        if keyed:
+            chunks.append((b"tRNS", bytes((i * 50) & 0xFF for i in range(min(entries, 5)))))
+    elif keyed:
+        key = samples[3, 4, :3] if colour == 2 else samples[3, 4, :1]
+        chunks.append((b"tRNS", b"".join(int(v).to_bytes(2, "big") for v in key)))
+    return png_of_samples(samples, depth, colour, interlace, chunks)
+
+
+def check_png_kinds(page, ctx):
+    """Every colour type and bit depth, plain and interlaced, shows the twin's Picture1; an
+    interlaced 16-bit picture gives the twin's panes through the whole cycle."""
+    page.open()
+    for colour, depth, keyed in PNG_KINDS:
+        for interlace in (0, 1):
+            name = (f"colour{colour}-{depth}bit{'-keyed' if keyed else ''}"
+                    f"{'-interlaced' if interlace else ''}.png")
+            path = ctx.work / name
+            path.write_bytes(png_kind(colour, depth, keyed, interlace))
+            out = ctx.work / f"kinds-{name}"
+            run_twin(ctx.twin, path, ["load"], out)
+            ctx.checks.expect(page.load(path), f"{name}: the page shows the picture")
+            expect_panes_as_twin(page, out, name, ctx.checks, ["Picture1"])
+    path = ctx.work / "rgba-16bit-interlaced-large.png"
+    path.write_bytes(png_kind(6, 16, False, 1, width=150, height=140))
+    check_whole_cycle(page, ctx, path, ctx.work / "kinds-cycle")
 
 
 def check_png(page, ctx):
@@ -1176,6 +1282,7 @@ GROUPS = {
     "jpeg": check_jpeg,
     "netpbm": check_netpbm,
     "png": check_png,
+    "png-kinds": check_png_kinds,
     "formats": check_browser_formats,
     "refusals": check_refusals,
     "links": check_links,
