@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,28 +38,33 @@ constexpr int kFields = 5;
 
 // One colour of a pane as the five fields whose window means SSIM needs: x, y, x x, y y and
 // x y, each product made once here rather than once for every window it falls in (the
-// same operation, so the same bits).
-struct ColourFields {
-    std::array<std::vector<double>, kFields> fields;
-};
+// same operation, so the same bits). One buffer serves the three colours of a call, left
+// unset where it is made, as every value is written before it is read.
+class ColourFields {
+  public:
+    explicit ColourFields(std::size_t size) : size_(size), values_(new double[kFields * size]) {}
 
-// Into `out`, whose buffers a thread keeps from one call to the next: filled anew for each
-// colour, never read where they were not.
-void colourFields(const Pane& source, const Pane& rebuilt, int colour, ColourFields& out) {
-    const std::size_t size = source.words().size();
-    for (auto& field : out.fields) field.resize(size);
-    const auto& xWords = source.words();
-    const auto& yWords = rebuilt.words();
-    for (std::size_t i = 0; i < size; ++i) {
-        const double x = (xWords[i] >> (8 * colour)) & 0xFF;
-        const double y = (yWords[i] >> (8 * colour)) & 0xFF;
-        out.fields[0][i] = x;
-        out.fields[1][i] = y;
-        out.fields[2][i] = x * x;
-        out.fields[3][i] = y * y;
-        out.fields[4][i] = x * y;
+    const double* field(int f) const { return values_.get() + static_cast<std::size_t>(f) * size_; }
+
+    void fill(const Pane& source, const Pane& rebuilt, int colour) {
+        double* out = values_.get();
+        const auto& xWords = source.words();
+        const auto& yWords = rebuilt.words();
+        for (std::size_t i = 0; i < size_; ++i) {
+            const double x = (xWords[i] >> (8 * colour)) & 0xFF;
+            const double y = (yWords[i] >> (8 * colour)) & 0xFF;
+            out[i] = x;
+            out[size_ + i] = y;
+            out[2 * size_ + i] = x * x;
+            out[3 * size_ + i] = y * y;
+            out[4 * size_ + i] = x * y;
+        }
     }
-}
+
+  private:
+    std::size_t size_;
+    std::unique_ptr<double[]> values_;
+};
 
 // One row of the map at a time, so that everything it touches stays in the first-level
 // cache: the window down the columns for all five fields, then along the row. Only the
@@ -76,7 +82,7 @@ double colourSsimOf(const ColourFields& in, int w, int h, const Weights& weights
         for (int f = 0; f < kFields; ++f) {
             SsimWindowRows rows{};
             for (int k = 0; k < kSsimWindow; ++k) {
-                rows[k] = in.fields[f].data() + static_cast<std::size_t>(r + k) * w;
+                rows[k] = in.field(f) + static_cast<std::size_t>(r + k) * w;
             }
             windowColumnSumRow(rows, weights, columns[f].data(), static_cast<std::size_t>(w));
             windowRowSumRow(columns[f].data(), weights, means[f].data(),
@@ -113,10 +119,10 @@ Ssim colourSsim(const Pane& source, const Pane& rebuilt) {
         throw SsimError("SSIM needs panes of at least 11 x 11 pixels, not " + sizeText(source));
     }
     static const Weights weights = gaussianWeights();
-    thread_local ColourFields fields;
+    ColourFields fields(source.words().size());
     std::array<double, 3> perColour{};
     for (int colour = 0; colour < 3; ++colour) {
-        colourFields(source, rebuilt, colour, fields);
+        fields.fill(source, rebuilt, colour);
         perColour[colour] = colourSsimOf(fields, source.width(), source.height(), weights);
     }
     return {perColour[0], perColour[1], perColour[2],
