@@ -9,6 +9,7 @@
 #include "codec/lab/chroma_420.h"
 #include "codec/lab/coefficient_coder.h"
 #include "codec/lab/lab_file.h"
+#include "codec/lab/rate_control.h"
 
 namespace wavebench::lab {
 
@@ -93,6 +94,12 @@ std::vector<std::uint8_t> codeAt(const Transformed& t, const LabConfig& config) 
     return writeLabFile({config, t.width, t.height}, encodeIndices(indices));
 }
 
+std::size_t rateBudget(const RateTarget& rate, int width, int height) {
+    const double bytes =
+        rate.kind == RateTarget::Kind::Bytes ? rate.value : rate.value * width * height / 8;
+    return static_cast<std::size_t>(std::floor(std::min(bytes, 1e12)));
+}
+
 }  // namespace
 
 LabEncoded encodeLab(const Picture& picture, const LabConfig& requested) {
@@ -107,7 +114,19 @@ LabEncoded encodeLab(const Picture& picture, const LabConfig& requested) {
     LabConfig config = storedConfig(requested);
     config.levels = std::min(config.levels, maxLevels(picture.width, picture.height));
     const Transformed t = transform(picture, config);
-    return {codeAt(t, config), config, true};
+    bool fits = true;
+    if (requested.rate.kind != RateTarget::Kind::None) {
+        const StepSearch found =
+            searchStep(rateBudget(requested.rate, picture.width, picture.height), [&](double step) {
+                LabConfig trial = config;
+                trial.step = step;
+                return codeAt(t, storedConfig(trial)).size();
+            });
+        config.step = found.step;
+        config = storedConfig(config);
+        fits = found.fits;
+    }
+    return {codeAt(t, config), config, fits};
 }
 
 LabDecoded decodeLab(std::span<const std::uint8_t> file) {

@@ -13,6 +13,8 @@ namespace wavebench::lab {
 // levels, quantiser with or without level weights, context coder, file.
 //
 //   picture -> Y, Cb, Cr -> [4:2:0] -> wavelet -> quantiser -> context coder -> file
+//
+// A rate target searches the step first (rate_control.h); the file holds the step used.
 
 struct LabEncoded {
     std::vector<std::uint8_t> file;
