@@ -74,7 +74,7 @@ void labRows(const std::string& name, const Picture& picture, const std::string&
 
 void otherRows(const std::string& name, const Picture& picture) {
     using wavebench::OtherCodec;
-    for (int quality = 5; quality <= 95; quality += 5) {
+    for (int quality = 5; quality <= 100; quality += 5) {
         const auto coded = wavebench::codeAndDecode(OtherCodec::Jpeg, picture, quality);
         row(name, "jpeg", std::to_string(quality), coded.file.size(), picture, coded.decoded);
     }

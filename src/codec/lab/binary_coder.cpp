@@ -1,5 +1,7 @@
 #include "codec/lab/binary_coder.h"
 
+#include <array>
+
 namespace wavebench::lab {
 
 namespace {
@@ -7,12 +9,19 @@ constexpr std::uint32_t kTop = 1u << 24;
 constexpr std::uint32_t kOne = 65536;
 }  // namespace
 
+// 2^16 / (n + 2), so each update multiplies and shifts instead of dividing.
+constexpr auto kShares = [] {
+    std::array<std::uint32_t, BitModel::kSlowest + 1> shares{};
+    for (std::uint32_t n = 0; n <= BitModel::kSlowest; ++n) shares[n] = kOne / (n + 2);
+    return shares;
+}();
+
 void BitModel::update(int bit) {
-    const std::uint32_t divisor = (seen_ < kSlowest ? seen_ : kSlowest) + 2;
+    const std::uint32_t share = kShares[seen_];
     if (bit == 0) {
-        p0_ += (kOne - kLow - p0_) / divisor;
+        p0_ += ((kOne - kLow - p0_) * share) >> 16;
     } else {
-        p0_ -= (p0_ - kLow) / divisor;
+        p0_ -= ((p0_ - kLow) * share) >> 16;
     }
     if (seen_ < kSlowest) ++seen_;
 }

@@ -12,7 +12,8 @@ namespace wavebench::lab {
 // within [kLow, 65536 - kLow] so no bit can cost more than 11 bits. It starts at 1/2 and
 // moves towards each bit seen by 1/(n + 2) of the distance for the n-th bit (the running
 // frequency, as a count would give) until n reaches kSlowest, then by 1/(kSlowest + 2)
-// for good: quick to learn, then steady but still following a drifting source.
+// for good: quick to learn, then steady but still following a drifting source. (The
+// share is taken as floor(2^16 / (n + 2)) / 2^16, the move rounded down.)
 class BitModel {
   public:
     static constexpr std::uint32_t kLow = 32;

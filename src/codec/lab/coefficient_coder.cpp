@@ -1,6 +1,7 @@
 #include "codec/lab/coefficient_coder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -23,11 +24,21 @@ int bandGroup(const IndexBand& band) {
     return 1 + 2 * (std::min(band.level, 3) - 1) + diagonal;
 }
 
+// The classes' upper ends 0, 1, 2, 3, 5, 7, 11, 17, 29, 59, then all above, as a table.
+constexpr auto kActivityClass = [] {
+    constexpr int kUpper[kActivityClasses - 1] = {0, 1, 2, 3, 5, 7, 11, 17, 29, 59};
+    std::array<std::uint8_t, 60> classes{};
+    for (int a = 0; a < 60; ++a) {
+        int c = 0;
+        while (c < kActivityClasses - 1 && a > kUpper[c]) ++c;
+        classes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(c);
+    }
+    return classes;
+}();
+
 int activityClass(int activity) {
-    static constexpr int kUpper[kActivityClasses - 1] = {0, 1, 2, 3, 5, 7, 11, 17, 29, 59};
-    int c = 0;
-    while (c < kActivityClasses - 1 && activity > kUpper[c]) ++c;
-    return c;
+    return activity < 60 ? kActivityClass[static_cast<std::size_t>(activity)]
+                         : kActivityClasses - 1;
 }
 
 int signOf(std::int32_t v) {
@@ -58,6 +69,10 @@ class BandView {
     BandView(const std::vector<std::int32_t>& v, int w, int h) : v_(v), w_(w), h_(h) {}
     std::int32_t at(int x, int y) const {
         if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+        return inside(x, y);
+    }
+    // A place known to lie in the band.
+    std::int32_t inside(int x, int y) const {
         return v_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
                   static_cast<std::size_t>(x)];
     }
@@ -77,10 +92,13 @@ int magnitude(std::int32_t v) {
 // Only places before (x, y) in raster order are read; y - 2's NE lies on an earlier row.
 Neighbourhood around(const BandView& band, const BandView* parent, int x, int y, int group,
                      int orientation) {
-    const std::int32_t w = band.at(x - 1, y), n = band.at(x, y - 1);
-    const int activity = 2 * magnitude(w) + 2 * magnitude(n) + magnitude(band.at(x - 1, y - 1)) +
-                         magnitude(band.at(x + 1, y - 1)) + magnitude(band.at(x - 2, y)) +
-                         magnitude(band.at(x, y - 2));
+    const bool inside = x >= 2 && y >= 2 && x + 1 < band.width();
+    auto read = [&](int dx, int dy) {
+        return inside ? band.inside(x + dx, y + dy) : band.at(x + dx, y + dy);
+    };
+    const std::int32_t w = read(-1, 0), n = read(0, -1);
+    const int activity = 2 * magnitude(w) + 2 * magnitude(n) + magnitude(read(-1, -1)) +
+                         magnitude(read(1, -1)) + magnitude(read(-2, 0)) + magnitude(read(0, -2));
     int parentNonZero = 0;
     if (parent != nullptr) {
         const int px = std::min(x / 2, parent->width() - 1);

@@ -18,20 +18,33 @@ double mirrored(const Line& line, std::ptrdiff_t i) {
 }
 
 // Adds step(left + right neighbour) to every place of one parity (0 even, 1 odd).
+// The places whose both neighbours lie inside the line read them directly; only the
+// first and the last place of a parity can need the mirror.
+template <int Sign, typename Step>
+void liftWith(Line& line, std::size_t parity, Step step) {
+    const std::size_t n = line.size();
+    auto one = [&](std::size_t i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        line[i] += Sign * step(mirrored(line, at - 1) + mirrored(line, at + 1));
+    };
+    std::size_t i = parity;
+    if (i == 0) {
+        one(0);
+        i = 2;
+    }
+    double* v = line.data();
+    for (; i + 1 < n; i += 2) v[i] += Sign * step(v[i - 1] + v[i + 1]);
+    if (i < n) one(i);
+}
+
 template <typename Step>
 void lift(Line& line, std::size_t parity, Step step) {
-    for (std::size_t i = parity; i < line.size(); i += 2) {
-        const auto at = static_cast<std::ptrdiff_t>(i);
-        line[i] += step(mirrored(line, at - 1) + mirrored(line, at + 1));
-    }
+    liftWith<1>(line, parity, step);
 }
 
 template <typename Step>
 void unlift(Line& line, std::size_t parity, Step step) {
-    for (std::size_t i = parity; i < line.size(); i += 2) {
-        const auto at = static_cast<std::ptrdiff_t>(i);
-        line[i] -= step(mirrored(line, at - 1) + mirrored(line, at + 1));
-    }
+    liftWith<-1>(line, parity, step);
 }
 
 void scale(Line& line, std::size_t parity, double factor) {
