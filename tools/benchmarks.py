@@ -114,6 +114,20 @@ def codec_rows(build, pin):
     return rows
 
 
+def sweep_rows(build, pin):
+    bench = str(build / "bench/wavebench_sweep_bench")
+    found = medians(run([bench, "--picture=samples/colours.jpg", *REPEAT,
+                         "--benchmark_format=json"], pin))
+    cycle = found["BM_FullCycle"]["ms"]
+    row = found["BM_SweepRow"]["ms"]
+    parts = ", ".join(f"{name} {found[key]['ms']:.3f} ms"
+                      for name, key in [("loss figures", "BM_LossFigures"),
+                                        ("rebuild quality", "BM_RebuildQuality")])
+    return [("one sweep row against the full cycle it measures, colours.jpg",
+             f"{row:.3f} ms, {row / cycle:.1f} × the cycle's {cycle:.3f} ms ({parts})",
+             "`wavebench_sweep_bench --picture=samples/colours.jpg`")]
+
+
 def peer_rows(build, pin):
     if subprocess.run([PYTHON, "-c", "import pywt"], capture_output=True).returncode:
         raise NotMeasured("PyWavelets is missing (python3-pywt)")
@@ -197,7 +211,7 @@ def page_rows(build, pin):
              "`tools/page_vs_native.py --rounds 5`")]
 
 
-GROUPS = [("the core", core_rows), ("real files", codec_rows), ("the peer", peer_rows),
+GROUPS = [("the core", core_rows), ("a sweep row", sweep_rows), ("real files", codec_rows), ("the peer", peer_rows),
           ("Python", python_rows), ("the window", window_rows), ("the inspector", inspector_rows),
           ("the page", page_rows)]
 
