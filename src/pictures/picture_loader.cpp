@@ -28,6 +28,7 @@
 #include "pictures/image_bridge.h"
 #include "pictures/jpeg_check.h"
 #include "pictures/png_corner.h"
+#include "pictures/qt_messages.h"
 #include "pictures/svg_text.h"
 
 namespace wavebench {
@@ -395,10 +396,8 @@ Picture loadOpenedFile(const OpenedFile& file) {
     if (format == "png" && !pngCriticalChunksIntact(*file.device())) {
         failCut(path, QStringLiteral("the PNG data is corrupt (a chunk fails its CRC)"));
     }
-    const QSize fullSize = reader.size();
-    requireWhole(file, format, bytes.view(), fullSize);
-
-    QImage image;
+    // libpng reads the header (and a PNG left to Qt whole) with handlers of ours first:
+    // Qt's reader lets libpng print its errors, from reading the size on.
     QString error;
     if (format == "png") {
         if (std::optional<QImage> corner = readPngCorner(file.descriptor(), Pane::kSide, error)) {
@@ -406,6 +405,10 @@ Picture loadOpenedFile(const OpenedFile& file) {
             return pictureFromImage(*corner);
         }
     }
+    const QSize fullSize = reader.size();
+    requireWhole(file, format, bytes.view(), fullSize);
+
+    QImage image;
     if (format == "bmp") {
         // A BMP stored from the top gives its height as a negative number.
         const qint64 height = qAbs(qint64(fullSize.height()));
@@ -438,6 +441,8 @@ Picture loadOpenedFile(const OpenedFile& file) {
 
 Picture loadPictureFile(const std::string& path) {
     const OpenedFile file(path);
+    static std::once_flag quietTiff;
+    std::call_once(quietTiff, quietTiffMessages);
     // A decoder's request for memory the system does not give is the picture's fault: it
     // is refused as too large, and the front end goes on as after any other refusal.
     try {
