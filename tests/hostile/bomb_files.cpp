@@ -218,6 +218,25 @@ QByteArray bmp() {
            header + QByteArray(16, '\0');
 }
 
+// Headers of 60000 x 60000 (65535 x 65535 for TGA) followed by next to no data.
+QByteArray netpbm() {
+    return QByteArray("P5\n60000 60000\n255\n") + QByteArray(16, '\0');
+}
+
+QByteArray xpm() {
+    return "/* XPM */\nstatic char *b[] = {\n\"60000 60000 1 1\",\n\"a c #ff0000\",\n\"a\"\n};\n";
+}
+
+QByteArray tga() {
+    return bytesOf({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 24, 0}) +
+           QByteArray(64, '\0') + QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
+QByteArray wbmp() {
+    // 60000 in WBMP's 7 bits a byte: 0x83 0xD4 0x60.
+    return bytesOf({0, 0, 0x83, 0xD4, 0x60, 0x83, 0xD4, 0x60}) + QByteArray(16, '\0');
+}
+
 }  // namespace
 
 QByteArray svgOfLongPath(int segments) {
@@ -244,6 +263,10 @@ const std::vector<Bomb>& bombs() {
         {"png-inside.mng", "damaged", mng},
         {"zeros.png", "", [] { return png(20000); }},
         {"header.bmp", "too large (60000 x 60000 pixels)", bmp},
+        {"header.pgm", "damaged", netpbm},
+        {"header.xpm", "damaged", xpm},
+        {"header.tga", "not a picture", tga},
+        {"header.wbmp", "damaged", wbmp},
     };
     return all;
 }
