@@ -261,7 +261,8 @@ QImage decodeBmp(const OpenedFile& file, QSize size, QImage::Format format) {
 }
 
 bool tooLargeToDecode(QSize size) {
-    return qint64(size.width()) * size.height() * 4 > kDecodeBudgetBytes;
+    // Each side is below 2^31, so their product fits; four bytes a pixel might not.
+    return qint64(size.width()) * size.height() > kDecodeBudgetBytes / 4;
 }
 
 [[noreturn]] void failTooLarge(const std::string& path, QSize size) {
