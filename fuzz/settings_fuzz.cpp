@@ -68,7 +68,7 @@ std::int16_t saturatedRound16(double value) {
 }
 
 bool inCountRange(double value) {
-    return value >= 1 && value <= 7;
+    return value >= wavebench::kFewestLevels && value <= wavebench::kMostLevels;
 }
 
 }  // namespace
@@ -105,13 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& before = typed[channel].levelCount;
         const std::string& after = settings[channel].levelCount;
         const double typedValue = wavebench::NumericValue(before);
-        FUZZ_CHECK(inCountRange(wavebench::NumericValue(after)), "a corrected count reads 1..7");
+        FUZZ_CHECK(inCountRange(wavebench::NumericValue(after)), "a corrected count is in range");
         const std::int16_t count = wavebench::ReadLevelCount(settings, channel);
-        FUZZ_CHECK(count >= 1 && count <= 7, "the level count is 1..7");
+        FUZZ_CHECK(inCountRange(count), "the level count is in range");
         if (inCountRange(typedValue)) {
             FUZZ_CHECK(after == before, "a count already in range stays as typed");
         } else {
-            FUZZ_CHECK(after == (typedValue > 7 ? "7" : "1"), "an out-of-range count is 7 or 1");
+            const int nearest = typedValue > wavebench::kMostLevels ? wavebench::kMostLevels
+                                                                    : wavebench::kFewestLevels;
+            FUZZ_CHECK(after == std::to_string(nearest),
+                       "an out-of-range count is the nearest end");
         }
         FUZZ_CHECK(settings[channel].threshold == typed[channel].threshold,
                    "the correction leaves thresholds alone");

@@ -13,6 +13,7 @@
 #include "codec/commands.h"
 #include "codec/workbench_state.h"
 #include "fuzz_check.h"
+#include "plane_bits.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ const wavebench::Pane& pane(const Workbench& bench, PaneId id) {
 
 bool samePlanes(const Workbench& a, const Workbench& b) {
     for (Channel channel : wavebench::kChannels) {
-        if (!a.wave(channel).sameBits(b.wave(channel))) return false;
+        if (!wavebench::test::sameBits(a.wave(channel), b.wave(channel))) return false;
     }
     return true;
 }
@@ -136,7 +137,8 @@ void checkGreyPanes(const Workbench& bench, std::int32_t low, std::int32_t high)
 void checkCounts(const Workbench& bench) {
     for (Channel channel : wavebench::kChannels) {
         const double value = wavebench::NumericValue(bench.settings[channel].levelCount);
-        FUZZ_CHECK(value >= 1 && value <= 7, "a corrected count text reads 1..7");
+        FUZZ_CHECK(value >= wavebench::kFewestLevels && value <= wavebench::kMostLevels,
+                   "a corrected count text is in range");
     }
 }
 

@@ -11,11 +11,12 @@ set -euo pipefail
 
 # libqt6svg6 holds Qt's SVG image plugin (Debian 12 has no separate plugin package);
 # qt6-tools-dev (Qt6LinguistTools) and qt6-l10n-tools (lupdate, lrelease) build the window's
-# English.
+# English and plurals; qt6-translations-l10n holds Qt's own Russian (qtbase_ru.qm: the file
+# dialog's and message boxes' buttons).
 window_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libpng-dev zlib1g-dev
-    qt6-tools-dev qt6-l10n-tools libjpeg62-turbo-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libjpeg62-turbo-dev
     libhwy-dev
 )
 test_packages=(
@@ -28,6 +29,7 @@ test_packages=(
     python3-distributed python3-pandas jupyter-nbconvert python3-ipykernel
     emscripten nodejs chromium chromium-driver python3-selenium
     lintian xvfb xdotool
+    locales  # localedef and the German locale's source, for de_DE.UTF-8 below
     valgrind  # tools/window_code_order.py
     libzstd-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev
 )
@@ -45,7 +47,11 @@ elif [ "${1:-}" = package ]; then
     packages=("${package_packages[@]}" "$@")
 else
     packages=("${window_packages[@]}" "${test_packages[@]}" "$@")
+    with_tests=1
 fi
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -56,8 +62,13 @@ done
 
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+# A locale whose decimal point is a comma, for the test that reading a number ignores the
+# locale; Debian's images have C.UTF-8 alone.
+if [ -n "${with_tests:-}" ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "Generating the de_DE.UTF-8 locale"
+    "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -2,23 +2,25 @@
 # Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
 # clicking, opens the zoom and difference window on PictureF (Ctrl+D with the pointer on
 # the pane) and picks its last mode, PictureF beside JPEG at the size of our coefficient
-# file, enlarged 2 x; saves that window as docs/jpeg-beside.png for the README.
+# file, enlarged 2 x; saves that window as docs/jpeg-beside.png for docs/lesson-guide.md.
 #
 #   tools/screenshot_jpeg.sh [SAMPLE]      (default edges-text.png)
 #
 # WAVEBENCH names the program (default build/src/workbench/wavebench, a build with the real
-# files: the window preset's has no JPEG). Needs Xvfb, xdotool and ImageMagick's import.
+# files: the window preset's has no JPEG), PICTURES the folder to write into (default docs/).
+# Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+pictures=${PICTURES:-$repo/docs}
 program=${WAVEBENCH:-$repo/build/src/workbench/wavebench}
 samples=$repo/samples
 sample=${1:-edges-text.png}
-output=$repo/docs/jpeg-beside.png
+output=$pictures/jpeg-beside.png
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
 [ -f "$samples/$sample" ] || { echo "no sample '$sample' in $samples" >&2; exit 1; }
 scale=1
 screen=1600x900
-mkdir -p "$repo/docs"
+mkdir -p "$pictures"
 
 source "$repo/tools/xvfb_cycle.sh"
 # PictureF's place in the window (form1_layout.h).

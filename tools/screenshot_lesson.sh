@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
-# clicking, and saves two pictures for the README:
+# clicking, and saves two pictures for docs/lesson-guide.md:
 #   docs/english.png       the window after the cycle with --lang en;
 #   docs/zoom-window.png   the zoom and difference window opened on PictureWY (Ctrl+D with
 #                          the pointer on the pane, all coefficient panes in the magnitude
@@ -9,11 +9,13 @@
 #
 #   tools/screenshot_lesson.sh [SAMPLE]      (default colours.jpg)
 #
-# WAVEBENCH names the program (default build/src/workbench/wavebench). Needs Xvfb,
-# xdotool and ImageMagick's import and convert. Nothing the user chose in the window before
-# is read: the settings live in a temporary folder.
+# WAVEBENCH names the program (default build/src/workbench/wavebench), PICTURES the folder
+# to write into (default docs/). Needs Xvfb, xdotool and ImageMagick's import and convert.
+# Nothing the user chose in the window before is read: the settings live in a temporary
+# folder.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+pictures=${PICTURES:-$repo/docs}
 program=${WAVEBENCH:-$repo/build/src/workbench/wavebench}
 samples=$repo/samples
 sample=${1:-colours.jpg}
@@ -24,12 +26,12 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
 scale=1
 screen=1600x900
-mkdir -p "$repo/docs"
+mkdir -p "$pictures"
 
 (
     program_args=(--lang en)
     source "$repo/tools/xvfb_cycle.sh"
-    import -window "$window" "$repo/docs/english.png"
+    import -window "$window" "$pictures/english.png"
 )
 
 (
@@ -57,6 +59,6 @@ mkdir -p "$repo/docs"
         import -window "$zoom" "$work/mode-$mode.png"
     done
     convert "$work/mode-0.png" "$work/mode-1.png" "$work/mode-2.png" -bordercolor white \
-        -border 4 +append "$repo/docs/zoom-window.png"
+        -border 4 +append "$pictures/zoom-window.png"
 )
-echo "$sample: docs/english.png docs/zoom-window.png"
+echo "$sample: $pictures/english.png $pictures/zoom-window.png"

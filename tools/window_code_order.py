@@ -15,9 +15,12 @@ target's kernels together, the best first, since a processor runs only one targe
 
   tools/window_code_order.py [--build build]
 
-Needs valgrind and a build with the benchmarks (the default preset). Run it after a change
-to what the window runs at start or in the cycle; a function it does not name still works,
-it only lies among the code the window seldom runs.
+Needs valgrind and a build with the benchmarks (the default preset); it takes a few
+seconds. Run it after a change to what the window runs at start or in the cycle; a function
+it does not name still works, it only lies among the code the window seldom runs. A name
+that no function has any more (a function renamed or gone) fails the test
+Window.CodeOrderNamesDefinedFunctions (tests/cmake/check_code_order.cmake), since the
+linker passes over it in silence.
 """
 import argparse
 import os

@@ -8,8 +8,8 @@
 //
 // The header is read first, so a picture is refused by its size before anything is
 // decoded. Each format goes the way that gives the twin's pixels:
-// - PNG (non-interlaced, up to 8 bits a sample) here, row by row as far as the corner as
-//   the twin reads it, so it loads at any size;
+// - PNG here, row by row as far as the corner as the twin reads it (a plain one at any
+//   size, an interlaced one pass by pass);
 // - JPEG through a canvas: Chromium decodes it with libjpeg-turbo as Qt's JPEG plugin
 //   does, whereas the ImageDecoder's YUV frames come through a colour conversion of the
 //   browser's own (off by up to 127 levels on 4:4:4 photographs);
@@ -263,10 +263,76 @@ const PictureDecoding = (() => {
     const kPngChannels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4};
     const kPngDepths = {0: [1, 2, 4, 8, 16], 2: [8, 16], 3: [1, 2, 4, 8], 4: [8, 16], 6: [8, 16]};
 
-    // A non-interlaced PNG decoded row by row as far as the corner, as the twin's reader
-    // drives libpng (png_set_expand, png_set_gray_to_rgb, an opaque filler; no gamma): so it
-    // loads at any size, and the rows below are never inflated. Null for an interlaced one,
-    // which the browser decodes whole.
+    // Adam7's seven passes: the first column and row of each and its steps across and down.
+    const kAdam7 = [
+        [0, 0, 8, 8], [4, 0, 8, 8], [0, 4, 4, 8], [2, 0, 4, 4], [0, 2, 2, 4], [1, 0, 2, 2],
+        [0, 1, 1, 2]
+    ];
+
+    // The bytes of a deflate stream handed out as asked for, n at a time; a stream that
+    // ends early or does not inflate is a damaged file.
+    function inflatedBytes(data) {
+        const reader =
+            new Blob(data).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+        let chunk = new Uint8Array(0);
+        let at = 0;
+        // n bytes into `into` (from offset 0), or skipped when into is null.
+        async function take(n, into) {
+            for (let filled = 0; filled < n;) {
+                if (at === chunk.length) {
+                    let next;
+                    try {
+                        next = await reader.read();
+                    } catch (error) {
+                        throw damaged();
+                    }
+                    if (next.done) throw damaged();
+                    chunk = next.value;
+                    at = 0;
+                    continue;
+                }
+                const count = Math.min(chunk.length - at, n - filled);
+                if (into) into.set(chunk.subarray(at, at + count), filled);
+                at += count;
+                filled += count;
+            }
+        }
+        return {take, close: () => reader.cancel().catch(() => {})};
+    }
+
+    // One row of a pass unfiltered in place, given the pass's row above (zeros for its first).
+    function unfilter(kind, line, previous, step) {
+        for (let i = 0; i < line.length; ++i) {
+            const left = i >= step ? line[i - step] : 0;
+            const up = previous[i];
+            const corner = i >= step ? previous[i - step] : 0;
+            let add;
+            if (kind === 0)
+                add = 0;
+            else if (kind === 1)
+                add = left;
+            else if (kind === 2)
+                add = up;
+            else if (kind === 3)
+                add = (left + up) >> 1;
+            else if (kind === 4) {
+                const p = left + up - corner;
+                const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+                add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+            } else {
+                throw damaged();  // libpng: bad adaptive filter value
+            }
+            line[i] = (line[i] + add) & 0xff;
+        }
+    }
+
+    // A PNG decoded row by row as far as the corner, as the twin reads it: libpng driven as
+    // png_set_expand, png_set_gray_to_rgb and an opaque filler (no gamma) for 8 bits and
+    // fewer, and the same pixels as Qt's reader gives for the PNGs the twin leaves to it
+    // (16 bits, interlaced). So a plain PNG loads at any size and the rows below the corner
+    // are never inflated; an interlaced one is inflated through its passes but only the
+    // corner kept. Null for an interlaced PNG larger than the browser's pictures, which the
+    // twin decodes whole and the page refuses as it refuses those.
     //
     //   signature | IHDR | ... PLTE tRNS ... | IDAT ... IDAT (one zlib stream) | ... | IEND
     async function decodePngCorner(bytes) {
@@ -278,7 +344,7 @@ const PictureDecoding = (() => {
             height > kPngSideLimit) {
             throw damaged();
         }
-        if (interlace !== 0) return null;
+        if (interlace !== 0 && width * height > kPixelLimit) return null;
         let palette = null;
         let transparent = null;
         const data = [];
@@ -302,35 +368,14 @@ const PictureDecoding = (() => {
         if (data.length === 0 || (colour === 3 && !palette)) throw damaged();
 
         const channels = kPngChannels[colour];
-        const stride = Math.ceil((width * channels * depth) / 8);
         const step = Math.max(1, (channels * depth) >> 3);  // the filters' "left" distance
-        const rows = Math.min(height, kCorner);
-        const needed = rows * (stride + 1);
-        const inflated = new Uint8Array(needed);
-        let filled = 0;
-        const reader =
-            new Blob(data).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
-        try {
-            while (filled < needed) {
-                const {done, value} = await reader.read();
-                if (done) throw damaged();
-                const take = Math.min(value.length, needed - filled);
-                inflated.set(value.subarray(0, take), filled);
-                filled += take;
-            }
-        } catch (error) {
-            throw damaged();
-        } finally {
-            reader.cancel().catch(() => {});
-        }
-
         const w = Math.min(width, kCorner);
-        const rgba = new Uint8Array(w * rows * 4);
-        let previous = new Uint8Array(stride);
+        const h = Math.min(height, kCorner);
+        const rgba = new Uint8Array(w * h * 4);
         const mask = (1 << depth) - 1;
-        // Sample c of pixel x as stored, and as an 8-bit level: fewer bits expanded as
-        // libpng expands them (by repeating the bits); 16 bits rounded as Qt's reader
-        // rounds them (qt_div_257), since the twin leaves those to Qt.
+        // Sample c of pixel x of a row as stored, and as an 8-bit level: fewer bits expanded
+        // as libpng expands them (by repeating the bits); 16 bits rounded to the nearest
+        // level, (v * 255 + 32767) / 65535, as Qt's reader rounds them (qt_div_257).
         const stored = (line, x, c) => {
             const i = x * channels + c;
             if (depth === 8) return line[i];
@@ -344,57 +389,54 @@ const PictureDecoding = (() => {
         const keyed = (line, x) => colour === 0 ?
             key(0) >= 0 && (depth < 8 ? key(0) & mask : key(0)) === stored(line, x, 0) :
             [0, 1, 2].every((c) => key(c) === stored(line, x, c));
-        for (let y = 0; y < rows; ++y) {
-            const kind = inflated[y * (stride + 1)];
-            const line = inflated.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-            for (let i = 0; i < stride; ++i) {
-                const left = i >= step ? line[i - step] : 0;
-                const up = previous[i];
-                const corner = i >= step ? previous[i - step] : 0;
-                let add;
-                if (kind === 0)
-                    add = 0;
-                else if (kind === 1)
-                    add = left;
-                else if (kind === 2)
-                    add = up;
-                else if (kind === 3)
-                    add = (left + up) >> 1;
-                else if (kind === 4) {
-                    const p = left + up - corner;
-                    const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
-                    add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
-                } else {
-                    throw damaged();  // libpng: bad adaptive filter value
-                }
-                line[i] = (line[i] + add) & 0xff;
+        // Pixel x of a row into the corner at `at`.
+        const put = (line, x, at) => {
+            if (colour === 3) {
+                const index = stored(line, x, 0);
+                // libpng keeps 256 palette entries, those past the file's black.
+                const entry = 3 * index;
+                const [r, g, b] =
+                    entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
+                rgba.set(
+                    [r, g, b, transparent && index < transparent.length ? transparent[index] : 255],
+                    at);
+                return;
             }
-            previous = line;
-            for (let x = 0; x < w; ++x) {
-                const at = 4 * (y * w + x);
-                if (colour === 3) {
-                    const index = stored(line, x, 0);
-                    // libpng keeps 256 palette entries, those past the file's black.
-                    const entry = 3 * index;
-                    const [r, g, b] =
-                        entry + 2 < palette.length ? palette.subarray(entry, entry + 3) : [0, 0, 0];
-                    rgba.set(
-                        [
-                            r, g, b,
-                            transparent && index < transparent.length ? transparent[index] : 255
-                        ],
-                        at);
-                } else {
-                    const grey = colour === 0 || colour === 4;
-                    for (let c = 0; c < 3; ++c) rgba[at + c] = level(stored(line, x, grey ? 0 : c));
-                    const alpha = colour === 4 ? 1 : colour === 6 ? 3 : -1;
-                    rgba[at + 3] = alpha >= 0 ? level(stored(line, x, alpha)) :
-                        keyed(line, x)        ? 0 :
-                                                255;
+            const grey = colour === 0 || colour === 4;
+            for (let c = 0; c < 3; ++c) rgba[at + c] = level(stored(line, x, grey ? 0 : c));
+            const alpha = colour === 4 ? 1 : colour === 6 ? 3 : -1;
+            rgba[at + 3] = alpha >= 0 ? level(stored(line, x, alpha)) : keyed(line, x) ? 0 : 255;
+        };
+
+        const passes = interlace === 0 ? [[0, 0, 1, 1]] : kAdam7;
+        const stream = inflatedBytes(data);
+        try {
+            for (const [pass, [left, top, across, down]] of passes.entries()) {
+                const passWidth = Math.ceil((width - left) / across);
+                const passRows = Math.ceil((height - top) / down);
+                if (passWidth <= 0 || passRows <= 0) continue;  // an empty pass has no bytes
+                const stride = Math.ceil((passWidth * channels * depth) / 8);
+                // The pass's rows that fall in the corner come first; the rest only lead to
+                // the next pass, and the last pass is left where the corner ends.
+                const cornerRows = Math.max(0, Math.ceil((h - top) / down));
+                const row = new Uint8Array(stride + 1);
+                let previous = new Uint8Array(stride);
+                for (let r = 0; r < cornerRows; ++r) {
+                    await stream.take(stride + 1, row);
+                    const line = row.slice(1);
+                    unfilter(row[0], line, previous, step);
+                    previous = line;
+                    const y = top + r * down;
+                    for (let x = left, i = 0; x < w; x += across, ++i) put(line, i, 4 * (y * w + x));
+                }
+                if (pass + 1 < passes.length && cornerRows < passRows) {
+                    await stream.take((passRows - cornerRows) * (stride + 1), null);
                 }
             }
+        } finally {
+            stream.close();
         }
-        return {width: w, height: rows, rgba};
+        return {width: w, height: h, rgba};
     }
 
     // The format and size from the header, before any decoding.

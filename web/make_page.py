@@ -4,11 +4,14 @@ layout table in src/frontend/layout/form1_layout.h, their places as a style shee
 commands as a script, the sample pictures and the page's static files beside it; or, with
 --single, the page of that folder as one file that opens from disk.
 
-    make_page.py LAYOUT_JSON WEB_SOURCE_DIR OUT_DIR SAMPLES_DIR ICON
+    make_page.py LAYOUT_JSON TRANSLATION_TS WEB_SOURCE_DIR OUT_DIR SAMPLES_DIR ICON
     make_page.py --single OUT_DIR
 
 LAYOUT_JSON is what layout_json (the window's layout table, compiled) prints, so a control
 moved or renamed in the window moves or is renamed in the page at the next build.
+TRANSLATION_TS is the window's English translation (src/workbench/translations), which
+gives the page the English captions of the window's controls: the page's strings.js is
+written with them added to its English words.
 
 The folder holds no inline script or style, so it runs under a Content-Security-Policy of
 default-src 'self'; script-src 'self' 'wasm-unsafe-eval'. The one file cannot (a browser
@@ -21,9 +24,10 @@ import json
 import re
 import shutil
 import sys
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-STATIC_FILES = ["strings.js", "workbench.css", "workbench.js", "decode.js"]
+STATIC_FILES = ["workbench.css", "workbench.js", "decode.js"]
 SCRIPTS = ["strings.js", "form1.js", "wavebench.js", "decode.js", "workbench.js"]
 STYLES = ["workbench.css", "layout.css"]
 PICK_CAPTION = "Выбрать файл…"
@@ -70,7 +74,6 @@ def placed_id(c):
     return f'{c["name"]}Box' if c["kind"] in ("Pane", "FileList") else c["name"]
 
 
-CHANNELS = ["Cr", "Y", "Cb"]
 CYCLE_ORDER = ["load", "split", "ycbcr", "transform", "restore", "clear"]
 
 
@@ -98,9 +101,10 @@ def grouped_controls(layout):
         return min((f for f in fields if f["y"] > label["y"]), key=lambda f: f["y"])
 
     groups = [("commands", "", files + buttons + hints)]
-    for channel in CHANNELS:
-        own = [f for f in fields if f["name"].endswith(channel) and
-               f["name"][:-len(channel)] in ("Pogr", "Count")]
+    settings = layout["settingsFields"]
+    for channel in dict.fromkeys(s["channel"] for s in settings):
+        names = [s["name"] for s in settings if s["channel"] == channel]
+        own = [f for f in fields if f["name"] in names]
         members = []
         for field in sorted(own, key=lambda f: f["y"]):
             members += sorted((c for c in setting_labels if field_below(c) is field),
@@ -140,10 +144,12 @@ def layout_css(layout):
 
 def form_script(layout, samples):
     # What the script reads of the table: each button's command, the view captions, the
-    # window's own (Russian) captions, and the sample pictures beside the page.
+    # window's own (Russian) captions, each settings field's channel and setting, and the
+    # sample pictures beside the page.
     buttons = [{"button": c["name"], "command": c["command"], "readsSettings": c["readsSettings"]}
                for c in layout["controls"] if "command" in c]
     form = {"loadCaptionPrefix": layout["loadCaptionPrefix"], "buttons": buttons,
+            "settingsFields": layout["settingsFields"],
             "viewCaptions": layout["viewCaptions"], "pickCaption": PICK_CAPTION,
             "captions": {c["name"]: c["text"] for c in layout["controls"]
                          if c["kind"] in ("Button", "Label")}}
@@ -152,7 +158,55 @@ def form_script(layout, samples):
             f"const kSamples = {json.dumps(samples)};\n")
 
 
-def write_folder(layout_path, source, out, samples_dir, icon):
+def translations(ts_path, context):
+    """The finished translations of one context of a Qt Linguist file, by source text."""
+    found = {}
+    for node in ElementTree.parse(ts_path).getroot().iter("context"):
+        if node.findtext("name") != context:
+            continue
+        for message in node.iter("message"):
+            translation = message.find("translation")
+            if translation is not None and translation.text and \
+                    translation.get("type") not in ("unfinished", "obsolete", "vanished"):
+                found[message.findtext("source")] = translation.text
+    return found
+
+
+def english_words(layout, ts_path):
+    """The window's English captions as the page's English words take them: the buttons'
+    and labels' captions by control name, the load button's prefix and the coefficient
+    views' captions, all from the window's translation. A Russian caption without one stops
+    the build, so the page never shows a Russian word on its English side."""
+    form1 = translations(ts_path, "Form1")
+    views = translations(ts_path, "CoefficientViews")
+
+    def english(text, table, context):
+        if text in table:
+            return table[text]
+        if re.search("[А-Яа-яЁё]", text):
+            sys.exit(f"make_page.py: {ts_path} has no English for {text!r} ({context})")
+        return None  # the same in both languages ("R", "Cr")
+
+    controls = {}
+    for c in layout["controls"]:
+        if c["kind"] in ("Button", "Label") and (caption := english(c["text"], form1, "Form1")):
+            controls[c["name"]] = caption
+    return {"controls": controls,
+            "loadCaptionPrefix": english(layout["loadCaptionPrefix"], form1, "Form1"),
+            "viewCaptions": [english(text, views, "CoefficientViews") or text
+                             for text in layout["viewCaptions"]]}
+
+
+def strings_script(source, layout, ts_path):
+    """The page's words (strings.js) with the window's English captions added."""
+    words = english_words(layout, ts_path)
+    generated = "".join(f"kStrings.en.{key} = {json.dumps(value, ensure_ascii=False, indent=1)};\n"
+                        for key, value in words.items())
+    return ((source / "strings.js").read_text(encoding="utf-8") +
+            "\n// Generated by make_page.py from the window's English translation.\n" + generated)
+
+
+def write_folder(layout_path, ts_path, source, out, samples_dir, icon):
     layout = json.loads(Path(layout_path).read_text(encoding="utf-8"))
     samples = sorted(p.name for p in samples_dir.iterdir()
                      if p.is_file() and not p.name.startswith("."))
@@ -165,6 +219,7 @@ def write_folder(layout_path, source, out, samples_dir, icon):
     (out / "index.html").write_text(page, encoding="utf-8")
     (out / "layout.css").write_text(layout_css(layout), encoding="utf-8")
     (out / "form1.js").write_text(form_script(layout, samples), encoding="utf-8")
+    (out / "strings.js").write_text(strings_script(source, layout, ts_path), encoding="utf-8")
     for name in STATIC_FILES:
         shutil.copyfile(source / name, out / name)
     shutil.copyfile(icon, out / "icon.png")
@@ -214,9 +269,9 @@ def write_single(out):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--single":
         write_single(Path(sys.argv[2]))
-    elif len(sys.argv) == 6:
+    elif len(sys.argv) == 7:
         write_folder(sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4]),
-                     Path(sys.argv[5]))
+                     Path(sys.argv[5]), Path(sys.argv[6]))
     else:
         sys.exit(__doc__)
 

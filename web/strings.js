@@ -1,9 +1,10 @@
 'use strict';
 
 // The page's own words in its two languages. The window's controls keep their Russian
-// captions from the layout table (kForm1); `controls` gives the English ones by control
-// name, worded as the window's English translation words them. Everything else here is the
-// page's own: its title, the course text beside the workbench and its messages.
+// captions from the layout table (kForm1); their English ones (`controls` by control name,
+// `loadCaptionPrefix` and `viewCaptions`) are the window's English translation's, which
+// make_page.py adds to kStrings.en in the page's copy of this file. Everything else here is
+// the page's own: its title, the course text beside the workbench and its messages.
 const kStrings = {
     ru: {
         title: 'wavebench — учебный стенд вейвлет-сжатия изображений',
@@ -17,8 +18,8 @@ const kStrings = {
         sampleNone: '— свой файл —',
         live: 'Живой режим: при изменении погрешности или количества преобразований ' +
             'заново преобразовать и восстановить (когда текст в поле дописан)',
-        liveNote: 'Живой режим каждый раз начинает с каналов, которые застала кнопка ' +
-            '«Преобразовать в Wavelet», поэтому потери не складываются.',
+        liveNote: 'Живой режим каждый раз начинает с каналов последнего ' +
+            '«Разложить в YCbCr», поэтому потери не складываются.',
         rebuilt: 'Это преобразование начато с восстановленных каналов: его потери ' +
             'добавились к потерям прежнего цикла.',
         link: 'Ссылка на это состояние',
@@ -48,7 +49,7 @@ const kStrings = {
             PictureWCb: 'Wavelet-коэффициенты Cb',
             PictureF: 'Восстановленное изображение',
         },
-        fields: {Pogr: 'Погрешность', Count: 'Количество преобразований'},
+        fields: {threshold: 'Погрешность', levelCount: 'Количество преобразований'},
         explanationTitle: 'Что делает каждый шаг',
         steps: [
             [
@@ -119,37 +120,14 @@ const kStrings = {
         heading: 'Wavelet image compression, step by step',
         languageSwitch: 'Русский',
         languageSwitchName: 'Переключить страницу на русский язык',
-        controls: {
-            Command1: 'Load file',
-            Command2: 'Split into RGB',
-            Command3: 'Convert to YCbCr',
-            Command6: 'Wavelet transform',
-            Command5: 'Restore from wavelet',
-            Command4: 'Clear all panes',
-            Label10: 'Source picture:',
-            Label11: 'RGB split:',
-            Label12: 'YCrCb split:',
-            Label13: 'Wavelet transform:',
-            Label14: 'Threshold:',
-            Label15: 'Level',
-            Label16: 'count:',
-            Label17: 'Threshold:',
-            Label18: 'Level',
-            Label19: 'count:',
-            Label20: 'Threshold:',
-            Label21: 'Level',
-            Label22: 'count:',
-            Label50: 'Pick a file, load it and press the buttons from top to bottom',
-        },
-        loadCaptionPrefix: 'Load file ',
         pickCaption: 'Choose a file…',
         fileInputName: 'Choose a file from disk',
         sampleLabel: 'Sample:',
         sampleNone: '— your own file —',
         live: 'Live mode: when a threshold or a number of levels changes, transform and ' +
             'restore again (once the text in the field is complete)',
-        liveNote: 'Live mode always starts from the channels the "Wavelet transform" button ' +
-            'found, so the losses do not add up.',
+        liveNote: 'Live mode always starts from the channels of the last "Convert to YCbCr", ' +
+            'so the losses do not add up.',
         rebuilt: 'This transform started from rebuilt channels: its loss adds to the ' +
             'previous cycle\'s.',
         link: 'Link to this state',
@@ -165,7 +143,6 @@ const kStrings = {
             'see a pixel.',
         inspectorWord: 'word',
         inspectorLevels: 'levels',
-        viewCaptions: ['Colour words', 'Magnitude per quadrant', 'Kept and dropped'],
         panes: {
             Picture1: 'Source picture',
             PictureR: 'Red channel R',
@@ -179,7 +156,7 @@ const kStrings = {
             PictureWCb: 'Wavelet coefficients of Cb',
             PictureF: 'Rebuilt picture',
         },
-        fields: {Pogr: 'Threshold', Count: 'Level count'},
+        fields: {threshold: 'Threshold', levelCount: 'Level count'},
         explanationTitle: 'What each step does',
         steps: [
             [

@@ -6,7 +6,8 @@
 // kForm1 (form1.js) is generated from the window's layout table: kForm1.buttons holds
 // each button's command as the twin names it ('load' for the chosen file) and whether it
 // reads the settings fields; kForm1.viewCaptions the coefficient views in the order of the
-// window's right-click menu, the index being the core's view number.
+// window's right-click menu, the index being the core's view number; kForm1.settingsFields
+// each settings field's channel and setting (threshold or levelCount).
 
 class WebWorkbench {
     constructor(core) {
@@ -97,14 +98,20 @@ class WebWorkbench {
             picture.rgba, (at) => this.core._wb_show_rgba(at, picture.width, picture.height));
     }
 
-    keep() { this.core._wb_keep(); }
-
     setLanguage(language) { this.core._wb_set_language(language === 'en' ? 1 : 0); }
 
     // Whether the last transform read channels a restore had rebuilt (the core's record).
     lastInputRebuilt() { return this.core._wb_last_input_rebuilt() === 1; }
 
-    backToKept() { return this.core._wb_back_to_kept() === 0; }
+    // Live mode's rule, the window's (the core's LiveChannels): whether a YCbCr press made
+    // channels to rebuild from; a rebuild from them with the fields as set (false if there
+    // were none); and whether a field's text reads as a number yet.
+    liveReady() { return this.core._wb_live_ready() === 1; }
+    liveRebuild() { return this.core._wb_live_rebuild() === 0; }
+    readsAsNumber(text) {
+        const bytes = this.encoder.encode(text);
+        return this.withBytes(bytes, (at) => this.core._wb_reads_as_number(at, bytes.length)) === 1;
+    }
 
     // The figures table: each figure's name (the twin's CSV column), the line it is shown in
     // and its part of that line (empty for the line's headline), and each line's title.
@@ -170,7 +177,6 @@ class Page {
         // The file or sample chosen ({name, sample, read}) and the one shown in Picture1.
         this.chosen = null;
         this.shown = null;
-        this.transformed = false;
         this.lastFigures = null;
         this.ran = [];
         this.lastMessage = null;
@@ -215,8 +221,8 @@ class Page {
         this.showChosen();
         document.getElementById('File1').setAttribute('aria-label', words.fileInputName);
         this.bench.fieldIds.forEach((id, i) => {
-            const [, kind, channel] = id.match(/^(Pogr|Count)(.*)$/);
-            this.fields[i].setAttribute('aria-label', `${words.fields[kind]} ${channel}`);
+            const {channel, setting} = kForm1.settingsFields.find((field) => field.name === id);
+            this.fields[i].setAttribute('aria-label', `${words.fields[setting]} ${channel}`);
         });
         for (const id of this.bench.paneIds) {
             document.getElementById(`${id}Caption`).textContent = words.panes[id];
@@ -367,7 +373,6 @@ class Page {
     }
 
     runButton(entry) {
-        if (entry.command === 'transform') this.bench.keep();
         if (entry.readsSettings) {
             this.runCodec([entry.command]);
         } else {
@@ -376,13 +381,20 @@ class Page {
         this.ran.push(entry.command);
     }
 
-    // As if the fields had held these texts when the transform button was pressed.
+    // Transform and restore from the channels of the last YCbCr press, as the window does:
+    // a threshold moved is that threshold on the source, however often the buttons ran
+    // since. It waits until every field reads as a number.
     applyLive() {
         clearTimeout(this.liveTimer);
         const texts = this.fields.map((field) => field.value).join('|');
-        if (!this.live.checked || !this.transformed || texts === this.liveTexts) return;
-        if (!this.bench.backToKept()) return;
-        this.runCodec(['transform', 'restore']);
+        if (!this.live.checked || !this.bench.liveReady() || texts === this.liveTexts) return;
+        if (!this.fields.every((field) => this.bench.readsAsNumber(field.value))) return;
+        this.fields.forEach((field, i) => this.bench.setFieldText(i, field.value));
+        if (!this.bench.liveRebuild()) return;
+        this.showCorrectedFields();
+        document.getElementById('Rebuilt').hidden = true;
+        this.showPanes();
+        this.showFigures(['transform', 'restore']);
         this.liveTexts = this.fields.map((field) => field.value).join('|');
         document.body.dataset.liveApplied = this.liveTexts;
         document.body.dataset.liveRuns = String(Number(document.body.dataset.liveRuns || 0) + 1);
@@ -474,7 +486,7 @@ class Page {
             height: picture.fullHeight
         };
         this.showShown();
-        this.transformed = false;
+        this.liveTexts = null;
         this.ran = [];
         document.getElementById('Rebuilt').hidden = true;
         this.showPanes();
@@ -496,11 +508,13 @@ class Page {
         this.message.hidden = true;
     }
 
+    // A command on the panes alone; after one (a YCbCr press above all) live mode rebuilds
+    // at the next edit, whatever the fields held before.
     runOnPanes(command) {
         this.bench.run(command);
+        this.liveTexts = null;
         this.showPanes();
         if (command === 'clear') {
-            this.transformed = false;
             document.getElementById('Rebuilt').hidden = true;
             this.showFigures(null);
         }
@@ -511,17 +525,20 @@ class Page {
     runCodec(commands) {
         this.fields.forEach((field, i) => this.bench.setFieldText(i, field.value));
         for (const command of commands) this.bench.run(command);
-        this.fields.forEach((field, i) => {
-            const corrected = this.bench.fieldText(i);
-            if (field.value !== corrected) field.value = corrected;
-        });
+        this.showCorrectedFields();
         if (commands.includes('transform')) {
-            this.transformed = true;
             this.liveTexts = this.fields.map((field) => field.value).join('|');
             document.getElementById('Rebuilt').hidden = !this.bench.lastInputRebuilt();
         }
         this.showPanes();
         this.showFigures(commands);
+    }
+
+    showCorrectedFields() {
+        this.fields.forEach((field, i) => {
+            const corrected = this.bench.fieldText(i);
+            if (field.value !== corrected) field.value = corrected;
+        });
     }
 
     showPanes() {

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
-#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -22,19 +21,19 @@ class PaneRepaints : public QObject {
         for (PaneView* pane : window.findChildren<PaneView*>()) {
             panes_.push_back(pane);
             pane->installEventFilter(this);
+            connect(pane, &PaneView::paneShown, this, [this, pane] { shown_.insert(pane); });
         }
-        shownBefore_.resize(panes_.size());
     }
 
     const std::vector<PaneView*>& panes() const { return panes_; }
 
-    // Notes what each pane shows and forgets the paints so far; a step follows.
+    // Forgets the panes shown and painted so far; a step follows.
     void expect() {
-        for (std::size_t i = 0; i < panes_.size(); ++i) shownBefore_[i] = panes_[i]->shownCount();
+        shown_.clear();
         painted_.clear();
     }
     // Whether the step since expect() gave the pane something to show again.
-    bool shownAgain(std::size_t i) const { return panes_[i]->shownCount() != shownBefore_[i]; }
+    bool shownAgain(std::size_t i) const { return shown_.count(panes_[i]) != 0; }
     bool painted(std::size_t i) const { return painted_.count(panes_[i]) != 0; }
 
     // Runs the event loop until every pane shown again since expect() has been painted
@@ -59,7 +58,7 @@ class PaneRepaints : public QObject {
 
   private:
     std::vector<PaneView*> panes_;
-    std::vector<std::uint64_t> shownBefore_;
+    std::set<const QObject*> shown_;
     std::set<const QObject*> painted_;
 };
 

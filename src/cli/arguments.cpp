@@ -1,6 +1,5 @@
 #include "cli/arguments.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -23,16 +22,11 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
     requireOutDir(request.outDir);
 
     request.picture = line.operands.front();
+    std::vector<Step> given;
     for (std::size_t i = 1; i < line.operands.size(); ++i) {
-        request.steps.push_back(parseStep(line.operands[i]));
+        given.push_back(parseStep(line.operands[i]));
     }
-    // Settings alone prepare a run rather than replace it: the whole cycle follows them.
-    const bool onlySettings =
-        std::all_of(request.steps.begin(), request.steps.end(),
-                    [](const Step& step) { return std::holds_alternative<FieldStep>(step); });
-    if (onlySettings) {
-        for (const Step& step : defaultSteps()) request.steps.push_back(step);
-    }
+    request.steps = stepsToRun(std::move(given));
     return request;
 }
 
@@ -164,6 +158,10 @@ TwinRequest parseTwinArguments(const std::vector<std::string>& arguments) {
 
 Mode modeOf(const TwinRequest& request) {
     return std::visit([](const auto& r) { return r.mode; }, request);
+}
+
+std::string helpOf(const TwinRequest& request) {
+    return std::holds_alternative<SweepRequest>(request) ? sweepUsageText() : usageText();
 }
 
 }  // namespace wavebench

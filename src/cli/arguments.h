@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "frontend/steps/steps.h"
+#include "frontend/sweep/folder_sweep.h"
 #include "frontend/sweep/sweep_journal.h"
 #include "frontend/sweep/sweep_options.h"
 
@@ -24,12 +25,8 @@ struct RunRequest {
 RunRequest parseArguments(const std::vector<std::string>& arguments);
 
 // A sweep as the twin's command line asks for it: the sweep itself and where its files go.
-struct SweepRequest : SweepOptions {
+struct SweepRequest : FolderSweepOptions {
     Mode mode = Mode::Run;
-    std::string outDir;
-    OptionValues given;   // the sweep options as typed, in order, for the journal
-    bool resume = false;  // go on from DIR/sweep.journal
-    SweepShard shard;     // 1/1: all the pictures
 };
 
 // Reads the arguments that follow "sweep":
@@ -74,5 +71,7 @@ using TwinRequest =
     std::variant<RunRequest, SweepRequest, MergeRequest, EncodeRequest, DecodeRequest>;
 TwinRequest parseTwinArguments(const std::vector<std::string>& arguments);
 Mode modeOf(const TwinRequest& request);
+// What --help prints for the request: the sweep's own help after `sweep`, else the whole.
+std::string helpOf(const TwinRequest& request);
 
 }  // namespace wavebench

@@ -6,6 +6,7 @@
 
 #include "frontend/figures/figures_table.h"
 #include "frontend/steps/printable.h"
+#include "frontend/steps/settings_texts.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -83,8 +84,8 @@ void reportError(std::string_view message, Hint hint) {
     if (hint == Hint::SeeHelp) std::cerr << "(see wavebench-cli --help)\n";
 }
 
-ExitStatus answer(Mode mode) {
-    std::cout << (mode == Mode::Version ? versionText() : usageText());
+ExitStatus answer(Mode mode, const std::string& help) {
+    std::cout << (mode == Mode::Version ? versionText() : help);
     return ExitStatus::Done;
 }
 
@@ -153,12 +154,14 @@ STEP     one of, run in the order given:
            restore     rebuild Cr, Y, Cb from the planes, then R, G, B and PictureF
            clear       empty every pane (the planes and settings stay)
            FIELD=TEXT  set a settings field's text exactly as typed; FIELD is one of
-                       PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb
+                       )" +
+           settingsFieldNames() + R"(
                        (e.g. CountY=4, PogrCr=2,5, PogrY=)
          Without steps: load split ycbcr transform restore; with FIELD=TEXT
          steps alone, those and then the same cycle.
-         Settings start at the window's defaults: PogrCr=10 CountCr=4 PogrY=5
-         CountY=5 PogrCb=10 CountCb=4.
+         Settings start at the window's defaults: )" +
+           defaultFieldSteps(std::span(kSettingsFields).first(3)) + "\n         " +
+           defaultFieldSteps(std::span(kSettingsFields).subspan(3)) + R"(.
 
 --out DIR  the folder to write into (created if missing). After the last step:
            NAME.png   each of the eleven panes as the window shows it (a negative
@@ -175,7 +178,10 @@ STEP     one of, run in the order given:
 
 Report: after a transform, the share of detail coefficients the threshold set to
 zero per channel, then the thresholds and level counts used (a count corrected into
-1..7, a text read as its leading number: CountY=9 is used as 7, PogrCr=2,5 as 2);
+)" + levelCountRange() +
+           ", a text read as its leading number: CountY=" + std::to_string(kMostLevels + 2) +
+           " is used as " + std::to_string(kMostLevels) +
+           R"(, PogrCr=2,5 as 2);
 after a restore, the PSNR of PictureF against Picture1 per colour and overall (dB,
 peak 255), the same against Picture1 limited to 16..234 as the split limits it (so
 what remains is the loss of the conversions' rounding and of the thresholds), the
@@ -191,6 +197,52 @@ so a name may start with a single dash (write a picture named -h as ./-h); after
 every argument is a name, even one that starts with dashes.
 
 Sweep: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+
+Runs the whole cycle for every picture and every setting of a grid and writes
+DIR/sweep.csv, DIR/sweep.png, DIR/sweep.json and DIR/sweep.journal;
+wavebench-cli sweep --help describes its options, files and columns.
+
+Merge: wavebench-cli merge OUT SHARD_DIR ...
+
+Puts every shard of one sweep (the --out folders of sweep --shard 1/N ... N/N, each
+finished) together into OUT: the sweep.csv and sweep.png of the unsharded sweep, byte for
+byte, its sweep.json and its journal.
+
+Encode: wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
+
+Runs the whole cycle with the given settings (the plain run's report), then writes
+FILE, the coefficient file: every coefficient of the three planes' region, averages
+included, rounded to a whole number (ties to even, as entropy_* counts them), with
+the thresholds and level counts used and the picture's size, coded by zstd. It
+reports the file's size and bits per colour pixel beside the entropy estimate
+(3 x entropy_overall), and the PSNR of the picture rebuilt from the file beside that
+of the unrounded planes. The format: docs/coefficient-file.md.
+
+Decode: wavebench-cli decode FILE --out DIR
+
+Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
+and settings.txt (the settings' numbers), and a restore of the rounded planes into
+PictureCr, PictureY, PictureCb, PictureR, PictureG, PictureB and PictureF; it writes
+DIR as the plain run does. Picture1 stays empty: the file holds no source. A file that
+is not a coefficient file, of another version, with sizes or counts out of range, cut
+short, whose planes zstd cannot decode (it checks their checksum) or with bytes after
+them is refused with the reason (exit status 1), and nothing is written.
+
+Exit status, of every command (every failure is reported on stderr): 0 done, also
+after --help and --version; 1 refused before any work, with nothing written: a bad
+argument (an unknown option or value, a name that does not exist, a folder without
+files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
+could not be written; 3 the sweep is done, but some pictures could not be read: each is
+named on stderr, left out of sweep.csv and sweep.png, and marked unread in
+sweep.json; 4 the sweep was stopped by a signal, its finished part written. A failed
+report on standard output counts as a failed write (2). A picture file named "sweep",
+"merge", "encode" or "decode" is given to the plain command as ./sweep.
+)";
+}
+
+std::string sweepUsageText() {
+    return R"(Usage: wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
+       wavebench-cli sweep -h|--help|--version
 
 Runs the whole cycle (load split ycbcr transform restore), on a fresh workbench each
 time, for every picture and every setting of a grid, and writes DIR/sweep.csv,
@@ -208,7 +260,10 @@ as a picture.
                       combination of the lists is run, e.g. --thresholds 10
                       --thresholds-y 0,8,32 gives 3 settings (Cr and Cb 10, Y 0, 8, 32);
                       --thresholds-y 0,8 --thresholds-cb 0,8 gives 9 x 2 x 2 = 36.
---counts CR,Y,CB      level counts 1..7 of Cr, Y and Cb. Default: 4,5,4. Give it more
+--counts CR,Y,CB      level counts )" +
+           levelCountRange() +
+           " of Cr, Y and Cb. Default: " + defaultTexts(SettingsField::LevelCount, ",") +
+           R"(. Give it more
                       than once to run the whole threshold grid with each triple.
 --jobs N              threads to use (default: one per core). Pictures and settings
                       are shared out among them; the results do not depend on N.
@@ -275,44 +330,15 @@ finished so far (whole pictures, in the table's order up to the first unfinished
 written as sweep.csv, sweep.png and sweep.json, and stderr says how many pictures are
 done; a second signal ends the program at once.
 
-Merge: wavebench-cli merge OUT SHARD_DIR ...
-
-Puts every shard of one sweep (the --out folders of sweep --shard 1/N ... N/N, each
-finished) together into OUT: the sweep.csv and sweep.png of the unsharded sweep, byte for
-byte, its sweep.json and its journal.
-
-Encode: wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
-
-Runs the whole cycle with the given settings (the plain run's report), then writes
-FILE, the coefficient file: every coefficient of the three planes' region, averages
-included, rounded to a whole number (ties to even, as entropy_* counts them), with
-the thresholds and level counts used and the picture's size, coded by zstd. It
-reports the file's size and bits per colour pixel beside the entropy estimate
-(3 x entropy_overall), and the PSNR of the picture rebuilt from the file beside that
-of the unrounded planes. The format: docs/coefficient-file.md.
-
-Decode: wavebench-cli decode FILE --out DIR
-
-Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
-and settings.txt (the settings' numbers), and a restore of the rounded planes into
-PictureCr, PictureY, PictureCb, PictureR, PictureG, PictureB and PictureF; it writes
-DIR as the plain run does. Picture1 stays empty: the file holds no source. A file that
-is not a coefficient file, of another version, with sizes or counts out of range, cut
-short, whose planes zstd cannot decode (it checks their checksum) or with bytes after
-them is refused with the reason (exit status 1), and nothing is written.
-
 On a terminal, stderr shows a progress line (pictures and settings done, time elapsed,
 an estimate of the time left); nothing of the kind when stderr is not a terminal.
 
-Exit status, of every command (every failure is reported on stderr): 0 done, also
-after --help and --version; 1 refused before any work, with nothing written: a bad
-argument (an unknown option or value, a name that does not exist, a folder without
-files, --out naming a file) or, in the plain run, an unreadable picture; 2 the results
-could not be written; 3 the sweep is done, but some pictures could not be read: each is
-named on stderr, left out of sweep.csv and sweep.png, and marked unread in
-sweep.json; 4 the sweep was stopped by a signal, its finished part written. A failed
-report on standard output counts as a failed write (2). A picture file named "sweep",
-"merge", "encode" or "decode" is given to the plain command as ./sweep.
+Exit status: 0 done; 1 refused before any work (a bad option or value, a name that does
+not exist, a folder without files, --out naming a file); 2 the files could not be
+written; 3 done, but some pictures could not be read: each is named on stderr, left out
+of sweep.csv and sweep.png, and marked unread in sweep.json; 4 stopped by a signal, its
+finished part written. A failed report on standard output counts as a failed write (2).
+wavebench-cli --help describes the other commands.
 )";
 }
 

@@ -55,9 +55,10 @@ enum class Hint { None, SeeHelp };
 void reportError(std::string_view message, Hint hint = Hint::None);
 
 // Prints the help or the version, as asked.
-ExitStatus answer(Mode mode);
+ExitStatus answer(Mode mode, const std::string& help);
 
-std::string usageText();
+std::string usageText();       // the plain run's, and every command in brief
+std::string sweepUsageText();  // the sweep's own: its options, files and columns
 std::string versionText();
 
 }  // namespace wavebench

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     try {
         const TwinRequest request = parseTwinArguments(arguments);
         if (const Mode mode = modeOf(request); mode != Mode::Run) {
-            return reportWritten(answer(mode));
+            return reportWritten(answer(mode, helpOf(request)));
         }
         if (const auto* sweep = std::get_if<SweepRequest>(&request)) {
             return reportWritten(runSweepCommand(*sweep, argc, argv));

@@ -20,6 +20,10 @@ std::array<ChannelSettings, 3> defaultChannelSettings() {
     return channels;
 }
 
+std::string levelCountRange() {
+    return std::to_string(kFewestLevels) + ".." + std::to_string(kMostLevels);
+}
+
 std::string& fieldText(Settings& settings, FieldRef ref) {
     ChannelSettings& c = settings[ref.channel];
     return ref.field == SettingsField::Threshold ? c.threshold : c.levelCount;
@@ -83,8 +87,8 @@ double NumericValue(std::string_view text) {
 void ClampCounts(Settings& settings) {
     for (Channel channel : kChannels) {
         std::string& text = settings[channel].levelCount;
-        if (NumericValue(text) > 7) text = "7";
-        if (NumericValue(text) < 1) text = "1";
+        if (NumericValue(text) > kMostLevels) text = std::to_string(kMostLevels);
+        if (NumericValue(text) < kFewestLevels) text = std::to_string(kFewestLevels);
     }
 }
 

@@ -23,9 +23,9 @@ void requireBlocks(std::int16_t w, std::int16_t h) {
     }
 }
 
-void requireLevelCount(std::int16_t countw) {
-    if (countw > kMaxLevelCount) {
-        throw CodecLimitError("level count " + std::to_string(countw) + " exceeds " +
+void requireLevelCount(std::int16_t levelCount) {
+    if (levelCount > kMaxLevelCount) {
+        throw CodecLimitError("level count " + std::to_string(levelCount) + " exceeds " +
                               std::to_string(kMaxLevelCount));
     }
 }

@@ -20,6 +20,6 @@ inline constexpr int kMaxLevelCount = 14;
 
 void requireRegion(std::int16_t w, std::int16_t h);
 void requireBlocks(std::int16_t w, std::int16_t h);
-void requireLevelCount(std::int16_t countw);
+void requireLevelCount(std::int16_t levelCount);
 
 }  // namespace wavebench

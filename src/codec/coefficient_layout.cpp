@@ -4,15 +4,15 @@
 
 namespace wavebench {
 
-CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y) {
+CoefficientPlace coefficientPlace(int w, int h, int levelCount, int x, int y) {
     if (x < 0 || y < 0 || x >= w || y >= h) return {};
-    for (int level = countw; level >= 1; --level) {
+    for (int level = levelCount; level >= 1; --level) {
         const std::int16_t divisor = levelDivisor(level);
-        const int wb = levelBlocks(static_cast<std::int16_t>(w), divisor);
-        const int hb = levelBlocks(static_cast<std::int16_t>(h), divisor);
-        if (x >= 2 * wb || y >= 2 * hb) continue;
-        const bool right = x >= wb;
-        const bool low = y >= hb;
+        const int blocksAcross = levelBlocks(static_cast<std::int16_t>(w), divisor);
+        const int blocksDown = levelBlocks(static_cast<std::int16_t>(h), divisor);
+        if (x >= 2 * blocksAcross || y >= 2 * blocksDown) continue;
+        const bool right = x >= blocksAcross;
+        const bool low = y >= blocksDown;
         if (!right && !low) return {Quadrant::Averages, level};
         if (right && !low) return {Quadrant::RightHand, level};
         if (!right) return {Quadrant::Lower, level};

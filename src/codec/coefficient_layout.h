@@ -7,7 +7,7 @@
 
 namespace wavebench {
 
-// Where a position of a coefficient plane sits in the layout a w x h transform of countw
+// Where a position of a coefficient plane sits in the layout a w x h transform of levelCount
 // levels leaves: which quadrant of which level last wrote it (multilevel.h draws the
 // layout, block_steps.h the quadrants of one level).
 //
@@ -20,7 +20,7 @@ namespace wavebench {
 // coarsest level whose four quadrants cover it. With sizes that are not multiples of
 // 2^level a finer level's averages can stay where the next level does not reach, and a
 // row or column of the region can lie beyond every level's reach: that is Outside, as is
-// any position outside the region and every position when countw is below 1.
+// any position outside the region and every position when levelCount is below 1.
 enum class Quadrant { Averages, RightHand, Lower, Diagonal, Outside };
 
 struct CoefficientPlace {
@@ -34,7 +34,7 @@ struct CoefficientPlace {
     bool operator==(const CoefficientPlace&) const = default;
 };
 
-CoefficientPlace coefficientPlace(int w, int h, int countw, int x, int y);
+CoefficientPlace coefficientPlace(int w, int h, int levelCount, int x, int y);
 
 // The place in the words of the workbench (Russian, UTF-8), with the difference each detail
 // quadrant holds: "разности справа, уровень 2 (среднее − нижний левый)". The window's

@@ -30,14 +30,14 @@ std::int32_t stretched(double value, const Range& range) {
 
 }  // namespace
 
-Pane magnitudeView(const Plane& wave, int w, int h, int countw) {
+Pane magnitudeView(const Plane& wave, int w, int h, int levelCount) {
     // By level (up to the largest count a plane takes) and quadrant.
     std::array<std::array<Range, 4>, kMaxLevelCount + 1> ranges{};
     const auto rangeOf = [&ranges](const CoefficientPlace& place) -> Range& {
         return ranges[static_cast<std::size_t>(place.level)]
                      [static_cast<std::size_t>(place.quadrant)];
     };
-    const int levels = std::min(countw, kMaxLevelCount);
+    const int levels = std::min(levelCount, kMaxLevelCount);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const CoefficientPlace place = coefficientPlace(w, h, levels, x, y);
@@ -66,11 +66,11 @@ Pane magnitudeView(const Plane& wave, int w, int h, int countw) {
     return view;
 }
 
-Pane keptDroppedView(const Plane& wave, const Plane& before, int w, int h, int countw) {
+Pane keptDroppedView(const Plane& wave, const Plane& before, int w, int h, int levelCount) {
     Pane view(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const CoefficientPlace place = coefficientPlace(w, h, countw, x, y);
+            const CoefficientPlace place = coefficientPlace(w, h, levelCount, x, y);
             std::int32_t level = 0;
             if (place.quadrant == Quadrant::Averages) {
                 level = kAveragesLevel;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace wavebench {
@@ -39,17 +40,22 @@ int colourByte(ColourWord word, int colour) {
 
 }  // namespace
 
-Psnr colourPsnr(const Pane& source, const Pane& rebuilt) {
-    std::array<double, 3> squared{};
-    long pixels = 0;
+Psnr colourPsnrWithin(const Pane& source, const Pane& rebuilt, int low, int high) {
+    // Whole numbers: every sum of squared level differences is exact in 64 bits, and as a
+    // double too (below 2^53 for any pane of up to 2^37 pixels), whatever the order.
+    std::array<std::int64_t, 3> sums{};
+    const long pixels = static_cast<long>(source.width()) * source.height();
+    // A rebuilt pane of another size is read as point() reads it (outside: kOutsideWord).
+    const bool sameSize = rebuilt.width() == source.width() && rebuilt.height() == source.height();
     for (int y = 0; y < source.height(); ++y) {
+        const auto from = source.row(y);
         for (int x = 0; x < source.width(); ++x) {
+            const ColourWord theirs = sameSize ? rebuilt.row(y)[x] : rebuilt.point(x, y);
             for (int colour = 0; colour < 3; ++colour) {
-                const int d = colourByte(source.point(x, y), colour) -
-                              colourByte(rebuilt.point(x, y), colour);
-                squared[colour] += static_cast<double>(d) * d;
+                const std::int64_t d =
+                    std::clamp(colourByte(from[x], colour), low, high) - colourByte(theirs, colour);
+                sums[colour] += d * d;
             }
-            ++pixels;
         }
     }
     if (pixels == 0) {
@@ -57,8 +63,14 @@ Psnr colourPsnr(const Pane& source, const Pane& rebuilt) {
         return {inf, inf, inf, inf};
     }
     const double n = static_cast<double>(pixels);
+    const std::array<double, 3> squared = {
+        static_cast<double>(sums[0]), static_cast<double>(sums[1]), static_cast<double>(sums[2])};
     return {psnrOf(squared[0] / n), psnrOf(squared[1] / n), psnrOf(squared[2] / n),
             psnrOf((squared[0] + squared[1] + squared[2]) / (3 * n))};
+}
+
+Psnr colourPsnr(const Pane& source, const Pane& rebuilt) {
+    return colourPsnrWithin(source, rebuilt, 0, 255);
 }
 
 }  // namespace wavebench

@@ -26,6 +26,8 @@ struct Psnr {
     double red, green, blue, overall;
 };
 Psnr colourPsnr(const Pane& source, const Pane& rebuilt);
+// The same with each of the source's colour levels first held within low..high.
+Psnr colourPsnrWithin(const Pane& source, const Pane& rebuilt, int low, int high);
 
 // The top-left w x h of a pane (cut at its size), for figures over a picture's own pixels.
 Pane paneCorner(const Pane& pane, int w, int h);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 #include <stdexcept>
 
 namespace wavebench {
@@ -29,6 +28,12 @@ class Plane {
         fineGrid_ = {};
     }
 
+    // Back to all 0, as a new plane, in place.
+    void reset() {
+        values_.fill(0.0f);
+        fineGrid_ = {};
+    }
+
     // Element number x + 152 * y, for bulk access by the tests and the file writers.
     const float* data() const { return values_.data(); }
 
@@ -47,11 +52,6 @@ class Plane {
     // a copy of the plane carries it with them.
     void vouchFineGrid(int w, int h) { fineGrid_ = {w, h}; }
     bool vouchedFineGrid(int w, int h) const { return w <= fineGrid_.w && h <= fineGrid_.h; }
-
-    // Bit-for-bit equality: +0 and -0 differ, as they would in a file.
-    bool sameBits(const Plane& other) const {
-        return std::memcmp(values_.data(), other.values_.data(), sizeof(values_)) == 0;
-    }
 
   private:
     static std::size_t index(int x, int y) {

@@ -10,15 +10,15 @@
 
 namespace wavebench {
 
-// The multi-level steps for regions whose sides are whole multiples of 2^countw (the
+// The multi-level steps for regions whose sides are whole multiples of 2^levelCount (the
 // window's always are). Then every level's blocks are exactly the previous level's
 // averages, so each level reads those from a small buffer and writes its differences
 // straight into the coefficient plane, with no work plane and no copy-back; the
 // coefficients are those of the general procedures bit for bit.
 
-inline bool wholeLevels(int w, int h, int countw) {
-    if (countw < 1 || countw > 14 || w <= 0 || h <= 0) return false;
-    const int divisor = 1 << countw;
+inline bool wholeLevels(int w, int h, int levelCount) {
+    if (levelCount < 1 || levelCount > 14 || w <= 0 || h <= 0) return false;
+    const int divisor = 1 << levelCount;
     return w % divisor == 0 && h % divisor == 0;
 }
 
@@ -48,44 +48,47 @@ struct SourceRowPair {
 // Forward: sourceRows(a) gives level 1's SourceRowPair for block row a. Every coefficient
 // is written once, as it is final.
 template <typename SourceRows>
-void analysePyramid(SourceRows sourceRows, Plane& nleted, int w, int h, std::int16_t pogr,
-                    int countw) {
-    const float threshold = pogr;
+void analysePyramid(SourceRows sourceRows, Plane& coefficients, int w, int h,
+                    std::int16_t threshold, int levelCount) {
+    const float rowThreshold = threshold;
     LevelBuffers buffers;
     // Level k's averages are whole multiples of 4^-k of level 1's values, so while those
     // are all whole levels 0..255, every value levels 1..7 read is a multiple of 2^-12
     // below 2^10 (AnalysisBlockRow::whole).
     bool allWhole = true;
-    for (int level = 1; level <= countw; ++level) {
-        const int wb = w >> level;
-        const int hb = h >> level;
-        for (int a = 0; a < hb; ++a) {
+    for (int level = 1; level <= levelCount; ++level) {
+        const int blocksAcross = w >> level;
+        const int blocksDown = h >> level;
+        for (int a = 0; a < blocksDown; ++a) {
             SourceRowPair rows;
             if (level == 1) {
                 rows = sourceRows(a);
                 allWhole = allWhole && rows.whole;
             } else {
-                rows = {buffers.previous() + 2 * a * 2 * wb,
-                        buffers.previous() + (2 * a + 1) * 2 * wb, allWhole && level <= 7};
+                rows = {buffers.previous() + 2 * a * 2 * blocksAcross,
+                        buffers.previous() + (2 * a + 1) * 2 * blocksAcross,
+                        allWhole && level <= 7};
             }
-            float* average = level == countw ? nleted.row(a) : buffers.current() + a * wb;
-            analyseBlockRow({rows.top, rows.bottom, average, nleted.row(a) + wb, nleted.row(hb + a),
-                             nleted.row(hb + a) + wb, rows.whole},
-                            threshold, static_cast<std::size_t>(wb));
+            float* average =
+                level == levelCount ? coefficients.row(a) : buffers.current() + a * blocksAcross;
+            analyseBlockRow({rows.top, rows.bottom, average, coefficients.row(a) + blocksAcross,
+                             coefficients.row(blocksDown + a),
+                             coefficients.row(blocksDown + a) + blocksAcross, rows.whole},
+                            rowThreshold, static_cast<std::size_t>(blocksAcross));
         }
         buffers.next();
     }
     // Level k's coefficients are then whole multiples of 4^-k, averages and differences of
     // levels 0..255, so below 2^8 in size, and on the fine grid while k is at most 7.
-    if (allWhole && countw <= 7) nleted.vouchFineGrid(w, h);
+    if (allWhole && levelCount <= 7) coefficients.vouchFineGrid(w, h);
 }
 
-// Inverse: levels countw down to 2 are rebuilt when it is made, level 1 a block row at a
+// Inverse: levels levelCount down to 2 are rebuilt when it is made, level 1 a block row at a
 // time, so its rows can go on at once to what needs them.
 class SynthesisPyramid {
   public:
-    SynthesisPyramid(const Plane& nleted, int w, int h, int countw)
-        : nleted_(nleted), w_(w), h_(h), countw_(countw) {
+    SynthesisPyramid(const Plane& coefficients, int w, int h, int levelCount)
+        : coefficients_(coefficients), w_(w), h_(h), levelCount_(levelCount) {
         // Coefficients on the fine grid keep every level's rebuilt values on it (they are
         // their sums and differences, held within 16..234), so one fact about the plane
         // covers every level (SynthesisBlockRow::whole). The transform vouches for it
@@ -93,11 +96,12 @@ class SynthesisPyramid {
         // region's rows in one run, with the plane's columns beyond the region between
         // them: one call instead of one a row, and those columns hold nothing or
         // coefficients as well.
-        if (h > 0 && !nleted.vouchedFineGrid(w, h)) {
-            whole_ = fineGridRow(nleted.row(0), static_cast<std::size_t>(h - 1) * Plane::kSide +
-                                                    static_cast<std::size_t>(w));
+        if (h > 0 && !coefficients.vouchedFineGrid(w, h)) {
+            whole_ =
+                fineGridRow(coefficients.row(0), static_cast<std::size_t>(h - 1) * Plane::kSide +
+                                                     static_cast<std::size_t>(w));
         }
-        for (int level = countw; level >= 2; --level) {
+        for (int level = levelCount; level >= 2; --level) {
             for (int a = 0; a < (h >> level); ++a) {
                 float* top = buffers_.current() + 2 * a * 2 * (w >> level);
                 rebuildBlockRow(level, a, top, top + 2 * (w >> level));
@@ -111,16 +115,18 @@ class SynthesisPyramid {
 
   private:
     void rebuildBlockRow(int level, int a, float* top, float* bottom) const {
-        const int wb = w_ >> level;
-        const int hb = h_ >> level;
-        const float* average = level == countw_ ? nleted_.row(a) : buffers_.previous() + a * wb;
-        synthesiseBlockRow({average, nleted_.row(a) + wb, nleted_.row(hb + a),
-                            nleted_.row(hb + a) + wb, top, bottom, whole_},
-                           static_cast<std::size_t>(wb));
+        const int blocksAcross = w_ >> level;
+        const int blocksDown = h_ >> level;
+        const float* average =
+            level == levelCount_ ? coefficients_.row(a) : buffers_.previous() + a * blocksAcross;
+        synthesiseBlockRow(
+            {average, coefficients_.row(a) + blocksAcross, coefficients_.row(blocksDown + a),
+             coefficients_.row(blocksDown + a) + blocksAcross, top, bottom, whole_},
+            static_cast<std::size_t>(blocksAcross));
     }
 
-    const Plane& nleted_;
-    int w_, h_, countw_;
+    const Plane& coefficients_;
+    int w_, h_, levelCount_;
     bool whole_ = true;
     LevelBuffers buffers_;
 };

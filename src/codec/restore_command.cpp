@@ -19,22 +19,22 @@ namespace {
 // The general path: the synthesis into a cleared work plane, since nothing of the
 // previous channel may remain where it does not write.
 template <typename Restore>
-void restoreThroughPlane(const Plane& wave, Plane& work, int w, int h, std::int16_t countw,
+void restoreThroughPlane(const Plane& wave, Plane& work, int w, int h, std::int16_t levelCount,
                          Restore restore) {
     for (int y = 0; y < h; ++y) std::fill(work.row(y), work.row(y) + w, 0.0f);
-    restore(wave, work, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), countw);
+    restore(wave, work, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), levelCount);
 }
 
 // One channel's rebuilt rows, a pair at a time from the top: from its pyramid where the
 // sides allow, otherwise from a work plane the general procedure filled.
 class RestoredRows {
   public:
-    RestoredRows(const Plane& wave, int w, int h, std::int16_t countw) : w_(w) {
-        if (wholeLevels(w, h, countw)) {
-            pyramid_.emplace(wave, w, h, countw);
+    RestoredRows(const Plane& wave, int w, int h, std::int16_t levelCount) : w_(w) {
+        if (wholeLevels(w, h, levelCount)) {
+            pyramid_.emplace(wave, w, h, levelCount);
         } else {
             work_ = std::make_unique<Plane>();
-            restoreThroughPlane(wave, *work_, w, h, countw, UnManyWave);
+            restoreThroughPlane(wave, *work_, w, h, levelCount, UnManyWave);
         }
     }
 

@@ -41,7 +41,8 @@ void rebuildFromPlanes(Workbench& bench, const RoundedPlanes& planes) {
             throw std::invalid_argument("a plane of " + std::to_string(planes.values[c].size()) +
                                         " values for a region of " + std::to_string(count));
         }
-        if (planes.channels[c].levelCount < 1 || planes.channels[c].levelCount > 7) {
+        if (planes.channels[c].levelCount < kFewestLevels ||
+            planes.channels[c].levelCount > kMostLevels) {
             throw std::invalid_argument("a level count of " +
                                         std::to_string(planes.channels[c].levelCount));
         }

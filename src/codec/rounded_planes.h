@@ -32,7 +32,7 @@ RoundedPlanes roundedPlanes(const Workbench& bench);
 // show them as the transform paints them, and the restore rebuilds Cr, Y, Cb, R, G, B and
 // PictureF. Picture1 stays empty: a file holds no source, so no loss figure can be had.
 // The planes must have w * h values per channel, w and h in 1..152 and level counts in
-// 1..7, else std::invalid_argument.
+// kFewestLevels..kMostLevels, else std::invalid_argument.
 void rebuildFromPlanes(Workbench& bench, const RoundedPlanes& planes);
 
 }  // namespace wavebench

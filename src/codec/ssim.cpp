@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "codec/ssim_rows.h"
 
 namespace wavebench {
 
@@ -15,7 +18,8 @@ constexpr double kSigma = 1.5;
 constexpr double kC1 = (0.01 * 255) * (0.01 * 255);
 constexpr double kC2 = (0.03 * 255) * (0.03 * 255);
 
-using Weights = std::array<double, kSsimWindow>;
+using Weights = SsimTaps;
+static_assert(kSsimTaps == kSsimWindow);
 
 // As scipy.ndimage computes them, which scikit-image uses.
 Weights gaussianWeights() {
@@ -32,66 +36,70 @@ Weights gaussianWeights() {
 // The five fields whose window means SSIM needs: x, y, x x, y y and x y.
 constexpr int kFields = 5;
 
-std::vector<double> colourLevels(const Pane& pane, int colour) {
-    std::vector<double> levels;
-    levels.reserve(pane.words().size());
-    for (const ColourWord word : pane.words()) levels.push_back((word >> (8 * colour)) & 0xFF);
-    return levels;
-}
+// One colour of a pane as the five fields whose window means SSIM needs: x, y, x x, y y and
+// x y, each product made once here rather than once for every window it falls in (the
+// same operation, so the same bits). One buffer serves the three colours of a call, left
+// unset where it is made, as every value is written before it is read.
+class ColourFields {
+  public:
+    explicit ColourFields(std::size_t size) : size_(size), values_(new double[kFields * size]) {}
 
-// One row of the window's weight times x, y, x x, y y and x y added into the five sums.
-// The sums are separate buffers, and saying so lets the vectoriser take the loop.
-void addWeightedRow(double weight, const double* xs, const double* ys, int w,
-                    double* __restrict__ sx, double* __restrict__ sy, double* __restrict__ sxx,
-                    double* __restrict__ syy, double* __restrict__ sxy) {
-    for (int c = 0; c < w; ++c) {
-        sx[c] += weight * xs[c];
-        sy[c] += weight * ys[c];
-        sxx[c] += weight * (xs[c] * xs[c]);
-        syy[c] += weight * (ys[c] * ys[c]);
-        sxy[c] += weight * (xs[c] * ys[c]);
+    const double* field(int f) const { return values_.get() + static_cast<std::size_t>(f) * size_; }
+
+    void fill(const Pane& source, const Pane& rebuilt, int colour) {
+        double* out = values_.get();
+        const auto& xWords = source.words();
+        const auto& yWords = rebuilt.words();
+        for (std::size_t i = 0; i < size_; ++i) {
+            const double x = (xWords[i] >> (8 * colour)) & 0xFF;
+            const double y = (yWords[i] >> (8 * colour)) & 0xFF;
+            out[i] = x;
+            out[size_ + i] = y;
+            out[2 * size_ + i] = x * x;
+            out[3 * size_ + i] = y * y;
+            out[4 * size_ + i] = x * y;
+        }
     }
-}
+
+  private:
+    std::size_t size_;
+    std::unique_ptr<double[]> values_;
+};
 
 // One row of the map at a time, so that everything it touches stays in the first-level
-// cache: the window down the columns for all five fields at once, then along the row.
-// Only the pixels whose window lies inside are computed: map row r is pane row r + 5.
-double colourSsimOf(const std::vector<double>& x, const std::vector<double>& y, int w, int h,
-                    const Weights& weights) {
+// cache: the window down the columns for all five fields, then along the row. Only the
+// pixels whose window lies inside are computed: map row r is pane row r + 5.
+double colourSsimOf(const ColourFields& in, int w, int h, const Weights& weights) {
     const int innerWidth = w - 2 * kRadius;
     const int innerHeight = h - 2 * kRadius;
     std::array<std::vector<double>, kFields> columns;
     std::array<std::vector<double>, kFields> means;
     for (auto& column : columns) column.resize(w);
     for (auto& mean : means) mean.resize(innerWidth);
+    std::vector<double> map(innerWidth);
     double sum = 0.0;
     for (int r = 0; r < innerHeight; ++r) {
-        for (auto& column : columns) std::fill(column.begin(), column.end(), 0.0);
-        for (int k = 0; k < kSsimWindow; ++k) {
-            const double weight = weights[k];
-            const double* xs = x.data() + static_cast<std::size_t>(r + k) * w;
-            const double* ys = y.data() + static_cast<std::size_t>(r + k) * w;
-            addWeightedRow(weight, xs, ys, w, columns[0].data(), columns[1].data(),
-                           columns[2].data(), columns[3].data(), columns[4].data());
-        }
         for (int f = 0; f < kFields; ++f) {
-            std::fill(means[f].begin(), means[f].end(), 0.0);
+            SsimWindowRows rows{};
             for (int k = 0; k < kSsimWindow; ++k) {
-                const double weight = weights[k];
-                const double* in = columns[f].data() + k;
-                double* out = means[f].data();
-                for (int c = 0; c < innerWidth; ++c) out[c] += weight * in[c];
+                rows[k] = in.field(f) + static_cast<std::size_t>(r + k) * w;
             }
+            windowColumnSumRow(rows, weights, columns[f].data(), static_cast<std::size_t>(w));
+            windowRowSumRow(columns[f].data(), weights, means[f].data(),
+                            static_cast<std::size_t>(innerWidth));
         }
+        // The map row first, where every pixel is independent and the vectoriser takes
+        // the loop, then its sum in order from the left.
         for (int c = 0; c < innerWidth; ++c) {
             const double ux = means[0][c];
             const double uy = means[1][c];
             const double vx = means[2][c] - ux * ux;
             const double vy = means[3][c] - uy * uy;
             const double vxy = means[4][c] - ux * uy;
-            sum += ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
-                   ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+            map[c] = ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
+                     ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
         }
+        for (int c = 0; c < innerWidth; ++c) sum += map[c];
     }
     return sum / (static_cast<double>(innerWidth) * innerHeight);
 }
@@ -111,11 +119,11 @@ Ssim colourSsim(const Pane& source, const Pane& rebuilt) {
         throw SsimError("SSIM needs panes of at least 11 x 11 pixels, not " + sizeText(source));
     }
     static const Weights weights = gaussianWeights();
+    ColourFields fields(source.words().size());
     std::array<double, 3> perColour{};
     for (int colour = 0; colour < 3; ++colour) {
-        perColour[colour] =
-            colourSsimOf(colourLevels(source, colour), colourLevels(rebuilt, colour),
-                         source.width(), source.height(), weights);
+        fields.fill(source, rebuilt, colour);
+        perColour[colour] = colourSsimOf(fields, source.width(), source.height(), weights);
     }
     return {perColour[0], perColour[1], perColour[2],
             (perColour[0] + perColour[1] + perColour[2]) / 3};

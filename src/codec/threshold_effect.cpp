@@ -23,10 +23,11 @@ ThresholdEffect& ThresholdEffect::operator+=(const ThresholdEffect& other) {
     return *this;
 }
 
-ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h, int countw) {
+ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h,
+                                int levelCount) {
     ThresholdEffect effect;
-    if (countw < 1) return effect;
-    const std::int16_t divisor = levelDivisor(static_cast<std::int16_t>(countw));
+    if (levelCount < 1) return effect;
+    const std::int16_t divisor = levelDivisor(static_cast<std::int16_t>(levelCount));
     const int cornerWidth = levelBlocks(static_cast<std::int16_t>(w), divisor);
     const int cornerHeight = levelBlocks(static_cast<std::int16_t>(h), divisor);
     // Row by row from the top, so the sums come out the same on every machine.

@@ -30,12 +30,13 @@ struct ThresholdEffect {
     ThresholdEffect& operator+=(const ThresholdEffect& other);
 };
 
-// Compares the w x h region of a plane transformed with countw levels (`after`) with the
+// Compares the w x h region of a plane transformed with levelCount levels (`after`) with the
 // same transform at threshold 0 (`before`). A level's averages never meet the threshold,
 // so every level sees the same averages either way and `before` holds, at each detail
 // position, the value the threshold was compared with. The details are every position but
 // the averages corner; a count below 1 has none.
-ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h, int countw);
+ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h,
+                                int levelCount);
 
 // The last transform's plane of a channel as threshold 0 would have left it, computed again
 // from the channel's words the transform read; null without a transform.

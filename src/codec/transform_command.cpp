@@ -14,10 +14,11 @@ namespace {
 // The general path: the channel's samples into a work plane, then the general procedure.
 template <typename SampleRow, typename Transform>
 void transformThroughPlane(const Pane& component, Plane& work, Plane& wave, int w, int h,
-                           std::int16_t pogr, std::int16_t countw, SampleRow samples,
+                           std::int16_t threshold, std::int16_t levelCount, SampleRow samples,
                            Transform transform) {
     for (int y = 0; y < h; ++y) samples(component.row(y).data(), work.row(y), w);
-    transform(work, wave, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), pogr, countw);
+    transform(work, wave, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), threshold,
+              levelCount);
 }
 
 }  // namespace
@@ -33,11 +34,11 @@ void transformCommand(Workbench& bench) {
     std::unique_ptr<Plane> work;
     for (Channel channel : kChannels) {
         const Pane& component = bench.panes[componentPane(channel)];
-        const std::int16_t pogr = ReadThreshold(bench.settings, channel);
-        const std::int16_t countw = ReadLevelCount(bench.settings, channel);
+        const std::int16_t threshold = ReadThreshold(bench.settings, channel);
+        const std::int16_t levelCount = ReadLevelCount(bench.settings, channel);
         Plane& wave = bench.wave(channel);
         Pane& shown = bench.panes[coefficientPane(channel)];
-        if (wholeLevels(w, h, countw)) {
+        if (wholeLevels(w, h, levelCount)) {
             // The grey words are read as samples two rows at a time, as the first level
             // takes them; the pane's rows follow each other, so both go in one run.
             std::array<float, 2 * Plane::kSide> rows;
@@ -47,11 +48,11 @@ void transformCommand(Workbench& bench) {
                                                      static_cast<std::size_t>(2 * w));
                     return SourceRowPair{rows.data(), rows.data() + w, whole};
                 },
-                wave, w, h, pogr, countw);
+                wave, w, h, threshold, levelCount);
         } else {
             if (!work) work = std::make_unique<Plane>();
-            transformThroughPlane(component, *work, wave, w, h, pogr, countw, greySampleRow,
-                                  ToManyWave);
+            transformThroughPlane(component, *work, wave, w, h, threshold, levelCount,
+                                  greySampleRow, ToManyWave);
         }
         // Painted a row at a time once the plane is done: one call a row rather than two a
         // block row at every level, and the plane is still in the nearer caches. Read

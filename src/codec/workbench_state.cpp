@@ -5,6 +5,13 @@
 
 namespace wavebench {
 
+void resetWorkbench(Workbench& bench) {
+    bench.panes = Panes{};
+    bench.settings = Settings{};
+    for (Plane& wave : bench.waves) wave.reset();
+    bench.cycle = CycleState{};
+}
+
 CodecRegion beginCodecCommand(Workbench& bench) {
     ClampCounts(bench.settings);
     return codecRegion(bench.panes);

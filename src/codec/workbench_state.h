@@ -24,6 +24,10 @@ struct Workbench {
     const Plane& wave(Channel c) const { return waves[channelFacts(c).plane]; }
 };
 
+// Brings a workbench back to what a new one holds, in its own memory: a sweep measures each
+// setting on a fresh workbench without making one each time.
+void resetWorkbench(Workbench& bench);
+
 // The region both codec commands work on, taken from the source pane after the level
 // counts are corrected; a region larger than a plane is refused here, before any pane or
 // plane is touched, so the commands' loops can use their planes unchecked. Every pane has

@@ -15,6 +15,7 @@
 
 #include "codec/commands.h"
 #include "colour/display.h"
+#include "frontend/steps/settings_texts.h"
 #include "frontend/steps/step_runner.h"
 #include "frontend/steps/steps.h"
 #include "frontend/steps/usage.h"
@@ -319,12 +320,12 @@ class PythonWorkbench {
     py::list run(py::object stepsObject, py::object pictureObject) {
         // Everything is checked and decoded before the first step, so a refused list
         // changes nothing.
-        std::vector<Step> steps;
-        if (stepsObject.is_none()) {
-            steps = defaultSteps();
-        } else {
-            for (const std::string& text : stepTexts(stepsObject)) steps.push_back(parseStep(text));
+        // As the twin takes them: no steps, or settings alone, run the whole cycle.
+        std::vector<Step> given;
+        if (!stepsObject.is_none()) {
+            for (const std::string& text : stepTexts(stepsObject)) given.push_back(parseStep(text));
         }
+        const std::vector<Step> steps = stepsToRun(std::move(given));
         std::optional<Picture> picture;
         if (!pictureObject.is_none()) {
             if (py::isinstance<py::array>(pictureObject)) {
@@ -451,19 +452,7 @@ double scaleOf(py::object scale) {
                           std::string(py::repr(scale)));
 }
 
-}  // namespace
-}  // namespace wavebench::python
-
-using namespace wavebench;
-using namespace wavebench::python;
-
-PYBIND11_MODULE(_wavebench, m) {
-    // Every docstring starts with its signature in the form Python's own functions use,
-    // so inspect.signature() and help() show the real parameters; the types are in the
-    // package's stubs (__init__.pyi).
-    py::options options;
-    options.disable_function_signatures();
-
+void describeModule(py::module_& m) {
     m.doc() = R"(The wavebench pipeline, bit for bit as the window and wavebench-cli run it.
 
 A Workbench holds the eleven 128 x 128 panes, the six settings fields and the three
@@ -486,14 +475,16 @@ OSError) for a picture that cannot be shown, KeyError for an unknown field or pa
 ValueError for a step or sweep option the twin refuses, TypeError for a value of the
 wrong type. A refused call changes nothing.)";
     m.attr("FIGURES") = figureMeanings();
+    m.attr("LEVEL_COUNTS") =
+        py::module_::import("builtins").attr("range")(kFewestLevels, kMostLevels + 1);
+    const std::array<int, 3> defaultCounts = defaultLevelCounts();
+    m.attr("DEFAULT_COUNTS") = py::make_tuple(defaultCounts[0], defaultCounts[1], defaultCounts[2]);
     m.attr("__version__") = kWavebenchVersion;
+}
 
-    // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
-    // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
-    // freed twice when the interpreter exits. So they are set up here, on the importing
-    // thread, before any other can decode.
-    readablePictureFormats();
-
+// The module's exceptions, and the C++ errors raised as them. Returns the warning a sweep
+// gives for a picture it cannot read.
+PyObject* defineErrors(py::module_& m) {
     static PyObject* pictureError =
         PyErr_NewExceptionWithDoc("wavebench.PictureLoadError",
                                   "A picture file that cannot be shown. The message names the "
@@ -521,13 +512,21 @@ wrong type. A refused call changes nothing.)";
             PyErr_SetObject(PyExc_ValueError, textOf(error.what()).ptr());
         }
     });
+    return skippedWarning;
+}
 
+// The views of a workbench's fields, panes and planes.
+void defineViews(py::module_& m) {
     defineMapping<FieldsView>(
         m, "Fields",
-        "The six settings fields PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb as texts,\n"
-        "exactly as typed (\"2,5\" reads as 2, \"\" as 0). A codec command corrects a level\n"
-        "count out of 1..7 in its field, which reads back corrected. Assigning takes a str\n"
-        "(or bytes); an unknown name raises KeyError.")
+        ("The six settings fields " + settingsFieldNames() +
+         " as texts,\n"
+         "exactly as typed (\"2,5\" reads as 2, \"\" as 0). A codec command corrects a level\n"
+         "count out of " +
+         levelCountRange() +
+         " in its field, which reads back corrected. Assigning takes a str\n"
+         "(or bytes); an unknown name raises KeyError.")
+            .c_str())
         .def("__setitem__", method(&FieldsView::set), py::arg("name"), py::arg("text"),
              "__setitem__(self, name, text, /)\n--\n\nSets a field's text.");
     defineMapping<PanesView<false>>(
@@ -544,20 +543,34 @@ wrong type. A refused call changes nothing.)";
         m, "Planes",
         "The coefficient planes WaveCr, WaveY, WaveCb, each a fresh float32 array (152, 152)\n"
         "indexed [y, x], as the last transform left them (all 0 before).");
+}
 
+py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
     py::class_<PythonWorkbench> workbench(
         m, "Workbench",
-        "One workbench: panes, settings fields and coefficient planes, starting as the\n"
-        "window starts (empty panes, thresholds 10, 5, 10 and level counts 4, 5, 4 for Cr,\n"
-        "Y, Cb).\n\n"
-        "Every call that does work runs with Python's lock released, so workbenches in\n"
-        "threads of their own run side by side. One workbench may be shared by threads:\n"
-        "its calls take its own lock and run one at a time, each whole (a run() is never\n"
-        "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
-        "core holds: panes, fields, planes, the record of the last transform and the\n"
-        "picture a load step shows, so a restored workbench carries on bit for bit.");
+        ("One workbench: panes, settings fields and coefficient planes, starting as the\n"
+         "window starts (empty panes, thresholds " +
+         defaultTexts(SettingsField::Threshold, ", ") + " and level counts " +
+         defaultTexts(SettingsField::LevelCount, ", ") +
+         " for Cr,\n"
+         "Y, Cb).\n\n"
+         "Every call that does work runs with Python's lock released, so workbenches in\n"
+         "threads of their own run side by side. One workbench may be shared by threads:\n"
+         "its calls take its own lock and run one at a time, each whole (a run() is never\n"
+         "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
+         "core holds: panes, fields, planes, the record of the last transform and the\n"
+         "picture a load step shows, so a restored workbench carries on bit for bit.")
+            .c_str());
     workbench.attr("__module__") = "wavebench";
     workbench.def(py::init<>(), "__init__(self, /)\n--\n\nA workbench as the window starts.")
+        .def("__repr__",
+             [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
+    return workbench;
+}
+
+// What a workbench is given to work on, and the steps it runs.
+void defineWork(py::class_<PythonWorkbench>& workbench) {
+    workbench
         .def("load", method(&PythonWorkbench::load), py::arg("path"),
              "load(self, /, path)\n--\n\n"
              "Decodes a picture file with the window's decoder and shows its top-left\n"
@@ -591,12 +604,18 @@ wrong type. A refused call changes nothing.)";
              "run(self, /, steps=None, picture=None)\n--\n\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
              "restore, clear or FIELD=TEXT, in a text split at blanks or a list (one step\n"
-             "per item, so a text may hold blanks). Without steps: load split ycbcr\n"
-             "transform restore. `load` shows `picture` (a file name, or an array as\n"
+             "per item, so a text may hold blanks). Without steps, or with FIELD=TEXT\n"
+             "steps alone, the whole cycle follows: load split ycbcr transform restore.\n"
+             "`load` shows `picture` (a file name, or an array as\n"
              "load_array takes it with scale 1) if given, else the last picture shown.\n"
              "Every step is checked first: an unknown one raises ValueError with\n"
              "wavebench-cli's message and nothing runs. Returns wavebench-cli's report,\n"
-             "one line per step.")
+             "one line per step.");
+}
+
+// What a workbench shows: its fields, panes and planes, and the figures.
+void defineReadings(py::class_<PythonWorkbench>& workbench) {
+    workbench
         .def_property_readonly("fields", method(&PythonWorkbench::fields),
                                "The settings fields (Fields), read and written in place.")
         .def_property_readonly("panes", method(&PythonWorkbench::panes),
@@ -606,24 +625,31 @@ wrong type. A refused call changes nothing.)";
         .def_property_readonly("planes", method(&PythonWorkbench::planes),
                                "The coefficient planes (Planes).")
         .def("figures", method(&PythonWorkbench::figures),
-             "figures(self, /)\n--\n\n"
-             "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
-             "picture, so a finished cycle's figures are the sweep's row without its\n"
-             "picture: first the settings the last transform ran with (threshold_cr,\n"
-             "threshold_y, threshold_cb, count_cr, count_y, count_cb, the counts after\n"
-             "their correction into 1..7; None before the first transform), whatever the\n"
-             "fields say since; then every figure of the table (names and meanings:\n"
-             "wavebench.FIGURES). The threshold figures describe the last transform as it\n"
-             "ran; PSNR and SSIM compare the picture's own pixels after a finished cycle\n"
-             "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
-             "NaN (a setting None), and figure_gaps() says why.")
+             ("figures(self, /)\n--\n\n"
+              "The figures as the workbench stands, keyed as sweep.csv's columns after the\n"
+              "picture, so a finished cycle's figures are the sweep's row without its\n"
+              "picture: first the settings the last transform ran with (threshold_cr,\n"
+              "threshold_y, threshold_cb, count_cr, count_y, count_cb, the counts after\n"
+              "their correction into " +
+              levelCountRange() +
+              "; None before the first transform), whatever the\n"
+              "fields say since; then every figure of the table (names and meanings:\n"
+              "wavebench.FIGURES). The threshold figures describe the last transform as it\n"
+              "ran; PSNR and SSIM compare the picture's own pixels after a finished cycle\n"
+              "(load, split, ycbcr, transform, restore). A figure the state cannot give is\n"
+              "NaN (a setting None), and figure_gaps() says why.")
+                 .c_str())
         .def("figure_gaps", method(&PythonWorkbench::figureGaps),
              "figure_gaps(self, /)\n--\n\n"
              "For each figure that is NaN (or setting that is None) now, the reason, as\n"
-             "{name: text}.")
-        // Pickled as a call of the package's own restore function, by name, which every
-        // protocol (0 to 5) and copy.copy take alike; pybind11's own pickling would leave
-        // protocols 0 and 1 to make a workbench without its C++ part.
+             "{name: text}.");
+}
+
+void definePickling(py::class_<PythonWorkbench>& workbench) {
+    // Pickled as a call of the package's own restore function, by name, which every
+    // protocol (0 to 5) and copy.copy take alike; pybind11's own pickling would leave
+    // protocols 0 and 1 to make a workbench without its C++ part.
+    workbench
         .def(
             "__reduce__",
             [](py::handle self) {
@@ -640,11 +666,12 @@ wrong type. A refused call changes nothing.)";
                 }
                 return PythonWorkbench::fromState(state.cast<py::bytes>());
             },
-            py::arg("state"), "_from_state(state)\n--\n\nThe workbench of a state __reduce__ gave.")
-        .def("__repr__",
-             [](const PythonWorkbench&) { return std::string("<wavebench.Workbench>"); });
+            py::arg("state"),
+            "_from_state(state)\n--\n\nThe workbench of a state __reduce__ gave.");
+}
 
-    // The buttons, by the command table's own step names.
+// The buttons, by the command table's own step names.
+void defineButtons(py::class_<PythonWorkbench>& workbench) {
     struct Button {
         Command command;
         const char* doc;
@@ -668,12 +695,14 @@ wrong type. A refused call changes nothing.)";
             },
             (name + "(self, /)\n--\n\n" + button.doc).c_str());
     }
+}
 
+void defineSweeps(py::module_& m, PyObject* skippedWarning) {
     m.def(
         "sweep",
-        [](py::object pictures, py::object thresholds, py::object thresholdsCr,
-           py::object thresholdsY, py::object thresholdsCb, py::object counts, py::object jobs,
-           py::object codecs) {
+        [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,
+                         py::object thresholdsY, py::object thresholdsCb, py::object counts,
+                         py::object jobs, py::object codecs) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
                          jobs, codecs, skippedWarning);
         },
@@ -703,4 +732,33 @@ wrong type. A refused call changes nothing.)";
           py::arg("jobs") = py::none(),
           "sweep_picture(picture, grid, *, jobs=None)\n--\n\n"
           "The compiled part of wavebench.sweep_picture(), which describes it");
+}
+
+}  // namespace
+}  // namespace wavebench::python
+
+using namespace wavebench;
+using namespace wavebench::python;
+
+PYBIND11_MODULE(_wavebench, m) {
+    // Every docstring starts with its signature in the form Python's own functions use,
+    // so inspect.signature() and help() show the real parameters; the types are in the
+    // package's stubs (__init__.pyi).
+    py::options options;
+    options.disable_function_signatures();
+
+    describeModule(m);
+    // Qt sets up its image plugins on the thread that first decodes and ties them to it; a
+    // sweep's worker thread, or a Python thread, that ends afterwards leaves them to be
+    // freed twice when the interpreter exits. So they are set up here, on the importing
+    // thread, before any other can decode.
+    readablePictureFormats();
+    PyObject* skippedWarning = defineErrors(m);
+    defineViews(m);
+    py::class_<PythonWorkbench> workbench = defineWorkbenchClass(m);
+    defineWork(workbench);
+    defineReadings(workbench);
+    definePickling(workbench);
+    defineButtons(workbench);
+    defineSweeps(m, skippedWarning);
 }

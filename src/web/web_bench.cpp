@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codec/codec_limits.h"
@@ -32,6 +33,8 @@
 #include "colour/lanes_wasm.h"
 #include "frontend/figures/figures_table.h"
 #include "frontend/layout/pane_reading.h"
+#include "frontend/lesson/cycle_notes.h"
+#include "frontend/lesson/live_channels.h"
 
 namespace wavebench {
 namespace {
@@ -45,10 +48,11 @@ Workbench& bench() {
     return *instance();
 }
 
-// The copy live mode starts from (see wb_keep).
-std::unique_ptr<Workbench>& keptWorkbench() {
-    static std::unique_ptr<Workbench> kept;
-    return kept;
+// The channels live mode rebuilds from, followed through every command as the window
+// follows them (see wb_live_rebuild).
+LiveChannels& liveChannels() {
+    static LiveChannels live;
+    return live;
 }
 
 // The language of every text the module hands out: Russian, as the window, until the page
@@ -225,7 +229,7 @@ EMSCRIPTEN_KEEPALIVE void wb_set_field_text(int field, const char* text, int siz
 EMSCRIPTEN_KEEPALIVE int wb_run(const char* name) {
     const std::optional<Command> command = commandByName(name);
     if (!command) return -1;
-    runCommand(bench(), *command);
+    liveChannels().run(bench(), *command);
     return 0;
 }
 
@@ -260,6 +264,7 @@ EMSCRIPTEN_KEEPALIVE void wb_show_rgba(const std::uint8_t* rgba, int width, int 
         },
         [&](std::size_t i) { overBackgroundFrom(i, count); });
     showPicture(bench(), picture);
+    liveChannels().pictureLoaded();
 }
 
 // The figures table (frontend/figures/figures_table.h): how many figures, each one's name (the
@@ -373,31 +378,36 @@ EMSCRIPTEN_KEEPALIVE void wb_set_language(int english) {
 }
 
 // 1 if the last transform read channels a restore had rebuilt, so this cycle's loss adds
-// to an earlier one's; 0 if it read the analysed picture or there was no transform.
+// to an earlier one's (the page says so, as the window's note does); 0 if it read the
+// analysed picture or there was no transform.
 EMSCRIPTEN_KEEPALIVE int wb_last_input_rebuilt() {
-    const auto& record = bench().cycle.lastTransform;
-    return record && record->input == ChannelOrigin::Rebuilt ? 1 : 0;
+    return transformReadRebuiltChannels(bench()) ? 1 : 0;
 }
 
-// Live mode re-runs transform and restore whenever a field changes. Restore repaints the
-// component panes that transform reads, so running the two again would compound the loss
-// of every earlier run; instead the page keeps the workbench as it was before the
-// transform button ran and starts each live run from that copy.
-EMSCRIPTEN_KEEPALIVE void wb_keep() {
-    keptWorkbench() = std::make_unique<Workbench>(bench());
+// Live mode, by the window's rule (frontend/lesson/live_channels.h): 1 once a YCbCr press
+// has made channels to rebuild from, until a load or a clearing forgets them.
+EMSCRIPTEN_KEEPALIVE int wb_live_ready() {
+    return liveChannels().ready() ? 1 : 0;
 }
 
-// Back to the kept workbench (which stays kept); 0 if there was one, -1 if not.
-EMSCRIPTEN_KEEPALIVE int wb_back_to_kept() {
-    if (!keptWorkbench()) return -1;
-    *instance() = *keptWorkbench();
-    return 0;
+// Transform and restore with the fields as they stand, from the channels of the last
+// YCbCr press, never from channels a restore rebuilt; 0 if it ran, -1 if there was
+// nothing to rebuild from.
+EMSCRIPTEN_KEEPALIVE int wb_live_rebuild() {
+    return liveChannels().rebuild(bench()) ? 0 : -1;
+}
+
+// 1 if `size` UTF-8 bytes read as a whole number yet, as live mode waits for in every
+// field; 0 for "", "-", "2," and the like.
+EMSCRIPTEN_KEEPALIVE int wb_reads_as_number(const char* text, int size) {
+    if (text == nullptr || size < 0) return 0;
+    return readsAsNumber(std::string_view(text, static_cast<std::size_t>(size))) ? 1 : 0;
 }
 
 // Back to a fresh workbench: empty panes, zero planes, the default fields.
 EMSCRIPTEN_KEEPALIVE void wb_reset() {
     instance() = std::make_unique<Workbench>();
-    keptWorkbench().reset();
+    liveChannels() = LiveChannels{};
 }
 
 }  // extern "C"

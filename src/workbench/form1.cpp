@@ -14,14 +14,15 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QStyleOptionButton>
+#include <climits>
 #include <cmath>
 
-#include "frontend/lesson/cycle_notes.h"
-#include "frontend/layout/form1_layout.h"
 #include "frontend/files/npy_writer.h"
-#include "frontend/files/whole_file.h"
+#include "frontend/layout/form1_layout.h"
+#include "frontend/lesson/cycle_notes.h"
 #include "pictures/picture_loader.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
@@ -29,6 +30,7 @@
 #include "workbench/load_failure.h"
 #include "workbench/pane_inspector.h"
 #include "workbench/pane_view.h"
+#include "workbench/popup_scale.h"
 #include "workbench/shown_text.h"
 #include "workbench/view_legend.h"
 #include "workbench/window_font.h"
@@ -75,15 +77,20 @@ QIcon workbenchIcon() {
 }  // namespace
 
 Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remembered_(remembered) {
+    // Russian, the source language, needs its translations too: the plurals and Qt's own
+    // words. (A language installed already, by a window before this one, stays.)
+    setWindowLanguage(windowLanguage());
     setWindowTitle(text(kForm1Caption));
     setWindowIcon(workbenchIcon());
     setFixedSize(kForm1Width, kForm1Height);
     setFont(windowFont(font()));
 
     notifyLoadFailure_ = [this](const QString& message) {
+        needQtWords();
         makeLoadFailureBox(this, message)->exec();
     };
     chooseSaveName_ = [this](const QString& suggested, const QString& filter) {
+        needQtWords();
         return QFileDialog::getSaveFileName(this, tr("Сохранить панель"), suggested, filter);
     };
 
@@ -115,7 +122,12 @@ Form1::Form1(QWidget* parent, QSettings* remembered) : QWidget(parent), remember
         if (view >= 0 && view <= static_cast<int>(CoefficientView::KeptDropped)) {
             setAllViews(static_cast<CoefficientView>(view));
         }
-        setScale(remembered_->value(QStringLiteral("scale"), 1.0).toDouble());
+        const QVariant scale = remembered_->value(QStringLiteral("scale"), 1.0);
+        if (scale.toString() == QLatin1String("fit")) {
+            setScaleToFit();
+        } else {
+            setScale(scale.toDouble());
+        }
         if (remembered_->contains(QStringLiteral("language"))) {
             setLanguage(remembered_->value(QStringLiteral("language")).toString() ==
                                 QLatin1String("en")
@@ -447,41 +459,90 @@ QString Form1::noteText() const {
     return note_ != nullptr && !note_->isHidden() ? note_->text() : QString();
 }
 
-// The strip below the panes: live mode's mark, the views' legend, the note. Each shows only
-// while it has something to say, and the window grows by what shows.
+// The strip of live mode's mark, the views' legend and the note. Each shows only while it has
+// something to say; the strip goes below the panes, where the window grows by what shows,
+// unless the window would then be taller than its screen: then in a column beside the
+// described client area, where the screen has room for one.
 void Form1::layoutStrip() {
     if (legend_ == nullptr) return;
-    const auto scaled = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
-    constexpr int kMargin = 8;
-    const int width = kForm1Width - 2 * kMargin;
-    int y = kForm1Height;
     legend_->setFirstLine(
         live_ ? tr("Живой режим: правка порога или числа уровней сразу преобразует и "
                    "восстанавливает из каналов последнего «Разложить в YCbCr».")
               : QString());
-    const int legendLines = static_cast<int>(legend_->lines().size());
-    legend_->setVisible(legendLines > 0);
-    if (legendLines > 0) {
-        const int height = legendLines * 14 + 4;
-        legend_->setScale(scale_);
-        legend_->setGeometry(scaled(kMargin), scaled(y), scaled(width), scaled(height));
-        y += height;
-    }
+    legend_->setScale(scale_);
+    const bool legendShown = !legend_->lines().isEmpty();
     const bool noteShown = note_ != nullptr && !note_->text().isEmpty();
+    legend_->setVisible(legendShown);
     if (note_ != nullptr) note_->setVisible(noteShown);
-    if (noteShown) {
-        const int height = note_->heightForWidth(scaled(width));
-        note_->setGeometry(scaled(kMargin), scaled(y) + 2, scaled(width), height);
-        y += static_cast<int>(std::lround(height / scale_)) + 6;
+
+    constexpr int kMargin = 8;
+    // Places the strip's parts one under the other from (x, y), `width` wide (at scale 1),
+    // and gives the height they end at.
+    const auto stack = [&](int x, int y, int width, bool place) {
+        const auto scaled = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+        if (legendShown) {
+            const int height = legend_->unscaledHeightFor(width);
+            if (place) legend_->setGeometry(scaled(x), scaled(y), scaled(width), scaled(height));
+            y += height;
+        }
+        if (noteShown) {
+            const int height = note_->heightForWidth(scaled(width));
+            if (place) note_->setGeometry(scaled(x), scaled(y) + 2, scaled(width), height);
+            y += static_cast<int>(std::lround(height / scale_)) + 6;
+        }
+        return y;
+    };
+    const QSize room = screenRoom();
+    const auto fits = [&](int width, int height) {
+        return std::lround(width * scale_) <= room.width() &&
+               std::lround(height * scale_) <= room.height();
+    };
+    const int below = stack(kMargin, kForm1Height, kForm1Width - 2 * kMargin, false);
+    // The column takes what the screen has beside the client area, up to a comfortable
+    // reading width; narrower than kNarrowest it would be too tall to read.
+    constexpr int kWidest = 320;
+    constexpr int kNarrowest = 160;
+    const int side =
+        std::min(kWidest, static_cast<int>(room.width() / scale_) - kForm1Width) - kMargin;
+    if ((legendShown || noteShown) && !fits(kForm1Width, below) && side >= kNarrowest) {
+        const int height =
+            std::max(kForm1Height, stack(kForm1Width, kMargin, side, true) + kMargin);
+        setFixedSize(static_cast<int>(std::lround((kForm1Width + side + kMargin) * scale_)),
+                     static_cast<int>(std::lround(height * scale_)));
+        return;
     }
-    setFixedSize(scaled(kForm1Width), y == kForm1Height ? scaled(kForm1Height) : scaled(y));
+    stack(kMargin, kForm1Height, kForm1Width - 2 * kMargin, true);
+    setFixedSize(static_cast<int>(std::lround(kForm1Width * scale_)),
+                 static_cast<int>(std::lround(below * scale_)));
+}
+
+QSize Form1::screenRoom() const {
+    const QScreen* on = screen();
+    if (on == nullptr) return {INT_MAX, INT_MAX};
+    // The frame the window manager adds (title bar, borders), known once the window is
+    // shown; before that, a usual title bar's.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, kTitleBarGuess);
+    return on->availableGeometry().size() - frame;
 }
 
 // Scale ------------------------------------------------------------------------------------
 
+void Form1::setScaleToFit() {
+    const QSize room = screenRoom();
+    double chosen = kScales.front();
+    for (double scale : kScales) {
+        if (std::lround(kForm1Width * scale) <= room.width() &&
+            std::lround(kForm1Height * scale) <= room.height()) {
+            chosen = scale;
+        }
+    }
+    setScale(chosen);
+}
+
 void Form1::setScale(double scale) {
     if (!(scale >= 1.0 && scale <= 3.0)) return;
     scale_ = scale;
+    setPopupScale(scale);
     const auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     QFont scaledFont = font();
     scaledFont.setPixelSize(scaled(kWindowFontPixelSize));
@@ -497,6 +558,7 @@ void Form1::setScale(double scale) {
         showLoadCaption(layoutCaption(kLoadCaptionPrefix), *captionName_);
     }
     layoutStrip();
+    if (zoom_ != nullptr) zoom_->rescale();
 }
 
 // Language ---------------------------------------------------------------------------------
@@ -543,7 +605,7 @@ void Form1::setAllViews(CoefficientView view) {
 }
 
 ZoomWindow* Form1::openZoomWindow(PaneId id) {
-    if (zoom_ == nullptr) zoom_ = new ZoomWindow(bench_.get(), panes_, this);
+    if (zoom_ == nullptr) zoom_ = new ZoomWindow(bench_.get(), panes_, *views_, this);
     zoom_->setPane(id);
     zoom_->show();
     zoom_->raise();
@@ -557,25 +619,43 @@ void Form1::tell(const QString& message) {
 bool Form1::savePanePng(PaneId id, const QString& path) {
     // The view's image is what the pane shows, one pixel a pane pixel, 8 bits a colour:
     // PNG keeps it exactly.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !panes_[static_cast<std::size_t>(id)]->image().save(&file, "PNG") || !file.commit()) {
-        tell(tr("Не удалось сохранить панель %1 в файл «%2».").arg(latin(paneName(id)), path));
-        return false;
-    }
-    return true;
+    const QString reason = saveWhole(path, [this, id](QSaveFile& file) {
+        return panes_[static_cast<std::size_t>(id)]->image().save(&file, "PNG");
+    });
+    if (reason.isEmpty()) return true;
+    tell(tr("Не удалось сохранить панель %1 в файл «%2»: %3.")
+             .arg(latin(paneName(id)), path, reason));
+    return false;
 }
 
 bool Form1::savePlaneNpy(Channel channel, const QString& path) {
     const Plane& plane = bench_.get().wave(channel);
-    // Written whole or not at all, as the twin writes its files.
-    if (writeFileWhole(QFile::encodeName(path).toStdString(),
-                       npyFloat32(plane.data(), Plane::kSide, Plane::kSide))) {
-        tell(tr("Не удалось сохранить плоскость %1 в файл «%2».")
-                 .arg(QStringLiteral("Wave") + latin(channelName(channel)), path));
-        return false;
+    const std::string npy = npyFloat32(plane.data(), Plane::kSide, Plane::kSide);
+    const QString reason = saveWhole(path, [&npy](QSaveFile& file) {
+        return file.write(npy.data(), static_cast<qint64>(npy.size())) ==
+               static_cast<qint64>(npy.size());
+    });
+    if (reason.isEmpty()) return true;
+    tell(tr("Не удалось сохранить плоскость %1 в файл «%2»: %3.")
+             .arg(QStringLiteral("Wave") + latin(channelName(channel)), path, reason));
+    return false;
+}
+
+// Written whole or not at all, as the twin writes its files: into a temporary beside the
+// file, renamed over it only when complete. The reason is the system's, in Qt's words (Qt's
+// own Russian translates the usual ones).
+QString Form1::saveWhole(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+    needQtWords();  // the system's reason, in Qt's words
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!write(file)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason.isEmpty() || file.error() == QFileDevice::NoError ? tr("данные не записались")
+                                                                        : reason;
     }
-    return true;
+    if (!file.commit()) return file.errorString();
+    return QString();
 }
 
 void Form1::copyPane(PaneId id) {
@@ -674,6 +754,15 @@ QMenu* Form1::makeContextMenu(std::optional<PaneId> pane) {
             remember(QStringLiteral("scale"), scale);
         });
     }
+    scales->addSeparator();
+    QAction* fit = scales->addAction(tr("Наибольший, что помещается на экране"));
+    fit->setObjectName(QStringLiteral("FitScaleAction"));
+    scaleGroup->addAction(fit);
+    fit->setCheckable(true);
+    connect(fit, &QAction::triggered, this, [this] {
+        setScaleToFit();
+        remember(QStringLiteral("scale"), QStringLiteral("fit"));
+    });
 
     QMenu* languages = menu->addMenu(tr("Язык"));
     languages->setObjectName(QStringLiteral("LanguageMenu"));

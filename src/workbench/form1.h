@@ -19,6 +19,7 @@
 
 class QLabel;
 class QMenu;
+class QSaveFile;
 class QSettings;
 
 namespace wavebench {
@@ -66,8 +67,12 @@ class Form1 : public QWidget {
     bool live() const { return live_; }
     // Projector scale 1, 1.5, 2 or 3: the window, its controls and fonts; panes are drawn
     // nearest-neighbour, so a shown pixel stays one colour.
+    // The popups, the zoom window and the dialogs follow it (popup_scale.h); the window's
+    // strip goes beside the panes where below them it would leave the screen.
     void setScale(double scale);
     double scale() const { return scale_; }
+    // The largest of kScales at which the window fits its screen.
+    void setScaleToFit();
     // Russian (the default) or English, for every caption, message, tooltip and menu.
     void setLanguage(Language language);
     // All three coefficient panes in one view.
@@ -132,6 +137,10 @@ class Form1 : public QWidget {
     void openMenuAt(std::optional<PaneId> pane, QPoint globalPos);
     void remember(const QString& key, const QVariant& value);
     void savePaneAs(PaneId id, bool plane);
+    // Empty when written, else why not.
+    QString saveWhole(const QString& path, const std::function<bool(QSaveFile&)>& write);
+    // The size the window may take on its screen, its frame left out.
+    QSize screenRoom() const;
     void tell(const QString& message);
 
     WindowWorkbench bench_;

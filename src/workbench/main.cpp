@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     }
     if (options.live) window.setLive(*options.live);
     if (options.scale) window.setScale(*options.scale);
+    if (options.scaleToFit) window.setScaleToFit();
     window.show();
     return app.exec();
 }

@@ -16,6 +16,7 @@
 #include "frontend/layout/pane_reading.h"
 #include "workbench/figures_text.h"
 #include "workbench/pane_view.h"
+#include "workbench/popup_scale.h"
 #include "workbench/window_language.h"
 
 namespace wavebench {
@@ -38,7 +39,9 @@ QString hexDigits(quint32 value, int digits) {
     return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
-QString pixelLines(const Pane& pane, int x, int y) {
+// The colour is the one the pane shows, in whatever view: the word's own colour, or the
+// grey a view draws it in.
+QString pixelLines(const Pane& pane, int x, int y, QRgb shown) {
     const ColourWord word = pane.point(x, y);
     const auto level = [word](int colour) {
         return QString::number((word >> (8 * colour)) & 0xFF);
@@ -47,7 +50,7 @@ QString pixelLines(const Pane& pane, int x, int y) {
            hexDigits(static_cast<quint32>(word), 8) + QStringLiteral(" = ") +
            QString::number(word) + QStringLiteral("<br>R ") + level(0) + QStringLiteral(", G ") +
            level(1) + QStringLiteral(", B ") + level(2) + PaneInspector::tr("; цвет #") +
-           hexDigits(displayRgb(word), 6);
+           hexDigits(shown & 0xFFFFFFu, 6);
 }
 
 // BMP, not PNG: it needs no compressor, which took more than half the time of the text.
@@ -56,7 +59,7 @@ QString imageTag(const QImage& image) {
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    const int side = image.width() * kMagnification;
+    const int side = popupScaled(image.width() * kMagnification);
     return QStringLiteral(
                "<img style=\"float: left\" width=\"%1\" height=\"%1\" "
                "src=\"data:image/bmp;base64,")
@@ -128,12 +131,12 @@ const QString& PaneInspector::figuresHtml() {
 
 QString PaneInspector::text(PaneId id, int x, int y) {
     const Pane& pane = bench_.get().panes[id];
+    const QImage shown = views_[static_cast<std::size_t>(id)]->image();
     // Lines are never wrapped: the tooltip is as wide as its longest line.
-    QString html =
-        QStringLiteral("<p style=\"white-space: pre\">") +
-        imageTag(magnifiedNeighbourhood(views_[static_cast<std::size_t>(id)]->image(), x, y)) +
-        QStringLiteral("<b>") + latin(paneName(id)) + QStringLiteral("</b>: ") +
-        pixelLines(pane, x, y);
+    QString html = QStringLiteral("<p style=\"white-space: pre\">") +
+                   imageTag(magnifiedNeighbourhood(shown, x, y)) + QStringLiteral("<b>") +
+                   latin(paneName(id)) + QStringLiteral("</b>: ") +
+                   pixelLines(pane, x, y, shown.valid(x, y) ? shown.pixel(x, y) : 0u);
     if (channelShownBy(id, componentPane)) {
         html += QStringLiteral("<br>") + tr("уровень серого ") +
                 QString::number(greyLevelOf(pane.point(x, y)));
@@ -180,6 +183,8 @@ void PaneInspector::show(PaneId id, QPoint pixel, QPoint globalPos) {
     pendingPos_.reset();
     sinceShown_.start();
     PaneView* view = views_[static_cast<std::size_t>(id)];
+    // The arrow keys go on from here, in whichever pane they are pressed.
+    for (PaneView* any : views_) any->setArrowStart(pixel);
     QToolTip::showText(globalPos, text(id, pixel.x(), pixel.y()), view);
     placeBeside(view, globalPos);
 }

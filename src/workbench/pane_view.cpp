@@ -49,8 +49,8 @@ PaneView::PaneView(QWidget* parent) : QFrame(parent) {
 
 void PaneView::showPane(const Pane& pane) {
     pane_ = &pane;
-    ++shownCount_;
     update();
+    emit paneShown();
 }
 
 QSize PaneView::imageSize() const {
@@ -107,9 +107,11 @@ void PaneView::keyPressEvent(QKeyEvent* event) {
         QFrame::keyPressEvent(event);
         return;
     }
-    // The first arrow marks the centre; later ones move the mark, held inside the pane.
+    // The first arrow marks the pixel last pointed at (the centre before any), later ones
+    // move the mark, held inside the pane.
     const QSize size = imageSize();
-    QPoint pixel = marked_ ? *marked_ + step : QPoint(size.width() / 2, size.height() / 2);
+    QPoint pixel = marked_ ? *marked_ + step
+                           : arrowStart_.value_or(QPoint(size.width() / 2, size.height() / 2));
     pixel.setX(std::clamp(pixel.x(), 0, size.width() - 1));
     pixel.setY(std::clamp(pixel.y(), 0, size.height() - 1));
     setMarkedPixel(pixel);

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QImage>
-#include <cstdint>
 #include <optional>
 
 #include "colour/pane.h"
@@ -28,18 +27,20 @@ class PaneView : public QFrame {
     QImage image() const;
     // Its size in pixels.
     QSize imageSize() const;
-    // How many times a pane was given to show: a watcher tells by it which views a command
-    // showed again.
-    std::uint64_t shownCount() const { return shownCount_; }
 
     // The pixel the arrow keys mark for the inspector, shown by ticks on the border (the
     // drawable area stays as it is); none until an arrow key is pressed on the pane.
     const std::optional<QPoint>& markedPixel() const { return marked_; }
     void setMarkedPixel(std::optional<QPoint> pixel);
+    // Where the first arrow key marks: the pixel last pointed at (the centre until then).
+    void setArrowStart(QPoint pixel) { arrowStart_ = pixel; }
 
   signals:
     // An arrow key moved the mark (or Escape took it away).
     void markMoved();
+    // A pane was given to show (showPane): a watcher tells by it which views a command
+    // showed again.
+    void paneShown();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,8 +51,8 @@ class PaneView : public QFrame {
     void draw(QImage& image) const;
 
     const Pane* pane_ = nullptr;  // none: the empty pane's background
-    std::uint64_t shownCount_ = 0;
     std::optional<QPoint> marked_;
+    std::optional<QPoint> arrowStart_;
 };
 
 }  // namespace wavebench

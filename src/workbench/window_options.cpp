@@ -20,6 +20,10 @@ ParsedWindowOptions parseWindowOptions(const QStringList& arguments) {
         if (argument == QLatin1String("--live")) {
             options.live = true;
         } else if (const auto scale = value(QStringLiteral("--scale"))) {
+            if (*scale == QLatin1String("fit")) {
+                options.scaleToFit = true;
+                continue;
+            }
             bool number = false;
             const double factor = scale->toDouble(&number);
             bool offered = false;
@@ -27,7 +31,8 @@ ParsedWindowOptions parseWindowOptions(const QStringList& arguments) {
             if (!offered) {
                 parsed.error = QStringLiteral(
                                    "wavebench: масштаб «%1» не подходит: возможны 1, "
-                                   "1.5, 2 и 3 (--scale 2).")
+                                   "1.5, 2, 3 и fit, наибольший, что помещается на "
+                                   "экране (--scale 2).")
                                    .arg(*scale);
                 return parsed;
             }

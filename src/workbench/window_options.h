@@ -10,12 +10,13 @@ namespace wavebench {
 
 // What the window's command line asks for, beyond what the context menu remembers:
 //   --live            live mode on
-//   --scale N         projector scale: 1, 1.5, 2 or 3
+//   --scale N         projector scale: 1, 1.5, 2 or 3, or fit: the largest that fits the screen
 //   --lang en|ru      English or Russian
 // Each applies to this run and is not remembered; without it the remembered choice holds.
 struct WindowOptions {
     std::optional<bool> live;
     std::optional<double> scale;
+    bool scaleToFit = false;
     std::optional<Language> language;
 };
 

@@ -5,20 +5,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
-#include "frontend/lesson/difference_picture.h"
 #include "frontend/figures/figures_table.h"
 #include "frontend/layout/pane_reading.h"
+#include "frontend/lesson/difference_picture.h"
 #include "frontend/lesson/subband_histogram.h"
 #include "libjpeg/libjpeg_missing.h"
 #include "pictures/image_bridge.h"
 #include "workbench/pane_view.h"
+#include "workbench/popup_scale.h"
+#include "workbench/view_legend.h"
 #include "workbench/window_language.h"
 
 namespace wavebench {
@@ -50,7 +54,7 @@ QString shown(std::string_view column, const FigureInputs& inputs, Language lang
 }  // namespace
 
 ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
-                       QWidget* parent)
+                       const CoefficientViews& coefficientViews, QWidget* parent)
     : QWidget(parent, Qt::Window), bench_(bench), views_(views) {
     setObjectName(QStringLiteral("ZoomWindow"));
     mode_ = new QComboBox(this);
@@ -77,6 +81,7 @@ ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPane
     caption_->setObjectName(QStringLiteral("ZoomCaption"));
     caption_->setWordWrap(true);
     caption_->setTextFormat(Qt::PlainText);
+    legend_ = new ViewLegend(coefficientViews, this);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(mode_);
@@ -86,7 +91,8 @@ ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPane
     layout->addLayout(controls);
     layout->addWidget(scroll, 1);
     layout->addWidget(caption_);
-    resize(kColumns * kCellWidth + 40, 640);
+    layout->addWidget(legend_);
+    rescale();
 
     connect(mode_, &QComboBox::currentIndexChanged, this, &ZoomWindow::refresh);
     connect(zoom_, &QSpinBox::valueChanged, this, &ZoomWindow::refresh);
@@ -125,19 +131,54 @@ void ZoomWindow::retranslate() {
     refresh();
 }
 
+void ZoomWindow::rescale() {
+    // Never past its screen: what does not fit scrolls.
+    QSize size(popupScaled(kColumns * kCellWidth + 40), popupScaled(640));
+    if (const QScreen* on = screen()) {
+        size = size.boundedTo(on->availableGeometry().size() - QSize(0, kTitleBarGuess));
+    }
+    resize(size);
+    legend_->setScale(popupScale());
+    refresh();
+}
+
 void ZoomWindow::refresh() {
     const auto mode = static_cast<Mode>(std::max(0, mode_->currentIndex()));
     const int factor = zoom_->value();
     zoom_->setEnabled(mode != Mode::Histograms);
-    setWindowTitle(tr("%1: увеличение и разность").arg(latin(paneName(id_))));
+    const QString pane = latin(paneName(id_));
+    // Named by what it shows now, not by the pane it was first opened for.
+    switch (mode) {
+        case Mode::Zoom:
+            setWindowTitle(tr("%1: увеличение").arg(pane));
+            break;
+        case Mode::Difference:
+            setWindowTitle(tr("Разность PictureF и Picture1"));
+            break;
+        case Mode::Histograms:
+            setWindowTitle(tr("%1: гистограммы поддиапазонов").arg(pane));
+            break;
+        case Mode::BesideJpeg:
+            setWindowTitle(tr("PictureF рядом с JPEG"));
+            break;
+    }
+    std::optional<Channel> channel;
+    for (Channel c : kChannels) {
+        if (coefficientPane(c) == id_) channel = c;
+    }
+    legend_->setChannel(channel);
+    legend_->setVisible(mode == Mode::Zoom && channel && legend_->needed());
+    if (legend_->isVisibleTo(this)) {
+        legend_->setFixedHeight(popupScaled(legend_->unscaledHeightFor(
+            static_cast<int>(std::lround(legend_->width() / popupScale())))));
+    }
     QString caption;
     QImage image;
     jpeg_.reset();
     switch (mode) {
         case Mode::Zoom: {
             image = views_[static_cast<std::size_t>(id_)]->image();
-            caption =
-                tr("%1, как показана, в %2 раз(а) крупнее").arg(latin(paneName(id_))).arg(factor);
+            caption = tr("%1, как показана, в %n раз крупнее", nullptr, factor).arg(pane);
             break;
         }
         case Mode::Difference: {
@@ -150,9 +191,9 @@ void ZoomWindow::refresh() {
             const DifferencePicture diff =
                 differencePicture(bench_.panes[PaneId::Picture1], bench_.panes[PaneId::PictureF]);
             image = imageFromPane(diff.pane);
-            caption = tr("|PictureF − Picture1| по цветам, усилено в %1 раз(а); наибольшая "
-                         "разность: R %2, G %3, B %4")
-                          .arg(diff.factor)
+            caption = tr("|PictureF − Picture1| по цветам, усилено в %n раз; наибольшая "
+                         "разность: R %1, G %2, B %3",
+                         nullptr, diff.factor)
                           .arg(diff.largest[0])
                           .arg(diff.largest[1])
                           .arg(diff.largest[2]);
@@ -166,11 +207,13 @@ void ZoomWindow::refresh() {
             break;
     }
     if (mode != Mode::Histograms && !image.isNull()) {
-        // Nearest neighbour: every shown pixel stays one colour.
-        image = image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // Nearest neighbour: every shown pixel stays one colour. The factor is of the pane
+        // as the window shows it, so at a projector scale it grows by the scale too.
+        const int shownFactor = std::max(1, popupScaled(factor));
+        image =
+            image.scaled(image.size() * shownFactor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    shown_ = image;
-    picture_->setPixmap(QPixmap::fromImage(shown_));
+    picture_->setPixmap(QPixmap::fromImage(image));
     caption_->setText(caption);
 }
 
@@ -219,14 +262,19 @@ QImage ZoomWindow::drawJpegBeside(QString& caption) {
     caption += jpeg_->fits ? tr("Это наибольшее качество, при котором файл JPEG не больше нашего.")
                            : tr("Даже при качестве 1 файл JPEG больше нашего.");
     caption += QLatin1Char('\n');
+    // The byte counts choose the plural of "байт"; the figures are shown as the table shows them.
+    const auto bytes = [](const FigureInputs& inputs) {
+        return static_cast<int>(figureColumn("file_bytes")->value(inputs));
+    };
     caption +=
         tr("Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения "
-           "из файла %3 (PictureF: %4).")
+           "из файла %3 (PictureF: %4).",
+           nullptr, bytes(ours))
             .arg(shown("file_bytes", ours, language), shown("file_bits_per_pixel", ours, language),
                  shown("file_psnr_overall", ours, language), shown("psnr_overall", ours, language));
     caption += QLatin1Char('\n');
     caption +=
-        tr("JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.")
+        tr("JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.", nullptr, bytes(jpeg))
             .arg(shown("file_bytes", jpeg, language), shown("file_bits_per_pixel", jpeg, language),
                  shown("file_psnr_overall", jpeg, language));
     return image;
@@ -243,9 +291,13 @@ QImage ZoomWindow::drawHistograms(QString& caption) const {
     const Language language = windowLanguage();
     // The averages alone in the first row, then one level a row, coarsest first.
     const int rows = 1 + static_cast<int>((histograms.size() - 1 + kColumns - 1) / kColumns);
-    QImage image(kColumns * kCellWidth, rows * kCellHeight, QImage::Format_RGB32);
+    // Drawn at the projector scale, the painter scaled: the histograms grow with the words.
+    const double scale = popupScale();
+    QImage image(popupScaled(kColumns * kCellWidth), popupScaled(rows * kCellHeight),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     QFont small = painter.font();
     small.setPixelSize(10);
     painter.setFont(small);

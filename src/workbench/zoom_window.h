@@ -14,7 +14,9 @@ class QSpinBox;
 
 namespace wavebench {
 
+class CoefficientViews;
 class PaneView;
+class ViewLegend;
 
 // A second window for one pane: the pane as shown, enlarged nearest-neighbour 1..16 times;
 // the difference picture |PictureF - Picture1| amplified, with its factor; or, for a
@@ -28,8 +30,10 @@ class ZoomWindow : public QWidget {
   public:
     enum class Mode { Zoom, Difference, Histograms, BesideJpeg };
 
+    // `coefficientViews` give the legend of a coefficient pane shown in another view than
+    // the colour words.
     ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPaneCount>& views,
-               QWidget* parent);
+               const CoefficientViews& coefficientViews, QWidget* parent);
 
     void setPane(PaneId id);
     PaneId pane() const { return id_; }
@@ -38,8 +42,7 @@ class ZoomWindow : public QWidget {
     // Draws again from the workbench and the pane's view.
     void refresh();
 
-    // What the window shows, and the line under it.
-    const QImage& shownImage() const { return shown_; }
+    // The line under the picture.
     QString captionText() const;
 
     // The comparison the JPEG mode shows, none in another mode or without a finished cycle.
@@ -47,6 +50,8 @@ class ZoomWindow : public QWidget {
 
     // Words everything again in the window's language.
     void retranslate();
+    // Sized and drawn again at the projector scale (popupScale).
+    void rescale();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -62,7 +67,7 @@ class ZoomWindow : public QWidget {
     QSpinBox* zoom_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* caption_ = nullptr;
-    QImage shown_;
+    ViewLegend* legend_ = nullptr;
     std::optional<wavebench::JpegBeside> jpeg_;
 };
 

@@ -217,9 +217,12 @@ TEST_F(CliTest, HelpExplainsTheStepsAndFiles) {
     EXPECT_EQ(result.status, 0);
     for (const char* word :
          {"Usage", "split", "ycbcr", "transform", "restore", "clear", "FIELD=TEXT", "--out", ".npy",
-          "settings.txt", "PSNR", "SSIM", "16..234", "level counts used"}) {
+          "settings.txt", "PSNR", "SSIM", "16..234", "level counts used", "sweep --help",
+          "Merge:", "Encode:", "Decode:"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
+    // The sweep's options are its own help's.
+    EXPECT_EQ(result.out.find("--thresholds-cb"), std::string::npos);
 }
 
 TEST_F(CliTest, BothCommandsAnswerAndFailAlike) {
@@ -243,7 +246,7 @@ TEST_F(CliTest, BothCommandsAnswerAndFailAlike) {
         {{"--version"}, 0, version, ""},
         {{"sweep", "--version"}, 0, version, ""},
         {{"-h"}, 0, "Usage: wavebench-cli", ""},
-        {{"sweep", "-h"}, 0, "Usage: wavebench-cli", ""},
+        {{"sweep", "-h"}, 0, "Usage: wavebench-cli sweep ", ""},
         {{picture, "--out"}, 1, "", outMissing},
         {{"sweep", picture, "--out"}, 1, "", outMissing},
         {{picture, "--out", underFile}, 2, "load:", cannotCreate},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plane_bits.h"
+
 namespace wavebench {
 namespace {
 
@@ -100,7 +102,7 @@ class Lesson {
             ASSERT_TRUE(bench_.panes[id] == reference_.panes[id]) << where << ", " << paneName(id);
         }
         for (Channel c : kChannels) {
-            ASSERT_TRUE(bench_.wave(c).sameBits(reference_.wave(c))) << where;
+            ASSERT_TRUE(test::sameBits(bench_.wave(c), reference_.wave(c))) << where;
             const auto input = transformInput(bench_, c);
             const auto expected = transformInput(reference_, c);
             ASSERT_TRUE(std::equal(input.begin(), input.end(), expected.begin(), expected.end()))

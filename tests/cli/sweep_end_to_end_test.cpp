@@ -294,13 +294,19 @@ TEST_F(SweepCliTest, DiffIsAmplifiedError) {
     EXPECT_EQ(factor, std::min(255 / largest, 64));
 }
 
-TEST_F(SweepCliTest, HelpDescribesSweep) {
+TEST_F(SweepCliTest, HelpDescribesTheSweepAlone) {
     const TwinRun result = run({"sweep", "--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* word : {"sweep", "--thresholds", "--thresholds-y", "--counts", "--jobs",
-                             "sweep.csv", "sweep.png", "sweep.json", "--plot", "ssim",
-                             "psnr_limited_overall", "entropy", "--diff", "diff.png", "3"}) {
+    EXPECT_EQ(result.out.rfind("Usage: wavebench-cli sweep ", 0), 0u) << result.out;
+    for (const char* word :
+         {"--thresholds", "--thresholds-y", "--counts", "--jobs", "--plot", "--codecs", "--files",
+          "--shard", "--resume", "sweep.csv", "sweep.png", "sweep.json", "sweep.journal", "ssim",
+          "psnr_limited_overall", "entropy", "file_bits_per_pixel", "4 stopped"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+    // The plain run's steps and files, and the other commands, are the general help's.
+    for (const char* word : {"--diff", "diff.png", "settings.txt", "STEP", "Encode:", "Decode:"}) {
+        EXPECT_EQ(result.out.find(word), std::string::npos) << word;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "plane_bits.h"
 #include "test_support.h"
 
 namespace wavebench {
@@ -38,7 +39,7 @@ void expectNeighboursUntouched(const Plane& plane) {
 struct AnalysisCase {
     const char* name;
     Quad block;  // top-left, top-right, bottom-left, bottom-right
-    std::int16_t pogr;
+    std::int16_t threshold;
     Quad expected;  // average, right-hand, lower, diagonal
 };
 
@@ -50,14 +51,14 @@ class ToletTest : public ::testing::TestWithParam<AnalysisCase> {};
 
 TEST_P(ToletTest, OneBlock) {
     const AnalysisCase& c = GetParam();
-    Plane m1;
-    Plane m2;
-    writeQuad(m1, c.block);
-    fillPlane(m2, kUntouched);
-    tolet(m1, m2, 1, 1, c.pogr);
-    const Quad got = readQuad(m2);
+    Plane source;
+    Plane target;
+    writeQuad(source, c.block);
+    fillPlane(target, kUntouched);
+    tolet(source, target, 1, 1, c.threshold);
+    const Quad got = readQuad(target);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], c.expected[k]) << "element " << k;
-    expectNeighboursUntouched(m2);
+    expectNeighboursUntouched(target);
 }
 
 // Just above 1 in single precision: its quarter sum 1 + 2^-25 has no float of its own.
@@ -81,31 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToletTest, TwoBlocksSideBySide) {
-    Plane m1;
-    Plane m2;
-    fillPlane(m2, kUntouched);
-    const std::array<std::array<float, 4>, 2> source = {{{10, 20, 50, 60}, {30, 40, 70, 80}}};
+    Plane source;
+    Plane target;
+    fillPlane(target, kUntouched);
+    const std::array<std::array<float, 4>, 2> values = {{{10, 20, 50, 60}, {30, 40, 70, 80}}};
     const std::array<std::array<float, 4>, 2> expected = {{{25, 65, -5, -5}, {5, 5, -15, -15}}};
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) m1.set(x, y, source[y][x]);
+        for (int x = 0; x < 4; ++x) source.set(x, y, values[y][x]);
     }
-    tolet(m1, m2, 2, 1, 0);
+    tolet(source, target, 2, 1, 0);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(m2.at(x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(target.at(x, y), expected[y][x]) << x << "," << y;
     }
-    EXPECT_EQ(m2.at(4, 0), kUntouched);
-    EXPECT_EQ(m2.at(0, 2), kUntouched);
+    EXPECT_EQ(target.at(4, 0), kUntouched);
+    EXPECT_EQ(target.at(0, 2), kUntouched);
 }
 
 TEST(ToletTest, EmptyRegionTouchesNothing) {
-    Plane m1;
-    fillPlane(m1, 50);
+    Plane source;
+    fillPlane(source, 50);
     for (auto [w, h] : {std::pair<std::int16_t, std::int16_t>{0, 3}, {3, 0}, {-1, 2}}) {
-        Plane m2;
-        fillPlane(m2, kUntouched);
-        Plane before = m2;
-        tolet(m1, m2, w, h, 0);
-        EXPECT_TRUE(m2.sameBits(before)) << w << " x " << h;
+        Plane target;
+        fillPlane(target, kUntouched);
+        Plane before = target;
+        tolet(source, target, w, h, 0);
+        EXPECT_TRUE(test::sameBits(target, before)) << w << " x " << h;
     }
 }
 
@@ -123,14 +124,14 @@ class UnletTest : public ::testing::TestWithParam<SynthesisCase> {};
 
 TEST_P(UnletTest, OneBlock) {
     const SynthesisCase& c = GetParam();
-    Plane m1;
-    Plane m2;
-    writeQuad(m1, c.coefficients);
-    fillPlane(m2, kUntouched);
-    unlet(m1, m2, 1, 1);
-    const Quad got = readQuad(m2);
+    Plane source;
+    Plane target;
+    writeQuad(source, c.coefficients);
+    fillPlane(target, kUntouched);
+    unlet(source, target, 1, 1);
+    const Quad got = readQuad(target);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], c.expected[k]) << "element " << k;
-    expectNeighboursUntouched(m2);
+    expectNeighboursUntouched(target);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,13 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnletTest, EmptyRegionTouchesNothing) {
-    Plane m1;
+    Plane source;
     for (auto [w, h] : {std::pair<std::int16_t, std::int16_t>{0, 3}, {3, 0}, {-2, -2}}) {
-        Plane m2;
-        fillPlane(m2, kUntouched);
-        Plane before = m2;
-        unlet(m1, m2, w, h);
-        EXPECT_TRUE(m2.sameBits(before)) << w << " x " << h;
+        Plane target;
+        fillPlane(target, kUntouched);
+        Plane before = target;
+        unlet(source, target, w, h);
+        EXPECT_TRUE(test::sameBits(target, before)) << w << " x " << h;
     }
 }
 
@@ -183,7 +184,7 @@ TEST(BlockStepsTest, WorkingRangeIsExact) {
     Plane rebuilt;
     tolet(source, coefficients, 36, 36, 0);
     unlet(coefficients, rebuilt, 36, 36);
-    EXPECT_TRUE(rebuilt.sameBits(source));
+    EXPECT_TRUE(test::sameBits(rebuilt, source));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumericValueTest, IgnoresTheLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale installed";
+        GTEST_SKIP() << "no German locale installed (tools/install-deps.sh makes one)";
     }
     const double value = NumericValue("2.5");
     const double comma = NumericValue("2,5");

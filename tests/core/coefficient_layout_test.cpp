@@ -13,7 +13,7 @@ namespace {
 
 struct PlaceRow {
     const char* name;
-    int w, h, countw, x, y;
+    int w, h, levelCount, x, y;
     CoefficientPlace expected;
 };
 
@@ -49,7 +49,7 @@ class CoefficientPlaceTest : public ::testing::TestWithParam<PlaceRow> {};
 
 TEST_P(CoefficientPlaceTest, MatchesTheLayout) {
     const PlaceRow& row = GetParam();
-    const CoefficientPlace place = coefficientPlace(row.w, row.h, row.countw, row.x, row.y);
+    const CoefficientPlace place = coefficientPlace(row.w, row.h, row.levelCount, row.x, row.y);
     EXPECT_EQ(static_cast<int>(place.quadrant), static_cast<int>(row.expected.quadrant));
     EXPECT_EQ(place.level, row.expected.level);
 }
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, CoefficientPlaceTest, ::testing::ValuesIn(kPlac
 // elsewhere. (Sizes whose blocks reach past the region mix in other values at the edge.)
 TEST(CoefficientPlaceTest, NonzeroDetailsSitAtTheirQuadrantsStart) {
     for (int side : {128, 130, 96}) {
-        for (int countw : {1, 3, 5}) {
+        for (int levelCount : {1, 3, 5}) {
             Plane samples;
             for (int y = 0; y < side; ++y) {
                 for (int x = 0; x < side; ++x) samples.set(x, y, 100.0f);
@@ -71,21 +71,21 @@ TEST(CoefficientPlaceTest, NonzeroDetailsSitAtTheirQuadrantsStart) {
             samples.set(1, 0, 60.0f);
             Plane wave;
             const auto s16 = static_cast<std::int16_t>(side);
-            ToManyWave(samples, wave, s16, s16, 0, static_cast<std::int16_t>(countw));
+            ToManyWave(samples, wave, s16, s16, 0, static_cast<std::int16_t>(levelCount));
             int nonzero = 0;
             for (int y = 0; y < side; ++y) {
                 for (int x = 0; x < side; ++x) {
-                    const CoefficientPlace place = coefficientPlace(side, side, countw, x, y);
+                    const CoefficientPlace place = coefficientPlace(side, side, levelCount, x, y);
                     if (!place.isDetail() || wave.at(x, y) == 0.0f) continue;
                     ++nonzero;
                     const int blocks = levelBlocks(s16, levelDivisor(place.level));
                     const int column = place.quadrant == Quadrant::Lower ? x : x - blocks;
                     const int row = place.quadrant == Quadrant::RightHand ? y : y - blocks;
-                    EXPECT_EQ(column, 0) << side << " wide, " << countw << " levels, x " << x;
-                    EXPECT_EQ(row, 0) << side << " wide, " << countw << " levels, y " << y;
+                    EXPECT_EQ(column, 0) << side << " wide, " << levelCount << " levels, x " << x;
+                    EXPECT_EQ(row, 0) << side << " wide, " << levelCount << " levels, y " << y;
                 }
             }
-            EXPECT_EQ(nonzero, 3 * countw) << side << " wide, " << countw << " levels";
+            EXPECT_EQ(nonzero, 3 * levelCount) << side << " wide, " << levelCount << " levels";
         }
     }
 }

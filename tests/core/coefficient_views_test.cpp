@@ -39,7 +39,7 @@ enum class View { Magnitude, KeptDropped };
 struct ViewRow {
     const char* name;
     View view;
-    int w, countw;
+    int w, levelCount;
     Levels expected;  // grey levels; columns past w unused
 };
 
@@ -95,8 +95,8 @@ TEST_P(CoefficientViewTest, GreyLevelsOfAHandMadePlane) {
         }
     }
     const Pane view = row.view == View::Magnitude
-                          ? magnitudeView(wave, row.w, 4, row.countw)
-                          : keptDroppedView(wave, before, row.w, 4, row.countw);
+                          ? magnitudeView(wave, row.w, 4, row.levelCount)
+                          : keptDroppedView(wave, before, row.w, 4, row.levelCount);
     ASSERT_EQ(view.width(), row.w);
     ASSERT_EQ(view.height(), 4);
     for (int y = 0; y < 4; ++y) {

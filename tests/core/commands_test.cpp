@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "plane_bits.h"
 #include "test_support.h"
 
 namespace wavebench {
@@ -207,7 +208,7 @@ TEST_F(ColourCycleTest, RepeatGivesSameBits) {
     const Workbench afterTransform = bench_;
     runCommand(bench_, Command::Transform);
     for (Channel channel : kChannels) {
-        EXPECT_TRUE(bench_.wave(channel).sameBits(afterTransform.wave(channel)));
+        EXPECT_TRUE(test::sameBits(bench_.wave(channel), afterTransform.wave(channel)));
     }
     EXPECT_TRUE(bench_.panes == afterTransform.panes);
 
@@ -226,7 +227,7 @@ TEST_F(ColourCycleTest, RestoreAfterClear) {
     runCommand(bench_, Command::Clear);
     for (PaneId id : kAllPanes) EXPECT_TRUE(paneIs(bench_.panes[id], kBackground)) << paneName(id);
     for (Channel channel : kChannels) {
-        EXPECT_TRUE(bench_.wave(channel).sameBits(direct.wave(channel)));
+        EXPECT_TRUE(test::sameBits(bench_.wave(channel), direct.wave(channel)));
     }
     runCommand(bench_, Command::Restore);
     for (PaneId id : {PaneId::PictureCr, PaneId::PictureY, PaneId::PictureCb, PaneId::PictureR,

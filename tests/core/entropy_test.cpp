@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
 #include <vector>
+
+#include "colour/rounding.h"
 
 namespace wavebench {
 namespace {
@@ -53,6 +57,39 @@ TEST(CoefficientEntropyTest, HandWorkedRegions) {
 
 TEST(CoefficientEntropyTest, EmptyRegionHasNoBits) {
     EXPECT_EQ(coefficientEntropy(Plane{}, 0, 0), 0.0);
+}
+
+// The counting by value, written plainly: the figure must be these bits whatever the table
+// inside does, for coefficients of a cycle and for values no cycle makes.
+double naiveEntropy(const Plane& wave, int w, int h) {
+    std::map<std::int32_t, long> counts;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) ++counts[round32(wave.at(x, y))];
+    }
+    const double n = static_cast<double>(w) * h;
+    double bits = 0.0;
+    for (const auto& [value, count] : counts) {
+        const double p = static_cast<double>(count) / n;
+        bits -= p * std::log2(p);
+    }
+    return bits;
+}
+
+TEST(CoefficientEntropyTest, SameBitsAsCountingByValue) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (const float reach : {3.0f, 255.0f, 255.5f, 1000.0f, 2e9f}) {
+        std::uniform_real_distribution<float> value(-reach, reach);
+        Plane plane;
+        for (int y = 0; y < Plane::kSide; ++y) {
+            for (int x = 0; x < Plane::kSide; ++x) plane.set(x, y, value(random));
+        }
+        for (const int side : {1, 37, 128}) {
+            EXPECT_EQ(coefficientEntropy(plane, side, side), naiveEntropy(plane, side, side))
+                << "values within +-" << reach << ", " << side << " x " << side << ", seed "
+                << seed;
+        }
+    }
 }
 
 }  // namespace

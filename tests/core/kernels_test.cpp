@@ -21,6 +21,7 @@
 #include "codec/restore_command.h"
 #include "codec/rounded_planes.h"
 #include "codec/sample_rows.h"
+#include "codec/ssim_rows.h"
 #include "codec/transform_command.h"
 #include "colour/display_row.h"
 #include "colour/rgb_split.h"
@@ -148,7 +149,7 @@ TEST_P(KernelTest, BlockSteps) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(152);
     std::uniform_int_distribution<int> blocks(0, 76);
-    std::uniform_int_distribution<int> threshold(-32768, 32767);
+    std::uniform_int_distribution<int> anyThreshold(-32768, 32767);
     auto from = std::make_unique<Plane>();
     auto fast = std::make_unique<Plane>();
     auto slow = std::make_unique<Plane>();
@@ -158,11 +159,12 @@ TEST_P(KernelTest, BlockSteps) {
         *slow = *fast;
         const auto w = static_cast<std::int16_t>(blocks(random));
         const auto h = static_cast<std::int16_t>(blocks(random));
-        const auto pogr = static_cast<std::int16_t>(round % 2 ? threshold(random) : round % 7);
+        const auto threshold =
+            static_cast<std::int16_t>(round % 2 ? anyThreshold(random) : round % 7);
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " blocks, threshold " +
-                     std::to_string(pogr));
-        tolet(*from, *fast, w, h, pogr);
-        scalar::tolet(*from, *slow, w, h, pogr);
+                     std::to_string(threshold));
+        tolet(*from, *fast, w, h, threshold);
+        scalar::tolet(*from, *slow, w, h, threshold);
         ASSERT_TRUE(samePlane(*fast, *slow)) << "tolet";
         unlet(*from, *fast, w, h);
         scalar::unlet(*from, *slow, w, h);
@@ -214,25 +216,27 @@ TEST_P(KernelTest, WholeBlockRows) {
 TEST_P(KernelTest, MultiLevel) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(153);
-    std::uniform_int_distribution<int> threshold(-32768, 32767);
-    auto origin = std::make_unique<Plane>();
+    std::uniform_int_distribution<int> anyThreshold(-32768, 32767);
+    auto input = std::make_unique<Plane>();
     auto fast = std::make_unique<Plane>();
     auto slow = std::make_unique<Plane>();
     for (int round = 0; round < 3 * kRounds; ++round) {
-        fillPlane(*origin, random);
+        fillPlane(*input, random);
         fillPlane(*fast, random);
         *slow = *fast;
         const auto w = static_cast<std::int16_t>(anySide(random));
         const auto h = static_cast<std::int16_t>(round % 3 ? w : anySide(random));
-        const auto countw = static_cast<std::int16_t>(round % 7 + 1);
-        const auto pogr = static_cast<std::int16_t>(round % 2 ? threshold(random) : round % 9);
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(countw) +
-                     " levels, threshold " + std::to_string(pogr));
-        ToManyWave(*origin, *fast, w, h, pogr, countw);
-        scalar::ToManyWave(*origin, *slow, w, h, pogr, countw);
+        const auto levelCount = static_cast<std::int16_t>(round % 7 + 1);
+        const auto threshold =
+            static_cast<std::int16_t>(round % 2 ? anyThreshold(random) : round % 9);
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " +
+                     std::to_string(levelCount) + " levels, threshold " +
+                     std::to_string(threshold));
+        ToManyWave(*input, *fast, w, h, threshold, levelCount);
+        scalar::ToManyWave(*input, *slow, w, h, threshold, levelCount);
         ASSERT_TRUE(samePlane(*fast, *slow)) << "ToManyWave";
-        UnManyWave(*origin, *fast, w, h, countw);
-        scalar::UnManyWave(*origin, *slow, w, h, countw);
+        UnManyWave(*input, *fast, w, h, levelCount);
+        scalar::UnManyWave(*input, *slow, w, h, levelCount);
         ASSERT_TRUE(samePlane(*fast, *slow)) << "UnManyWave";
     }
 }
@@ -467,6 +471,35 @@ TEST_P(KernelTest, DisplayRows) {
         displayRow(words.data(), pixels.data(), length);
         scalar::displayPixels(words.data(), want.data(), 0, length);
         ASSERT_EQ(pixels, want) << "length " << length;
+    }
+}
+
+// SSIM's window sums on rows of every length, so that every vector width meets a tail:
+// levels 0..255 and their products, as SSIM's fields hold, and weights that sum to 1.
+TEST_P(KernelTest, SsimWindowSums) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(157);
+    std::uniform_int_distribution<int> level(0, 255);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    SsimTaps weights{};
+    double total = 0.0;
+    for (double& weight : weights) total += weight = share(random);
+    for (double& weight : weights) weight /= total;
+    for (std::size_t length = 0; length <= 70; ++length) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::vector<std::vector<double>> field(kSsimTaps, std::vector<double>(length + kSsimTaps));
+        for (auto& row : field) {
+            for (double& value : row) value = static_cast<double>(level(random)) * level(random);
+        }
+        SsimWindowRows rows{};
+        for (int k = 0; k < kSsimTaps; ++k) rows[k] = field[k].data();
+        std::vector<double> sums(length), want(length);
+        windowColumnSumRow(rows, weights, sums.data(), length);
+        scalar::windowColumnSums(rows, weights, want.data(), 0, length);
+        for (std::size_t c = 0; c < length; ++c) ASSERT_TRUE(sameBits(sums[c], want[c])) << c;
+        windowRowSumRow(field[0].data(), weights, sums.data(), length);
+        scalar::windowRowSums(field[0].data(), weights, want.data(), 0, length);
+        for (std::size_t c = 0; c < length; ++c) ASSERT_TRUE(sameBits(sums[c], want[c])) << c;
     }
 }
 

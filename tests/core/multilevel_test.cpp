@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codec/codec_limits.h"
+#include "plane_bits.h"
 #include "test_support.h"
 
 namespace wavebench {
@@ -43,7 +44,7 @@ constexpr Grid4 kFourBlocks = {{
 // 50 and the differences 50 - 60, 50 - 40 and 50 - 80.
 struct FourByFourCase {
     const char* name;
-    std::int16_t pogr;
+    std::int16_t threshold;
     Grid4 coefficients;
     Grid4 rebuilt;
 };
@@ -56,23 +57,23 @@ class FourByFourTest : public ::testing::TestWithParam<FourByFourCase> {};
 
 TEST_P(FourByFourTest, AnalysisGivesTheLayout) {
     const FourByFourCase& c = GetParam();
-    Plane origin;
-    Plane nleted;
-    fillPlane(nleted, kUntouched);
-    writeGrid(origin, kFourBlocks);
-    ToManyWave(origin, nleted, 4, 4, c.pogr, 2);
-    expectGrid(nleted, c.coefficients);
-    EXPECT_EQ(nleted.at(4, 0), kUntouched);
-    EXPECT_EQ(nleted.at(0, 4), kUntouched);
+    Plane samples;
+    Plane coefficients;
+    fillPlane(coefficients, kUntouched);
+    writeGrid(samples, kFourBlocks);
+    ToManyWave(samples, coefficients, 4, 4, c.threshold, 2);
+    expectGrid(coefficients, c.coefficients);
+    EXPECT_EQ(coefficients.at(4, 0), kUntouched);
+    EXPECT_EQ(coefficients.at(0, 4), kUntouched);
 }
 
 TEST_P(FourByFourTest, SynthesisRebuildsTheBlocks) {
     const FourByFourCase& c = GetParam();
-    Plane nleted;
-    Plane origin;
-    writeGrid(nleted, c.coefficients);
-    UnManyWave(nleted, origin, 4, 4, 2);
-    expectGrid(origin, c.rebuilt);
+    Plane coefficients;
+    Plane rebuilt;
+    writeGrid(coefficients, c.coefficients);
+    UnManyWave(coefficients, rebuilt, 4, 4, 2);
+    expectGrid(rebuilt, c.rebuilt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,15 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Threshold 0 (or below) and whole-number samples within 16..234: every sample comes back
-// bit for bit when the region is a multiple of 2^countw.
+// bit for bit when the region is a multiple of 2^levelCount.
 struct RoundTripCase {
     std::int16_t w, h;
-    std::int16_t countw;
-    std::int16_t pogr;
+    std::int16_t levelCount;
+    std::int16_t threshold;
 };
 
 std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
-    return out << c.w << "x" << c.h << " count " << c.countw << " pogr " << c.pogr;
+    return out << c.w << "x" << c.h << " count " << c.levelCount << " threshold " << c.threshold;
 }
 
 class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
@@ -106,25 +107,25 @@ class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RoundTripTest, IsBitExact) {
     const RoundTripCase& c = GetParam();
     SCOPED_TRACE(testing::seedNote());
-    std::mt19937 random = testing::seededGenerator(c.w * 1000 + c.h * 10 + c.countw);
+    std::mt19937 random = testing::seededGenerator(c.w * 1000 + c.h * 10 + c.levelCount);
     Plane samples;
     fillWorkingRangeSamples(samples, c.w, c.h, random);
-    Plane nleted;
-    fillPlane(nleted, kUntouched);
-    ToManyWave(samples, nleted, c.w, c.h, c.pogr, c.countw);
+    Plane coefficients;
+    fillPlane(coefficients, kUntouched);
+    ToManyWave(samples, coefficients, c.w, c.h, c.threshold, c.levelCount);
 
     // Every element of the region is written, none outside it.
     for (int y = 0; y < Plane::kSide; ++y) {
         for (int x = 0; x < Plane::kSide; ++x) {
             const bool inside = x < c.w && y < c.h;
-            ASSERT_EQ(nleted.at(x, y) == kUntouched, !inside) << x << "," << y;
+            ASSERT_EQ(coefficients.at(x, y) == kUntouched, !inside) << x << "," << y;
         }
     }
 
     Plane rebuilt;
-    UnManyWave(nleted, rebuilt, c.w, c.h, c.countw);
+    UnManyWave(coefficients, rebuilt, c.w, c.h, c.levelCount);
     // Outside the region both planes hold their initial 0.
-    EXPECT_TRUE(rebuilt.sameBits(samples));
+    EXPECT_TRUE(test::sameBits(rebuilt, samples));
 }
 
 std::vector<RoundTripCase> roundTripCases() {
@@ -143,9 +144,9 @@ std::vector<RoundTripCase> roundTripCases() {
 std::string roundTripName(const ::testing::TestParamInfo<RoundTripCase>& info) {
     const RoundTripCase& c = info.param;
     std::string name =
-        std::to_string(c.w) + "x" + std::to_string(c.h) + "_count" + std::to_string(c.countw);
-    if (c.pogr != 0) {
-        name += (c.pogr < 0 ? "_pogr_minus" : "_pogr") + std::to_string(std::abs(c.pogr));
+        std::to_string(c.w) + "x" + std::to_string(c.h) + "_count" + std::to_string(c.levelCount);
+    if (c.threshold != 0) {
+        name += (c.threshold < 0 ? "_pogr_minus" : "_pogr") + std::to_string(std::abs(c.threshold));
     }
     return name;
 }
@@ -155,15 +156,16 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest, ::testing::ValuesIn(roundTripCase
 
 TEST(ToManyWaveTest, UniformFillsTheCorner) {
     for (std::int16_t n = 1; n <= 7; ++n) {
-        Plane origin;
-        Plane nleted;
-        fillPlane(origin, 77);
-        ToManyWave(origin, nleted, 128, 128, 0, n);
+        Plane samples;
+        Plane coefficients;
+        fillPlane(samples, 77);
+        ToManyWave(samples, coefficients, 128, 128, 0, n);
         const int corner = 128 >> n;
         for (int y = 0; y < 128; ++y) {
             for (int x = 0; x < 128; ++x) {
                 const float expected = (x < corner && y < corner) ? 77.0f : 0.0f;
-                ASSERT_EQ(nleted.at(x, y), expected) << "count " << n << " at " << x << "," << y;
+                ASSERT_EQ(coefficients.at(x, y), expected)
+                    << "count " << n << " at " << x << "," << y;
             }
         }
     }
@@ -173,42 +175,42 @@ TEST(ToManyWaveTest, UniformFillsTheCorner) {
 TEST(ToManyWaveTest, EmptyLevelWritesNothing) {
     SCOPED_TRACE(testing::seedNote());
     std::mt19937 random = testing::seededGenerator(64);
-    Plane origin;
-    fillWorkingRangeSamples(origin, 64, 64, random);
+    Plane samples;
+    fillWorkingRangeSamples(samples, 64, 64, random);
     Plane six;
     Plane seven;
     fillPlane(six, kUntouched);
     fillPlane(seven, kUntouched);
-    ToManyWave(origin, six, 64, 64, 3, 6);
-    ToManyWave(origin, seven, 64, 64, 3, 7);
-    EXPECT_TRUE(seven.sameBits(six));
+    ToManyWave(samples, six, 64, 64, 3, 6);
+    ToManyWave(samples, seven, 64, 64, 3, 7);
+    EXPECT_TRUE(test::sameBits(seven, six));
 }
 
 TEST(MultiLevelTest, CountBelowOneRunsNoLevel) {
     Plane samples;
     fillPlane(samples, 100);
-    for (std::int16_t countw : {0, -1, -32768}) {
-        Plane nleted;
-        fillPlane(nleted, kUntouched);
-        const Plane before = nleted;
-        ToManyWave(samples, nleted, 128, 128, 0, countw);
-        EXPECT_TRUE(nleted.sameBits(before)) << "ToManyWave count " << countw;
+    for (std::int16_t levelCount : {0, -1, -32768}) {
+        Plane coefficients;
+        fillPlane(coefficients, kUntouched);
+        const Plane before = coefficients;
+        ToManyWave(samples, coefficients, 128, 128, 0, levelCount);
+        EXPECT_TRUE(test::sameBits(coefficients, before)) << "ToManyWave count " << levelCount;
 
-        Plane origin;
-        fillPlane(origin, kUntouched);
-        UnManyWave(samples, origin, 128, 128, countw);
-        EXPECT_TRUE(origin.sameBits(before)) << "UnManyWave count " << countw;
+        Plane rebuilt;
+        fillPlane(rebuilt, kUntouched);
+        UnManyWave(samples, rebuilt, 128, 128, levelCount);
+        EXPECT_TRUE(test::sameBits(rebuilt, before)) << "UnManyWave count " << levelCount;
     }
 }
 
 // A plane of zeros, as the window planes are before the first transform, rebuilds to 16.
 TEST(UnManyWaveTest, ZeroPlaneRebuildsTo16) {
     Plane zeros;
-    Plane origin;
-    UnManyWave(zeros, origin, 128, 128, 4);
+    Plane rebuilt;
+    UnManyWave(zeros, rebuilt, 128, 128, 4);
     for (int y = 0; y < Plane::kSide; ++y) {
         for (int x = 0; x < Plane::kSide; ++x) {
-            ASSERT_EQ(origin.at(x, y), (x < 128 && y < 128) ? 16.0f : 0.0f) << x << "," << y;
+            ASSERT_EQ(rebuilt.at(x, y), (x < 128 && y < 128) ? 16.0f : 0.0f) << x << "," << y;
         }
     }
 }
@@ -232,10 +234,10 @@ TEST(UnManyWaveTest, LimitsEveryLevel) {
     }};
     Plane samples;
     writeGrid(samples, kSamples);
-    Plane nleted;
+    Plane coefficients;
     Plane rebuilt;
-    ToManyWave(samples, nleted, 4, 4, 0, 2);
-    UnManyWave(nleted, rebuilt, 4, 4, 2);
+    ToManyWave(samples, coefficients, 4, 4, 0, 2);
+    UnManyWave(coefficients, rebuilt, 4, 4, 2);
     expectGrid(rebuilt, kRebuilt);
 }
 
@@ -245,21 +247,21 @@ TEST(UnManyWaveTest, LeavesTheCoefficientsAlone) {
     std::mt19937 random = testing::seededGenerator(7);
     Plane samples;
     fillWorkingRangeSamples(samples, 128, 128, random);
-    Plane nleted;
-    ToManyWave(samples, nleted, 128, 128, 10, 4);
-    const Plane coefficients = nleted;
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 128, 128, 10, 4);
+    const Plane untouched = coefficients;
     Plane first;
     Plane second;
-    UnManyWave(nleted, first, 128, 128, 4);
-    UnManyWave(nleted, second, 128, 128, 4);
-    EXPECT_TRUE(nleted.sameBits(coefficients));
-    EXPECT_TRUE(second.sameBits(first));
+    UnManyWave(coefficients, first, 128, 128, 4);
+    UnManyWave(coefficients, second, 128, 128, 4);
+    EXPECT_TRUE(test::sameBits(coefficients, untouched));
+    EXPECT_TRUE(test::sameBits(second, first));
 }
 
 // Refusals happen before anything is written.
 struct LimitCase {
     const char* name;
-    std::int16_t w, h, countw;
+    std::int16_t w, h, levelCount;
 };
 
 std::ostream& operator<<(std::ostream& out, const LimitCase& c) {
@@ -275,10 +277,10 @@ TEST_P(CodecLimitTest, IsRefusedBeforeAnyWrite) {
     Plane target;
     fillPlane(target, kUntouched);
     const Plane before = target;
-    EXPECT_THROW(ToManyWave(source, target, c.w, c.h, 0, c.countw), CodecLimitError);
-    EXPECT_TRUE(target.sameBits(before));
-    EXPECT_THROW(UnManyWave(source, target, c.w, c.h, c.countw), CodecLimitError);
-    EXPECT_TRUE(target.sameBits(before));
+    EXPECT_THROW(ToManyWave(source, target, c.w, c.h, 0, c.levelCount), CodecLimitError);
+    EXPECT_TRUE(test::sameBits(target, before));
+    EXPECT_THROW(UnManyWave(source, target, c.w, c.h, c.levelCount), CodecLimitError);
+    EXPECT_TRUE(test::sameBits(target, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodecLimitTest,
@@ -292,10 +294,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CodecLimitTest,
 TEST(CodecLimitTest, AcceptsTheLimits) {
     Plane source;
     fillPlane(source, 100);
-    Plane nleted;
-    Plane origin;
-    EXPECT_NO_THROW(ToManyWave(source, nleted, 152, 152, 0, 14));
-    EXPECT_NO_THROW(UnManyWave(nleted, origin, 152, 152, 14));
+    Plane coefficients;
+    Plane samples;
+    EXPECT_NO_THROW(ToManyWave(source, coefficients, 152, 152, 0, 14));
+    EXPECT_NO_THROW(UnManyWave(coefficients, samples, 152, 152, 14));
 }
 
 }  // namespace

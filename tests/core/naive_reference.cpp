@@ -91,27 +91,27 @@ void analyse(Result& out) {
     }
 }
 
-void tolet(const Grid& m1, Grid& m2, int w, int h, int pogr) {
+void tolet(const Grid& source, Grid& target, int w, int h, int threshold) {
     for (int i = 0; i < w; ++i) {
         for (int a = 0; a < h; ++a) {
-            const float tl = at(m1, 2 * i, 2 * a);
-            const float tr = at(m1, 2 * i + 1, 2 * a);
-            const float bl = at(m1, 2 * i, 2 * a + 1);
-            const float br = at(m1, 2 * i + 1, 2 * a + 1);
+            const float tl = at(source, 2 * i, 2 * a);
+            const float tr = at(source, 2 * i + 1, 2 * a);
+            const float bl = at(source, 2 * i, 2 * a + 1);
+            const float br = at(source, 2 * i + 1, 2 * a + 1);
             const double sum = static_cast<double>(tr) + static_cast<double>(tl) +
                                static_cast<double>(bl) + static_cast<double>(br);
             const float average = static_cast<float>(sum / 4.0);
             float toBl = static_cast<float>(static_cast<double>(average) - bl);
             float toTr = static_cast<float>(static_cast<double>(average) - tr);
             float toBr = static_cast<float>(static_cast<double>(average) - br);
-            const float limit = static_cast<float>(pogr);
+            const float limit = static_cast<float>(threshold);
             if (std::fabs(toBl) < limit) toBl = 0;
             if (std::fabs(toTr) < limit) toTr = 0;
             if (std::fabs(toBr) < limit) toBr = 0;
-            at(m2, i, a) = average;
-            at(m2, w + i, a) = toBl;
-            at(m2, i, h + a) = toTr;
-            at(m2, w + i, h + a) = toBr;
+            at(target, i, a) = average;
+            at(target, w + i, a) = toBl;
+            at(target, i, h + a) = toTr;
+            at(target, w + i, h + a) = toBr;
         }
     }
 }
@@ -122,57 +122,58 @@ float limited(float v) {
     return v;
 }
 
-void unlet(const Grid& m1, Grid& m2, int w, int h) {
+void unlet(const Grid& source, Grid& target, int w, int h) {
     for (int i = 0; i < w; ++i) {
         for (int a = 0; a < h; ++a) {
-            const float average = at(m1, i, a);
-            const float right = at(m1, w + i, a);
-            const float lower = at(m1, i, h + a);
-            const float diagonal = at(m1, w + i, h + a);
+            const float average = at(source, i, a);
+            const float right = at(source, w + i, a);
+            const float lower = at(source, i, h + a);
+            const float diagonal = at(source, w + i, h + a);
             const double tl = static_cast<double>(right) + static_cast<double>(average) +
                               static_cast<double>(lower) + static_cast<double>(diagonal);
-            at(m2, 2 * i, 2 * a) = limited(static_cast<float>(tl));
-            at(m2, 2 * i + 1, 2 * a) =
+            at(target, 2 * i, 2 * a) = limited(static_cast<float>(tl));
+            at(target, 2 * i + 1, 2 * a) =
                 limited(static_cast<float>(static_cast<double>(average) - lower));
-            at(m2, 2 * i, 2 * a + 1) =
+            at(target, 2 * i, 2 * a + 1) =
                 limited(static_cast<float>(static_cast<double>(average) - right));
-            at(m2, 2 * i + 1, 2 * a + 1) =
+            at(target, 2 * i + 1, 2 * a + 1) =
                 limited(static_cast<float>(static_cast<double>(average) - diagonal));
         }
     }
 }
 
-void toManyWave(const Grid& origin, Grid& nleted, int w, int h, int pogr, int countw) {
+void toManyWave(const Grid& samples, Grid& coefficients, int w, int h, int threshold,
+                int levelCount) {
     Grid work = newGrid();
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) at(work, x, y) = at(origin, x, y);
+        for (int x = 0; x < w; ++x) at(work, x, y) = at(samples, x, y);
     }
-    for (int i = 1; i <= countw; ++i) {
+    for (int i = 1; i <= levelCount; ++i) {
         const int s = round16(std::pow(2.0, i));
-        const int hb = round16(static_cast<double>(h) / s);
-        const int wb = round16(static_cast<double>(w) / s);
-        tolet(work, nleted, wb, hb, pogr);
+        const int blocksDown = round16(static_cast<double>(h) / s);
+        const int blocksAcross = round16(static_cast<double>(w) / s);
+        tolet(work, coefficients, blocksAcross, blocksDown, threshold);
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) at(work, x, y) = at(nleted, x, y);
+            for (int x = 0; x < w; ++x) at(work, x, y) = at(coefficients, x, y);
         }
     }
 }
 
-void unManyWave(const Grid& nleted, Grid& origin, int w, int h, int countw) {
+void unManyWave(const Grid& coefficients, Grid& samples, int w, int h, int levelCount) {
     Grid work = newGrid();
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) at(work, x, y) = at(nleted, x, y);
+        for (int x = 0; x < w; ++x) at(work, x, y) = at(coefficients, x, y);
     }
-    for (int s = countw; s >= 1; --s) {
+    for (int s = levelCount; s >= 1; --s) {
         const int p = round16(std::pow(2.0, s));
-        const int hb = round16(static_cast<double>(h) / p);
-        const int wb = round16(static_cast<double>(w) / p);
-        unlet(work, origin, wb, hb);
+        const int blocksDown = round16(static_cast<double>(h) / p);
+        const int blocksAcross = round16(static_cast<double>(w) / p);
+        unlet(work, samples, blocksAcross, blocksDown);
         const int rowLast = round16(static_cast<double>(h) / (static_cast<double>(p) / 2) - 1);
         for (int y = 0; y <= rowLast; ++y) {
             const int columnLast =
                 round16(static_cast<double>(w) / (static_cast<double>(p) / 2) - 1);
-            for (int x = 0; x <= columnLast; ++x) at(work, x, y) = at(origin, x, y);
+            for (int x = 0; x <= columnLast; ++x) at(work, x, y) = at(samples, x, y);
         }
     }
 }

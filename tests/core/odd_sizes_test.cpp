@@ -1,4 +1,4 @@
-// Regions that are not multiples of 2^countw: every level size and every copy-back bound
+// Regions that are not multiples of 2^levelCount: every level size and every copy-back bound
 // is rounded on its own, which leaves the remainders worked out below.
 #include <gtest/gtest.h>
 
@@ -37,17 +37,17 @@ TEST(OddSizesTest, Width129SkipsLastLine) {
     std::mt19937 random = testing::seededGenerator(129);
     Plane samples;
     fillWorkingRangeSamples(samples, 129, 129, random);
-    Plane nleted;
-    fillPlane(nleted, kUntouched);
-    ToManyWave(samples, nleted, 129, 129, 0, 1);
+    Plane coefficients;
+    fillPlane(coefficients, kUntouched);
+    ToManyWave(samples, coefficients, 129, 129, 0, 1);
     for (int k = 0; k <= 128; ++k) {
-        EXPECT_EQ(nleted.at(128, k), kUntouched) << "column 128, row " << k;
-        EXPECT_EQ(nleted.at(k, 128), kUntouched) << "row 128, column " << k;
+        EXPECT_EQ(coefficients.at(128, k), kUntouched) << "column 128, row " << k;
+        EXPECT_EQ(coefficients.at(k, 128), kUntouched) << "row 128, column " << k;
     }
-    EXPECT_NE(nleted.at(127, 127), kUntouched);
+    EXPECT_NE(coefficients.at(127, 127), kUntouched);
 
     Plane rebuilt;
-    UnManyWave(nleted, rebuilt, 129, 129, 1);
+    UnManyWave(coefficients, rebuilt, 129, 129, 1);
     expectRegion(rebuilt, 129, 129,
                  [&](int x, int y) { return (x == 128 || y == 128) ? 0.0f : samples.at(x, y); });
 }
@@ -58,9 +58,9 @@ TEST(OddSizesTest, Width129SkipsLastLine) {
 // lower 50 - 0 = 50 at (65, 64 + a), diagonal 50 at (131, 64 + a).
 TEST(OddSizesTest, Width131WritesColumn131) {
     const Plane samples = uniformSamples(131, 128, 100);
-    Plane nleted;
-    ToManyWave(samples, nleted, 131, 128, 0, 1);
-    expectRegion(nleted, 132, 128, [](int x, int y) {
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 131, 128, 0, 1);
+    expectRegion(coefficients, 132, 128, [](int x, int y) {
         if (x == 131) return y < 64 ? -50.0f : 50.0f;
         if (x == 65) return 50.0f;
         return (x < 65 && y < 64) ? 100.0f : 0.0f;
@@ -76,10 +76,10 @@ TEST(OddSizesTest, Width131WritesColumn131) {
 // and unlet writes into column and row 131.
 TEST(OddSizesTest, Width131RebuildsEdgeWrong) {
     const Plane samples = uniformSamples(131, 131, 100);
-    Plane nleted;
-    ToManyWave(samples, nleted, 131, 131, 0, 1);
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 131, 131, 0, 1);
     Plane rebuilt;
-    UnManyWave(nleted, rebuilt, 131, 131, 1);
+    UnManyWave(coefficients, rebuilt, 131, 131, 1);
     const auto edge = [](int along, int across) {
         if (across == 130) return along % 2 == 0 ? 100.0f : 50.0f;
         return along % 2 == 0 ? 16.0f : 50.0f;
@@ -100,8 +100,8 @@ TEST(OddSizesTest, Width130KeepsColumn64) {
     std::mt19937 random = testing::seededGenerator(130);
     Plane samples;
     fillWorkingRangeSamples(samples, 130, 130, random);
-    Plane nleted;
-    ToManyWave(samples, nleted, 130, 130, 0, 2);
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 130, 130, 0, 2);
     const auto levelOneAverage = [&](int i, int a) {
         const double sum = static_cast<double>(samples.at(2 * i + 1, 2 * a)) +
                            samples.at(2 * i, 2 * a) + samples.at(2 * i, 2 * a + 1) +
@@ -109,20 +109,20 @@ TEST(OddSizesTest, Width130KeepsColumn64) {
         return static_cast<float>(sum / 4);
     };
     for (int k = 0; k <= 64; ++k) {
-        EXPECT_EQ(nleted.at(64, k), levelOneAverage(64, k)) << "column 64, row " << k;
-        EXPECT_EQ(nleted.at(k, 64), levelOneAverage(k, 64)) << "row 64, column " << k;
+        EXPECT_EQ(coefficients.at(64, k), levelOneAverage(64, k)) << "column 64, row " << k;
+        EXPECT_EQ(coefficients.at(k, 64), levelOneAverage(k, 64)) << "row 64, column " << k;
     }
 }
 
 // Synthesis of 130 with two levels: after level 2 the copy-back takes 0..64 while level 2
-// rebuilt 0..63, so column and row 64 of the level-1 averages take the 0 of origin and
-// pixel columns and rows 128, 129 come back as 16.
+// rebuilt 0..63, so column and row 64 of the level-1 averages take the 0 of the rebuilt
+// plane and pixel columns and rows 128, 129 come back as 16.
 TEST(OddSizesTest, Width130TwoLevelsLoseEdge) {
     const Plane samples = uniformSamples(130, 130, 100);
-    Plane nleted;
-    ToManyWave(samples, nleted, 130, 130, 0, 2);
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 130, 130, 0, 2);
     Plane rebuilt;
-    UnManyWave(nleted, rebuilt, 130, 130, 2);
+    UnManyWave(coefficients, rebuilt, 130, 130, 2);
     expectRegion(rebuilt, 131, 131, [](int x, int y) {
         if (x == 130 || y == 130) return 0.0f;
         return (x >= 128 || y >= 128) ? 16.0f : 100.0f;
@@ -141,10 +141,10 @@ TEST(OddSizesTest, Width130ThreeLevelsLoseDetails) {
     for (int y = 0; y < 130; ++y) {
         for (int x = 0; x < 130; ++x) samples.set(x, y, x < 2 ? 60.0f : 100.0f);
     }
-    Plane nleted;
-    ToManyWave(samples, nleted, 130, 130, 0, 3);
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 130, 130, 0, 3);
     Plane rebuilt;
-    UnManyWave(nleted, rebuilt, 130, 130, 3);
+    UnManyWave(coefficients, rebuilt, 130, 130, 3);
     expectRegion(rebuilt, 130, 130, [](int x, int y) {
         if (x >= 128 || y >= 128) return 16.0f;
         if (x < 4 && y < 4) return 80.0f;
@@ -160,8 +160,8 @@ TEST(OddSizesTest, Width130ThreeLevelsLoseDetails) {
 // (75, 75). Rows likewise by symmetry.
 TEST(OddSizesTest, Width150OverwritesColumn75) {
     const Plane samples = uniformSamples(150, 150, 100);
-    Plane nleted;
-    ToManyWave(samples, nleted, 150, 150, 0, 2);
+    Plane coefficients;
+    ToManyWave(samples, coefficients, 150, 150, 0, 2);
     const auto line75 = [](int k) {
         if (k < 37) return -50.0f;
         if (k == 37 || k == 75) return 25.0f;
@@ -169,8 +169,8 @@ TEST(OddSizesTest, Width150OverwritesColumn75) {
         return 0.0f;
     };
     for (int k = 0; k < 150; ++k) {
-        EXPECT_EQ(nleted.at(75, k), line75(k)) << "column 75, row " << k;
-        EXPECT_EQ(nleted.at(k, 75), line75(k)) << "row 75, column " << k;
+        EXPECT_EQ(coefficients.at(75, k), line75(k)) << "column 75, row " << k;
+        EXPECT_EQ(coefficients.at(k, 75), line75(k)) << "row 75, column " << k;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "colour/display.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
+#include "plane_bits.h"
 #include "window_controls.h"
 #include "workbench/file_list.h"
 #include "workbench/form1.h"
@@ -159,7 +160,7 @@ void Form1Test::verifyPanesMatch(const Workbench& reference, const char* step) {
     }
     for (Channel c : kChannels) {
         const QByteArray where = QByteArray(step) + ": plane " + channelName(c).data();
-        QVERIFY2(bench.wave(c).sameBits(reference.wave(c)), where.constData());
+        QVERIFY2(test::sameBits(bench.wave(c), reference.wave(c)), where.constData());
     }
 }
 

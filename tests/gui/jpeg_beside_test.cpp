@@ -61,18 +61,13 @@ class JpegBesideTest : public QObject {
     }
     void checkAgainstLibjpeg(const ZoomWindow& zoom);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<test::PictureFolder> dir_;
     std::unique_ptr<Form1> window_;
 };
 
 void JpegBesideTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<test::PictureFolder>(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"));
+    QVERIFY(dir_->ready());
     // Nothing remembered: the fields start at their defaults.
     window_ = test::shownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -80,7 +75,6 @@ void JpegBesideTest::init() {
 
 void JpegBesideTest::cleanup() {
     window_.reset();
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 
@@ -109,7 +103,7 @@ void JpegBesideTest::needsAFinishedCycle() {
     ZoomWindow* zoom = window_->openZoomWindow(PaneId::PictureF);
     zoom->setMode(ZoomWindow::Mode::BesideJpeg);
     QVERIFY(!zoom->jpegBeside());
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
     QVERIFY2(zoom->captionText().contains(QStringLiteral("Нужен полный цикл")),
              qPrintable(zoom->captionText()));
     // The restore finishes the cycle, and the window follows it.
@@ -148,12 +142,13 @@ void JpegBesideTest::checkAgainstLibjpeg(const ZoomWindow& zoom) {
     }
 
     // PictureF on the left, the JPEG's decoded corner on the right, 4 pixels apart.
-    QCOMPARE(zoom.shownImage().size(), QSize(2 * Pane::kSide + 4, Pane::kSide));
-    const QImage left = zoom.shownImage().copy(0, 0, Pane::kSide, Pane::kSide);
+    const QImage shown = test::zoomShown(zoom);
+    QCOMPARE(shown.size(), QSize(2 * Pane::kSide + 4, Pane::kSide));
+    const QImage left = shown.copy(0, 0, Pane::kSide, Pane::kSide);
     QCOMPARE(left, imageFromPane(bench.panes[PaneId::PictureF]));
     Pane decoded;
     decoded.setPicture(at.decoded);
-    const QImage right = zoom.shownImage().copy(Pane::kSide + 4, 0, Pane::kSide, Pane::kSide);
+    const QImage right = shown.copy(Pane::kSide + 4, 0, Pane::kSide, Pane::kSide);
     QCOMPARE(right, imageFromPane(decoded));
 
     const QString caption = zoom.captionText();
@@ -194,7 +189,7 @@ void JpegBesideTest::jpegNoLargerThanOurFile() {
     checkAgainstLibjpeg(*zoom);
     // The zoom factor enlarges both sides alike.
     zoom->setZoom(3);
-    QCOMPARE(zoom->shownImage().size(), QSize(3 * (2 * Pane::kSide + 4), 3 * Pane::kSide));
+    QCOMPARE(test::zoomShown(*zoom).size(), QSize(3 * (2 * Pane::kSide + 4), 3 * Pane::kSide));
 }
 
 void JpegBesideTest::followsANewTransform() {
@@ -233,7 +228,7 @@ void JpegBesideTest::absentWithoutRealFiles() {
              qPrintable(mode->itemText(item)));
     // Chosen all the same (by a program), it says why and shows nothing.
     zoom->setMode(ZoomWindow::Mode::BesideJpeg);
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
     QVERIFY(!zoom->jpegBeside());
     QVERIFY2(zoom->captionText().contains(QStringLiteral("без библиотек zstd и JPEG")),
              qPrintable(zoom->captionText()));

@@ -22,16 +22,20 @@
 #include <QtTest>
 
 #include <memory>
+#include <string>
+#include <variant>
 
 #include "codec/commands.h"
-#include "frontend/lesson/difference_picture.h"
-#include "frontend/layout/form1_layout.h"
 #include "frontend/files/npy_writer.h"
+#include "frontend/layout/form1_layout.h"
 #include "frontend/layout/pane_reading.h"
-#include "frontend/lesson/subband_histogram.h"
 #include "frontend/layout/view_captions.h"
+#include "frontend/lesson/difference_picture.h"
+#include "frontend/lesson/subband_histogram.h"
+#include "live_lesson.h"
 #include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
+#include "plane_bits.h"
 #include "window_controls.h"
 #include "workbench/coefficient_view.h"
 #include "workbench/file_list.h"
@@ -67,6 +71,15 @@ Workbench independentRun(const QString& file, std::initializer_list<Command> bef
     return bench;
 }
 
+// The button of Form1 that runs a command, by the layout table.
+const char* buttonRunning(Command command) {
+    for (const ControlSpec& control : kForm1Controls) {
+        const auto* runs = std::get_if<Command>(&control.runs);
+        if (runs != nullptr && *runs == command) return control.name.data();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class LessonTest : public QObject {
@@ -80,6 +93,7 @@ class LessonTest : public QObject {
     void liveWaitsForNumbers_data();
     void liveWaitsForNumbers();
     void liveNeedsAYCbCrPress();
+    void liveLessonGivesTheLayersPanes();
     void withoutLiveTypingChangesNoPane();
     void noteOnRebuiltChannels();
     void noteOnDifferingCounts();
@@ -118,18 +132,13 @@ class LessonTest : public QObject {
     bool panesMatch(const Workbench& reference);
     QString settingsPath() const { return dir_->filePath("settings.ini"); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<test::PictureFolder> dir_;
     std::unique_ptr<Form1> window_;
 };
 
 void LessonTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"), dir_->filePath(kPicture)));
-    previousDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<test::PictureFolder>(QStringLiteral(WAVEBENCH_SAMPLES "/colours.jpg"));
+    QVERIFY(dir_->ready());
     openWindow();
 }
 
@@ -137,7 +146,6 @@ void LessonTest::cleanup() {
     QToolTip::hideText();
     window_.reset();
     setWindowLanguage(Language::Russian);
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 
@@ -158,7 +166,7 @@ bool LessonTest::panesMatch(const Workbench& reference) {
         if (painted(paneView(id)) != imageFromPane(reference.panes[id])) return false;
     }
     for (Channel c : kChannels) {
-        if (!bench.wave(c).sameBits(reference.wave(c))) return false;
+        if (!test::sameBits(bench.wave(c), reference.wave(c))) return false;
     }
     return true;
 }
@@ -251,6 +259,31 @@ void LessonTest::liveNeedsAYCbCrPress() {
     type("PogrY", "7");
     QTest::qWait(400);
     QVERIFY(panesMatch(cleared));
+}
+
+// The lesson the page is held to as well (tests/support/live_lesson.h): after a second
+// transform, of rebuilt channels, a threshold moved in live mode rebuilds from the YCbCr
+// press, every pane as the layer's live rule leaves it.
+void LessonTest::liveLessonGivesTheLayersPanes() {
+    loadFile(kPicture);
+    for (Command command : test::kLiveLessonCommands) click(buttonRunning(command));
+    QVERIFY(!window_->noteText().isEmpty());
+    window_->setLive(true);
+    type(std::string(fieldName(test::kLiveLessonField)).c_str(),
+         std::string(test::kLiveLessonText).c_str());
+    const int threshold = std::stoi(std::string(test::kLiveLessonText));
+    QTRY_COMPARE(window_->workbench().cycle.lastTransform->of(Channel::Y).threshold, threshold);
+
+    const Picture picture = loadPictureFile(kPicture.toStdString());
+    const auto expected = std::make_unique<Workbench>(test::liveLesson(picture));
+    QVERIFY(panesMatch(*expected));
+    QCOMPARE(window_->workbench().cycle.lastTransform->input, ChannelOrigin::Analysed);
+    QVERIFY(window_->noteText().isEmpty());
+    // Rebuilt from what the last transform read, PictureF comes out otherwise: the
+    // comparison tells the two rules apart.
+    const auto otherRule =
+        std::make_unique<Workbench>(test::liveLessonFromTheLastTransformsInput(picture));
+    QVERIFY(otherRule->panes[PaneId::PictureF] != expected->panes[PaneId::PictureF]);
 }
 
 void LessonTest::withoutLiveTypingChangesNoPane() {
@@ -378,10 +411,14 @@ void LessonTest::legendOnlyWhileAViewIsOn() {
     window_->setAllViews(CoefficientView::KeptDropped);
     QVERIFY(legend->isVisible());
     const QString words = legend->lines().join('\n');
-    // The four greys the core draws kept and dropped detail with, and the chosen view.
-    for (const char* part : {"224 оставлена", "40 отброшена порогом", "88 0 и до порога",
-                             "128 средние", "Оставленные и отброшенные"}) {
+    // The four greys the core draws kept and dropped detail with, each named by what it
+    // means and not by its number, and the chosen view.
+    for (const char* part : {"оставлена", "отброшена порогом", "ноль ещё до порога",
+                             "средние (порог их не трогает)", "Оставленные и отброшенные"}) {
         QVERIFY2(words.contains(QString::fromUtf8(part)), qPrintable(words));
+    }
+    for (const char* number : {"224", "40", "88", "128"}) {
+        QVERIFY2(!words.contains(QString::fromLatin1(number)), qPrintable(words));
     }
     QVERIFY(!words.contains(QStringLiteral("Величина:")));
     window_->setAllViews(CoefficientView::Magnitude);
@@ -571,22 +608,22 @@ void LessonTest::zoomWindow() {
     ZoomWindow* zoom = window_->openZoomWindow(PaneId::Picture1);
     QVERIFY(zoom->isVisible());
     zoom->setZoom(3);
-    QCOMPARE(zoom->shownImage(), paneView(PaneId::Picture1)->image().scaled(384, 384));
-    QCOMPARE(zoom->shownImage().pixel(3 * 10 + 2, 3 * 20 + 1),
+    QCOMPARE(test::zoomShown(*zoom), paneView(PaneId::Picture1)->image().scaled(384, 384));
+    QCOMPARE(test::zoomShown(*zoom).pixel(3 * 10 + 2, 3 * 20 + 1),
              paneView(PaneId::Picture1)->image().pixel(10, 20));
 
     zoom->setMode(ZoomWindow::Mode::Difference);
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
     // It follows the commands: after the restore, the difference and its factor.
     for (const char* name : {"Command2", "Command3", "Command6", "Command5"}) click(name);
     const Workbench& bench = window_->workbench();
     const DifferencePicture diff =
         differencePicture(bench.panes[PaneId::Picture1], bench.panes[PaneId::PictureF]);
-    QCOMPARE(zoom->shownImage(), imageFromPane(diff.pane).scaled(384, 384));
+    QCOMPARE(test::zoomShown(*zoom), imageFromPane(diff.pane).scaled(384, 384));
     QVERIFY2(zoom->captionText().contains(QStringLiteral("усилено в %1 раз").arg(diff.factor)),
              qPrintable(zoom->captionText()));
     click("Command4");
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
 }
 
 void LessonTest::histograms() {
@@ -595,7 +632,7 @@ void LessonTest::histograms() {
     ZoomWindow* zoom = window_->openZoomWindow(PaneId::PictureWY);
     zoom->setMode(ZoomWindow::Mode::Histograms);
     // Y at 5 levels: the averages row and five rows of three subbands.
-    QCOMPARE(zoom->shownImage().height() % 6, 0);
+    QCOMPARE(test::zoomShown(*zoom).height() % 6, 0);
     QVERIFY(zoom->captionText().contains(QStringLiteral("порог 5")));
     const auto histograms = subbandHistograms(window_->workbench(), PaneId::PictureWY, 64);
     QCOMPARE(histograms.size(), std::size_t{16});
@@ -613,7 +650,7 @@ void LessonTest::histograms() {
     QCOMPARE(all, 128 * 128);
     // A pane that shows no plane has none.
     zoom->setPane(PaneId::PictureY);
-    QVERIFY(zoom->shownImage().isNull());
+    QVERIFY(test::zoomShown(*zoom).isNull());
 }
 
 void LessonTest::keyboardInspector() {

@@ -7,7 +7,6 @@
 // HOSTILE_FILES_DIR=folder keeps the made files there, for measuring the twin by hand.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 #include "codec/commands.h"
 #include "fixture_files.h"
 #include "pictures/picture_loader.h"
+#include "plane_bits.h"
 #include "twin_process.h"
 
 namespace wavebench {
@@ -127,7 +127,7 @@ struct HostileCase {
     const char* name;  // the file's name in its folder
     Outcome outcome;
     const char* reason;  // a words of the reason the twin must give, for a refusal
-    // Makes the file; returns a reason to skip when the case cannot be set up here.
+    // Makes the file; returns what kept it from being made, empty when it was.
     std::function<std::string(const fs::path&)> make;
 };
 
@@ -190,14 +190,9 @@ const HostileCase kCases[] = {
          return std::string();
      }},
     {"WithoutReadPermission", "locked.png", Outcome::Fails, "cannot be read",
-     [](const fs::path& p) -> std::string {
+     [](const fs::path& p) {
          writes(p, encoded(cornerPicture(128, 128), "png"));
-         fs::permissions(p, fs::perms::none);
-         if (access(p.c_str(), R_OK) == 0) {
-             return "running with the right to read any file (as root), so a file without "
-                    "read permission still opens";
-         }
-         return {};
+         return test::lockAgainstReading(p);
      }},
     {"NameWithSpaces", "my holiday picture.png", Outcome::Loads, "",
      [](const fs::path& p) { return writes(p, encoded(cornerPicture(150, 140), "png")); }},
@@ -223,7 +218,8 @@ class HostileFile : public ::testing::TestWithParam<HostileCase> {
         fs::create_directories(dir_);
         scratch_ = fs::path(temp_.path().toStdString()) / "scratch";
         fs::create_directories(scratch_);
-        skip_ = GetParam().make(dir_ / GetParam().name);
+        const std::string problem = GetParam().make(dir_ / GetParam().name);
+        ASSERT_TRUE(problem.empty()) << problem;
     }
     void TearDown() override {
         // A locked file must stay removable by the temporary folder.
@@ -237,7 +233,6 @@ class HostileFile : public ::testing::TestWithParam<HostileCase> {
     QTemporaryDir temp_;
     fs::path dir_;
     fs::path scratch_;
-    std::string skip_;
 };
 
 // Far above the twin's resting 20-odd MiB and far below what decoding any of these files
@@ -245,7 +240,6 @@ class HostileFile : public ::testing::TestWithParam<HostileCase> {
 constexpr long kPeakLimitKiB = 160 * 1024;
 
 TEST_P(HostileFile, TwinLoadsOrRefuses) {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
     const HostileCase& c = GetParam();
     const fs::path out = dir_ / "out";
     fs::create_directory(out);
@@ -291,7 +285,6 @@ std::unique_ptr<Workbench> benchInUse() {
 
 // Loads as the window does: decode, then show only a picture that decoded.
 TEST_P(HostileFile, LoadChangesOnlyTheSource) {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
     const HostileCase& c = GetParam();
     auto bench = benchInUse();
     const auto before = std::make_unique<Workbench>(*bench);
@@ -310,7 +303,7 @@ TEST_P(HostileFile, LoadChangesOnlyTheSource) {
         }
     }
     for (Channel channel : kChannels)
-        EXPECT_TRUE(bench->wave(channel).sameBits(before->wave(channel)));
+        EXPECT_TRUE(test::sameBits(bench->wave(channel), before->wave(channel)));
     EXPECT_EQ(bench->settings[Channel::Y].levelCount, "3abc");
     if (c.outcome == Outcome::Fails) {
         EXPECT_FALSE(picture.has_value());

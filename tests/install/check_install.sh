@@ -83,11 +83,12 @@ for page in wavebench wavebench-cli; do
     [ -z "$output" ] || fail "man --warnings $page.1: $output"
 done
 
-# The twin's man page and its --help name the same options.
+# The twin's man page and its help (--help and sweep --help) name the same options.
 options() {
     grep -oE -- '(^|[^a-z-])--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' | sort -u
 }
-help_options=$("$prefix/bin/wavebench-cli" --help | options)
+help_options=$({ "$prefix/bin/wavebench-cli" --help; "$prefix/bin/wavebench-cli" sweep --help; } |
+    options)
 page_options=$(sed 's/\\-/-/g' "$prefix/share/man/man1/wavebench-cli.1" | options)
 if [ "$help_options" != "$page_options" ]; then
     fail "options of --help and wavebench-cli.1 differ: $(diff <(echo "$help_options") \

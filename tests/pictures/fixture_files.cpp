@@ -6,8 +6,10 @@
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <system_error>
 
 namespace wavebench::test {
 
@@ -32,6 +34,26 @@ void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.constData(), bytes.size());
     EXPECT_TRUE(out.good()) << path;
+}
+
+std::string lockAgainstReading(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(path, fs::perms::none, error);
+    if (error) return "cannot take the read permission away: " + error.message();
+    if (::access(path.c_str(), R_OK) != 0) return {};
+    // The page cache's flush: mode 0200, and the kernel checks a setting's own mode even
+    // for root.
+    const fs::path writeOnly = "/proc/sys/vm/drop_caches";
+    fs::remove(path, error);
+    if (!error) fs::create_symlink(writeOnly, path, error);
+    if (error)
+        return "cannot put a link to " + writeOnly.string() + " in its place: " + error.message();
+    if (::access(path.c_str(), R_OK) == 0) {
+        return "running with the right to read any file, and even " + writeOnly.string() +
+               " opens for reading here";
+    }
+    return {};
 }
 
 std::string utf8(const QString& path) {

@@ -29,6 +29,13 @@ class FixtureDir {
 // Writes the bytes as the whole of a file, outside any fixture folder.
 void writeBytes(const std::filesystem::path& path, const QByteArray& bytes);
 
+// Leaves `path`, a file just written, a regular file that the loader finds but cannot open
+// for reading: its read permission taken away, or, for a process that may read any file
+// all the same (root, as the tests run in CI), replaced by a link to a kernel setting that
+// may only be written, which the kernel refuses to open for reading even to root. Returns
+// what went wrong, empty when the file can no longer be read.
+std::string lockAgainstReading(const std::filesystem::path& path);
+
 // The path as loadPictureFile takes it (UTF-8).
 std::string utf8(const QString& path);
 

@@ -14,7 +14,7 @@ namespace {
 
 using test::FixtureDir;
 
-// Every picture format the README lists, one small file of each made here: the left half
+// Every picture format docs/formats.md lists, one small file of each made here: the left half
 // one colour, the right half another, both of which must come back.
 constexpr int kSide = 16;
 constexpr QRgb kLeft = 0xFFC83228;  // (200, 50, 40)
@@ -38,7 +38,7 @@ QByteArray svg() {
 }
 
 struct FormatCase {
-    const char* name;    // as the README lists it
+    const char* name;    // as docs/formats.md lists it
     const char* reader;  // QImageReader's name for it
     QByteArray (*make)(const QImage& image);
     bool blackAndWhite;  // the format holds two levels only
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ListedFormat, testing::ValuesIn(kListedFormats
                              return std::string(info.param.name);
                          });
 
-// The other way round: a format the loader accepts but the README does not list would be
+// The other way round: a format the loader accepts but docs/formats.md does not list would be
 // a promise nobody tested.
 TEST(ListedFormats, CoverEveryReadableFormat) {
     for (const std::string& format : readablePictureFormats()) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <functional>
 
 #include "fixture_files.h"
@@ -184,11 +183,8 @@ TEST(LoadError, BareNameInCurrentFolder) {
 TEST(LoadError, FileWithoutReadPermission) {
     FixtureDir dir;
     const QString file = dir.writeImage("locked.png", test::patterned(8, 8), "png");
-    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0), 0);
-    if (access(QFile::encodeName(file).constData(), R_OK) == 0) {
-        GTEST_SKIP() << "running with the right to read any file (as root), so a file "
-                        "without read permission still opens";
-    }
+    const std::string problem = test::lockAgainstReading(QFile::encodeName(file).toStdString());
+    ASSERT_TRUE(problem.empty()) << problem;
     expectLoadError(file, "cannot be read", PictureLoadReason::NotReadable);
 }
 

@@ -185,6 +185,25 @@ def test_count_corrected_in_field():
     assert (wb.fields["CountCr"], wb.fields["CountY"], wb.fields["CountCb"]) == ("1", "7", "4,9")
 
 
+def test_level_count_constants_are_the_workbench_own():
+    # What the constants say is what the fields and a sweep do: a fresh workbench starts at
+    # DEFAULT_COUNTS, a transform corrects a count into LEVEL_COUNTS, a sweep runs
+    # DEFAULT_COUNTS unless told otherwise and refuses a count out of LEVEL_COUNTS.
+    wb = wavebench.Workbench()
+    counts = ["CountCr", "CountY", "CountCb"]
+    assert tuple(int(wb.fields[name]) for name in counts) == wavebench.DEFAULT_COUNTS
+    wb.fields["CountCr"] = str(wavebench.LEVEL_COUNTS.start - 1)
+    wb.fields["CountY"] = str(wavebench.LEVEL_COUNTS.stop)
+    wb.transform()
+    assert (wb.fields["CountCr"], wb.fields["CountY"]) == (str(wavebench.LEVEL_COUNTS[0]),
+                                                           str(wavebench.LEVEL_COUNTS[-1]))
+    _, grid = wavebench.sweep_plan(SAMPLES / "colours.jpg", thresholds=[0])
+    assert [setting[1] for setting in grid] == [wavebench.DEFAULT_COUNTS]
+    for count in [wavebench.LEVEL_COUNTS.start - 1, wavebench.LEVEL_COUNTS.stop]:
+        with pytest.raises(ValueError):
+            wavebench.sweep_plan(SAMPLES / "colours.jpg", counts=(4, count, 4))
+
+
 def test_views_outlive_workbench():
     wb = wavebench.Workbench()
     fields, panes = wb.fields, wb.panes

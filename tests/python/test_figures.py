@@ -133,3 +133,17 @@ def test_settings_are_the_transforms_not_the_fields():
     wb.run("load split ycbcr transform")
     wb.fields["PogrY"] = "77"
     assert [wb.figures()[name] for name in SETTINGS] == [2, 4, 10, 4, 7, 1]
+
+
+@pytest.mark.parametrize("settings", [["PogrY=4"], "PogrCr=0 CountY=3", []])
+def test_settings_alone_run_the_whole_cycle(settings):
+    # As the twin: settings prepare a cycle rather than replace it, so the figures are the
+    # spelled-out cycle's, not NaN.
+    alone = wavebench.Workbench()
+    alone.run(settings, picture=SAMPLE_FILES[0])
+    spelled = wavebench.Workbench()
+    steps = settings.split() if isinstance(settings, str) else list(settings)
+    spelled.run(steps + ["load", "split", "ycbcr", "transform", "restore"],
+                picture=SAMPLE_FILES[0])
+    assert not math.isnan(alone.figures()["psnr_overall"])
+    assert repr(alone.figures()) == repr(spelled.figures())

@@ -200,7 +200,7 @@ def test_interpreter_exits_cleanly():
 
 
 def read_sweep_csv(path):
-    """The README's recipe for reading sweep.csv with pandas exactly."""
+    """docs/python.md's recipe for reading sweep.csv with pandas exactly."""
     pandas = pytest.importorskip("pandas")
     return pandas.read_csv(path, float_precision="round_trip", keep_default_na=False,
                            na_values=dict.fromkeys(wavebench.FIGURES, ["nan"]),

@@ -155,7 +155,7 @@ void rebuildOfEveryLevel() {
 void blockSteps() {
     std::mt19937 random = seededGenerator(152);
     std::uniform_int_distribution<int> blocks(0, 76);
-    std::uniform_int_distribution<int> threshold(-32768, 32767);
+    std::uniform_int_distribution<int> anyThreshold(-32768, 32767);
     auto from = std::make_unique<Plane>();
     auto fast = std::make_unique<Plane>();
     auto slow = std::make_unique<Plane>();
@@ -165,11 +165,12 @@ void blockSteps() {
         *slow = *fast;
         const auto w = static_cast<std::int16_t>(blocks(random));
         const auto h = static_cast<std::int16_t>(blocks(random));
-        const auto pogr = static_cast<std::int16_t>(round % 2 ? threshold(random) : round % 7);
+        const auto threshold =
+            static_cast<std::int16_t>(round % 2 ? anyThreshold(random) : round % 7);
         const std::string where = std::to_string(w) + " x " + std::to_string(h) +
-                                  " blocks, threshold " + std::to_string(pogr);
-        tolet(*from, *fast, w, h, pogr);
-        scalar::tolet(*from, *slow, w, h, pogr);
+                                  " blocks, threshold " + std::to_string(threshold);
+        tolet(*from, *fast, w, h, threshold);
+        scalar::tolet(*from, *slow, w, h, threshold);
         if (!samePlane(*fast, *slow, "tolet, " + where)) return;
         unlet(*from, *fast, w, h);
         scalar::unlet(*from, *slow, w, h);
@@ -179,26 +180,27 @@ void blockSteps() {
 
 void multiLevel() {
     std::mt19937 random = seededGenerator(153);
-    std::uniform_int_distribution<int> threshold(-32768, 32767);
-    auto origin = std::make_unique<Plane>();
+    std::uniform_int_distribution<int> anyThreshold(-32768, 32767);
+    auto input = std::make_unique<Plane>();
     auto fast = std::make_unique<Plane>();
     auto slow = std::make_unique<Plane>();
     for (int round = 0; round < 3 * kRounds; ++round) {
-        fillPlane(*origin, random);
+        fillPlane(*input, random);
         fillPlane(*fast, random);
         *slow = *fast;
         const auto w = static_cast<std::int16_t>(anySide(random));
         const auto h = static_cast<std::int16_t>(round % 3 ? w : anySide(random));
-        const auto countw = static_cast<std::int16_t>(round % 7 + 1);
-        const auto pogr = static_cast<std::int16_t>(round % 2 ? threshold(random) : round % 9);
+        const auto levelCount = static_cast<std::int16_t>(round % 7 + 1);
+        const auto threshold =
+            static_cast<std::int16_t>(round % 2 ? anyThreshold(random) : round % 9);
         const std::string where = std::to_string(w) + " x " + std::to_string(h) + ", " +
-                                  std::to_string(countw) + " levels, threshold " +
-                                  std::to_string(pogr);
-        ToManyWave(*origin, *fast, w, h, pogr, countw);
-        scalar::ToManyWave(*origin, *slow, w, h, pogr, countw);
+                                  std::to_string(levelCount) + " levels, threshold " +
+                                  std::to_string(threshold);
+        ToManyWave(*input, *fast, w, h, threshold, levelCount);
+        scalar::ToManyWave(*input, *slow, w, h, threshold, levelCount);
         if (!samePlane(*fast, *slow, "ToManyWave, " + where)) return;
-        UnManyWave(*origin, *fast, w, h, countw);
-        scalar::UnManyWave(*origin, *slow, w, h, countw);
+        UnManyWave(*input, *fast, w, h, levelCount);
+        scalar::UnManyWave(*input, *slow, w, h, levelCount);
         if (!samePlane(*fast, *slow, "UnManyWave, " + where)) return;
     }
 }

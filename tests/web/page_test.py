@@ -29,7 +29,9 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import types
+import xml.etree.ElementTree as ElementTree
 import zlib
 from pathlib import Path
 
@@ -224,6 +226,10 @@ class PageDriver:
     def text(self, element_id):
         return self.browser.find_element(By.ID, element_id).text
 
+    def step_titles(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#Steps dt')].map((dt) => dt.textContent)")
+
     def value(self, element_id):
         return self.browser.find_element(By.ID, element_id).get_property("value")
 
@@ -367,6 +373,8 @@ def check_inspector_and_views(page, twin, work, checks):
             expected += f"; отброшена: меньше порога 20 (было {shortest(before[y, x])})"
         elif zero:
             expected += "; 0 и до порога"
+        elif "средние" not in place:
+            expected += "; оставлена: не меньше порога 20"
         checks.expect(text.endswith(expected), f"inspector at ({x}, {y}): {text!r}, "
                       f"expected the end {expected!r}")
     checks.expect(dropped_seen == {True, False}, "the inspected pixels hold kept and dropped ones")
@@ -400,8 +408,8 @@ def check_inspector_and_views(page, twin, work, checks):
 
 def check_live(page, twin, sample, work, checks):
     """With live mode on, a threshold or a count re-runs transform and restore once its text
-    is complete (on leaving the field, or after a pause in the typing), from the panes the
-    transform button found, as if the fields had held the new texts then: typing 13 never
+    is complete (on leaving the field, or after a pause in the typing), from the channels of
+    the last YCbCr press, as if the fields had held the new texts then: typing 13 never
     runs with 1."""
     out = work / f"{sample}-live"
     steps = ["load", "split", "ycbcr", "PogrY=13", "CountCb=2", "transform", "restore"]
@@ -433,6 +441,45 @@ def check_live(page, twin, sample, work, checks):
         page.click(button)
     checks.expect(not page.browser.find_element(By.ID, "Rebuilt").is_displayed(),
                   "a transform of analysed channels is not told as rebuilt")
+
+
+def check_live_lesson(page, ctx):
+    """The live lesson the window is held to as well (tests/support/live_lesson.h): after a
+    second transform, of the channels a restore rebuilt, a threshold moved in live mode
+    rebuilds from the last YCbCr press, not from what that transform read. Every canvas is
+    compared with the pane the layer's live rule leaves natively (live_lesson_panes, which
+    also names the lesson's steps), and the note on rebuilt channels goes."""
+    if not Path(ctx.live_panes).is_file():
+        ctx.checks.expect(False, f"{ctx.live_panes} is not built (cmake --build --preset default)")
+        return
+    picture = sample_path("colours.jpg")
+    out = ctx.work / "live-lesson"
+    steps = subprocess.run([ctx.live_panes, str(picture), str(out)], check=True,
+                           capture_output=True, text=True).stdout.split()
+    *commands, field_step = steps
+    field, text = field_step.split("=", 1)
+    page.open()
+    buttons = {entry["command"]: entry["button"]
+               for entry in page.browser.execute_script("return kForm1.buttons")}
+    ctx.checks.expect(page.load(picture), "colours.jpg: the page shows the picture")
+    for command in commands:
+        page.click(buttons[command])
+    rebuilt = page.browser.find_element(By.ID, "Rebuilt")
+    ctx.checks.expect(rebuilt.is_displayed(), "the second transform read rebuilt channels, told")
+    page.click("Live")
+    page.type_over(field, text)
+    page.wait_live()
+    expect_panes_as_twin(page, out, f"colours.jpg, {', '.join(steps)} live", ctx.checks,
+                         source="the layer's live rule")
+    ctx.checks.expect(not rebuilt.is_displayed(), "a live rebuild reads the analysed channels")
+    # As in the window, a field that reads as no number yet ("2," on the way to "2,5"
+    # would be read as 2) is waited for, well past the pause.
+    runs, before = page.counter("liveRuns"), [page.canvas_rgb(pane) for pane in PANES]
+    page.type_over(field, "2,")
+    time.sleep(1.5)
+    ctx.checks.expect(page.counter("liveRuns") == runs and
+                      [page.canvas_rgb(pane) for pane in PANES] == before,
+                      "live mode waits while a field reads as no number")
 
 
 def check_drop(page, sample, work, checks):
@@ -510,12 +557,22 @@ def measure_cycle(page, picture, batches=40, cycles=50):
         return {core: core, quickest: quickest, painted: time(true)};""", batches, cycles)
 
 
-def expect_panes_as_twin(page, out, what, checks, panes=PANES):
+def expect_panes_as_twin(page, out, what, checks, panes=PANES, source="the twin's"):
     for pane in panes:
         _, _, expected = read_png_rgb(out / f"{pane}.png")
         shown = page.canvas_rgb(pane)
         differing = sum(shown[i:i + 3] != expected[i:i + 3] for i in range(0, len(expected), 3))
-        checks.expect(differing == 0, f"{what}: {pane} differs from the twin's in {differing} pixels")
+        checks.expect(differing == 0, f"{what}: {pane} differs from {source} in {differing} pixels")
+
+
+def check_whole_cycle(page, ctx, picture, out):
+    """The whole cycle on a picture, clicked through in a fresh page, gives the twin's panes."""
+    run_twin(ctx.twin, picture, ["load"] + CYCLE_STEPS, out)
+    page.open()
+    page.load(picture)
+    for button in CYCLE_BUTTONS:
+        page.click(button)
+    expect_panes_as_twin(page, out, f"{picture.name}, whole cycle", ctx.checks)
 
 
 def picture_for_jpeg(width, height):
@@ -561,14 +618,7 @@ def check_jpeg(page, ctx):
         page.open()
         ctx.checks.expect(page.load(path), f"{path.name}: the page shows the picture")
         expect_panes_as_twin(page, out, path.name, ctx.checks, ["Picture1"])
-    photo = ctx.work / "photo-444.jpg"
-    out = ctx.work / "jpeg-cycle"
-    run_twin(ctx.twin, photo, ["load"] + CYCLE_STEPS, out)
-    page.open()
-    page.load(photo)
-    for button in CYCLE_BUTTONS:
-        page.click(button)
-    expect_panes_as_twin(page, out, "photo-444.jpg, whole cycle", ctx.checks)
+    check_whole_cycle(page, ctx, ctx.work / "photo-444.jpg", ctx.work / "jpeg-cycle")
     shown = page.text("Shown")
     ctx.checks.expect("300 × 200" in shown and "128 × 128" in shown,
                       f"the caption names the picture and its corner: {shown!r}")
@@ -667,6 +717,107 @@ def png_corpus(work):
         path.write_bytes(png_bytes(40, 30, rows.__getitem__, depth=16, colour=colour))
         files.append(path)
     return files
+
+
+# Every colour type and bit depth a PNG may have, each with and without a transparent
+# colour where the type takes one (tRNS), written plain and interlaced. Not 16-bit RGB with
+# a transparent colour: Qt's reader, which the twin leaves those to, takes their alpha from
+# the wrong bytes (most pixels come out transparent), where the page shows the file's own.
+PNG_KINDS = [(colour, depth, keyed)
+             for colour, depths in [(0, [1, 2, 4, 8, 16]), (2, [8, 16]), (3, [1, 2, 4, 8]),
+                                    (4, [8, 16]), (6, [8, 16])]
+             for depth in depths for keyed in ([False, True] if colour in (0, 2, 3) else [False])
+             if not (colour == 2 and depth == 16 and keyed)]
+PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+def packed_rows(samples, depth):
+    """Rows of samples (height x width x channels) as PNG stores them: big-endian at 16 bits,
+    several to a byte, the first in the high bits, below 8."""
+    height, width, channels = samples.shape
+    flat = samples.reshape(height, width * channels).astype(np.uint32)
+    if depth == 16:
+        return [b"".join(int(v).to_bytes(2, "big") for v in row) for row in flat]
+    if depth == 8:
+        return [bytes(int(v) for v in row) for row in flat]
+    per_byte = 8 // depth
+    rows = []
+    for row in flat:
+        padded = list(row) + [0] * (-len(row) % per_byte)
+        rows.append(bytes(sum(int(v) << (8 - depth * (k + 1)) for k, v in enumerate(padded[at:at + per_byte]))
+                          for at in range(0, len(padded), per_byte)))
+    return rows
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+         (0, 1, 1, 2)]
+
+
+def png_of_samples(samples, depth, colour, interlace, chunks=()):
+    """A PNG of the samples, each row of each pass under the next of the five filters."""
+    channels = samples.shape[2]
+    step = max(1, channels * depth // 8)
+    passes = ADAM7 if interlace else [(0, 0, 1, 1)]
+    rows = []
+    for left, top, across, down in passes:
+        part = samples[top::down, left::across]
+        if part.size == 0:
+            continue  # an empty pass has no bytes at all
+        raws = packed_rows(part, depth)
+        previous = bytes(len(raws[0]))
+        for y, raw in enumerate(raws):
+            rows.append(filtered(raw, previous, (len(rows) + y) % 5, step))
+            previous = raw
+    height, width = samples.shape[:2]
+    data = zlib.compress(b"".join(rows), 6)
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            b"".join(chunk(kind, body) for kind, body in chunks) + chunk(b"IDAT", data) +
+            chunk(b"IEND", b""))
+
+
+def png_kind(colour, depth, keyed, interlace, width=45, height=37):
+    """A PNG of that kind: odd sides, so that Adam7's passes come out uneven, and samples
+    whose low bits vary too, so that a 16-bit picture shows how it is rounded."""
+    channels = PNG_CHANNELS[colour]
+    top = (1 << depth) - 1
+    y, x, c = np.mgrid[0:height, 0:width, 0:channels]
+    samples = (x * 997 + y * 131 + c * 5000) if depth == 16 else (x * 3 + y * 5 + c * 7)
+    samples = (samples % (top + 1)).astype(np.uint32)
+    chunks = []
+    if colour == 3:
+        entries = 1 << depth
+        chunks.append((b"PLTE", bytes((i * 37 + k * 91) & 0xFF for i in range(entries)
+                                      for k in range(3))))
+        if keyed:
+            chunks.append((b"tRNS", bytes((i * 50) & 0xFF for i in range(min(entries, 5)))))
+    elif keyed:
+        key = samples[3, 4, :3] if colour == 2 else samples[3, 4, :1]
+        chunks.append((b"tRNS", b"".join(int(v).to_bytes(2, "big") for v in key)))
+    return png_of_samples(samples, depth, colour, interlace, chunks)
+
+
+def check_png_kinds(page, ctx):
+    """Every colour type and bit depth, plain and interlaced, shows the twin's Picture1; an
+    interlaced 16-bit picture gives the twin's panes through the whole cycle."""
+    page.open()
+    for colour, depth, keyed in PNG_KINDS:
+        for interlace in (0, 1):
+            name = (f"colour{colour}-{depth}bit{'-keyed' if keyed else ''}"
+                    f"{'-interlaced' if interlace else ''}.png")
+            path = ctx.work / name
+            path.write_bytes(png_kind(colour, depth, keyed, interlace))
+            out = ctx.work / f"kinds-{name}"
+            run_twin(ctx.twin, path, ["load"], out)
+            ctx.checks.expect(page.load(path), f"{name}: the page shows the picture")
+            expect_panes_as_twin(page, out, name, ctx.checks, ["Picture1"])
+    path = ctx.work / "rgba-16bit-interlaced-large.png"
+    path.write_bytes(png_kind(6, 16, False, 1, width=150, height=140))
+    check_whole_cycle(page, ctx, path, ctx.work / "kinds-cycle")
 
 
 def check_png(page, ctx):
@@ -852,10 +1003,18 @@ def layout_table(ctx):
     return json.loads((ctx.page.parent / "src" / "web" / "layout.json").read_text(encoding="utf-8"))
 
 
-ENGLISH_CAPTIONS = {"Command1": "Load file", "Command2": "Split into RGB",
-                    "Command3": "Convert to YCbCr", "Command6": "Wavelet transform",
-                    "Command5": "Restore from wavelet", "Command4": "Clear all panes",
-                    "Label10": "Source picture:", "Label14": "Threshold:"}
+# The window's English translation, where the page's English captions come from.
+TRANSLATION = Path(__file__).resolve().parents[2] / "src/workbench/translations/wavebench_en.ts"
+
+
+def english_captions(layout):
+    """Each button's and label's English caption by name, as the window's translation
+    words it; a caption the translation leaves alone ("Cr") is the same in both."""
+    english = {message.findtext("source"): message.findtext("translation")
+               for context in ElementTree.parse(TRANSLATION).getroot().iter("context")
+               if context.findtext("name") == "Form1" for message in context.iter("message")}
+    return {c["name"]: english.get(c["text"], c["text"]) for c in layout["controls"]
+            if c["kind"] in ("Button", "Label")}
 
 
 def check_english(page, ctx):
@@ -864,8 +1023,13 @@ def check_english(page, ctx):
     page.open("?lang=en")
     ctx.checks.expect(page.browser.execute_script("return document.documentElement.lang") == "en",
                       "the English page says it is English")
-    for name, caption in ENGLISH_CAPTIONS.items():
+    english = english_captions(layout_table(ctx))
+    for name, caption in english.items():
         ctx.checks.expect(page.text(name) == caption, f"{name} reads {page.text(name)!r}")
+    # The explanation names each step by its button's caption, in the cycle's order.
+    buttons = [c for c in layout_table(ctx)["controls"] if c["kind"] == "Button"]
+    ctx.checks.expect(page.step_titles() == [english[c["name"]] for c in buttons],
+                      f"the steps explained in English: {page.step_titles()}")
     ctx.checks.expect("wavebench" in page.browser.title and page.browser.title != "Form1",
                       f"the title says what the page is: {page.browser.title!r}")
     page.load(sample_path("gradient.png"))
@@ -894,6 +1058,9 @@ def check_english(page, ctx):
         if control["kind"] in ("Button", "Label") and control["name"] != "Command1":
             ctx.checks.expect(page.text(control["name"]) == control["text"],
                               f"back in Russian, {control['name']} reads {page.text(control['name'])!r}")
+    ctx.checks.expect(page.step_titles() == [c["text"] for c in layout["controls"]
+                                             if c["kind"] == "Button"],
+                      f"the steps explained in Russian: {page.step_titles()}")
     # The load button names the file chosen last, refused or not.
     ctx.checks.expect(page.text("Command1") == layout["loadCaptionPrefix"] + "broken.png",
                       f"back in Russian, Command1 reads {page.text('Command1')!r}")
@@ -1113,9 +1280,11 @@ GROUPS = {
     "samples": check_samples,
     "inspector": lambda page, ctx: check_inspector_and_views(page, ctx.twin, ctx.work, ctx.checks),
     "live": lambda page, ctx: check_live(page, ctx.twin, "texture.bmp", ctx.work, ctx.checks),
+    "live-lesson": check_live_lesson,
     "jpeg": check_jpeg,
     "netpbm": check_netpbm,
     "png": check_png,
+    "png-kinds": check_png_kinds,
     "formats": check_browser_formats,
     "refusals": check_refusals,
     "links": check_links,
@@ -1134,6 +1303,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--page", required=True, type=Path)
     parser.add_argument("--twin", required=True)
+    parser.add_argument("--live-panes", default="",
+                        help="live_lesson_panes of the default build (the live-lesson group)")
     parser.add_argument("--samples", type=Path,
                         default=Path(__file__).resolve().parents[2] / "samples")
     parser.add_argument("--only", choices=sorted(GROUPS), action="append",
@@ -1165,7 +1336,7 @@ def main():
                 return 0
             checks = Checks()
             ctx = types.SimpleNamespace(twin=args.twin, work=work, checks=checks,
-                                        page=args.page)
+                                        page=args.page, live_panes=args.live_panes)
             for name in args.only or GROUPS:
                 GROUPS[name](page, ctx)
                 print(f"{name}: checked")

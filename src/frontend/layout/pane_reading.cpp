@@ -99,6 +99,9 @@ std::vector<std::string> coefficientLines(const CoefficientReading& reading, Lan
             lines.push_back(ru ? "0 и до порога" : "0 before the threshold already");
             break;
         case CoefficientFate::Kept:
+            lines.push_back(ru ? "оставлена: не меньше порога " + threshold
+                               : "kept: at or above the threshold " + threshold);
+            break;
         case CoefficientFate::Averages:
         case CoefficientFate::Outside:
             break;

@@ -21,6 +21,9 @@ namespace wavebench {
 // So they are only followed there, and copied only when a command is about to lose the
 // last of them (a restore without a transform of them, or one after a transform of other
 // channels). Every command on the workbench therefore goes through run().
+//
+// This is live mode's one rule: the window and the page each keep one beside their
+// workbench, so a threshold moved in either rebuilds the same panes.
 class LiveChannels {
   public:
     // Runs the command on the workbench: a YCbCr press makes the channels kept, a clearing

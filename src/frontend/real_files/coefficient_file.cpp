@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+#include "codec/channel_settings.h"
+
 namespace wavebench {
 
 namespace {
@@ -42,8 +44,9 @@ void checkPlanes(const RoundedPlanes& planes) {
         if (planes.values[c].size() != count) {
             throw std::invalid_argument("a plane must hold w x h values");
         }
-        if (planes.channels[c].levelCount < 1 || planes.channels[c].levelCount > 7) {
-            throw std::invalid_argument("a level count must be 1..7");
+        if (planes.channels[c].levelCount < kFewestLevels ||
+            planes.channels[c].levelCount > kMostLevels) {
+            throw std::invalid_argument("a level count must be " + levelCountRange());
         }
     }
 }
@@ -129,13 +132,13 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
                                    std::to_string(pictureH) + " pixels");
     }
     planes.picture = {static_cast<int>(pictureW), static_cast<int>(pictureH)};
-    constexpr const char* kNames[] = {"Cr", "Y", "Cb"};
     for (std::size_t c = 0; c < 3; ++c) {
         planes.channels[c].threshold = static_cast<std::int16_t>(getLe(bytes, 21 + 3 * c, 2));
         const auto count = static_cast<std::int16_t>(bytes[23 + 3 * c]);
-        if (count < 1 || count > 7) {
+        if (count < kFewestLevels || count > kMostLevels) {
             throw CoefficientFileError(std::string("a level count of ") + std::to_string(count) +
-                                       " for " + kNames[c] + "; it must be 1..7");
+                                       " for " + std::string(channelName(kChannels[c])) +
+                                       "; it must be " + levelCountRange());
         }
         planes.channels[c].levelCount = count;
     }

@@ -18,7 +18,8 @@ namespace wavebench {
 //    8       1     version, 1
 //    9       2+2   region width w, height h, each 1..152
 //   13       4+4   the source picture's width and height, each 1..2^31-1
-//   21       3x3   Cr, Y, Cb: threshold (int16), level count (1 byte, 1..7)
+//   21       3x3   Cr, Y, Cb: threshold (int16), level count (1 byte,
+//                  kFewestLevels..kMostLevels)
 //   30       4     n, the bytes of the zstd frame that follows
 //   34       n     one zstd frame of 6 w h bytes: every coefficient v of Cr, then Y,
 //                  then Cb, row by row, as z = 2v (v >= 0) or -2v - 1 (v < 0); first

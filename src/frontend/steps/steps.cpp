@@ -1,14 +1,26 @@
 #include "frontend/steps/steps.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "frontend/steps/printable.h"
+#include "frontend/steps/settings_texts.h"
 #include "frontend/steps/usage.h"
 
 namespace wavebench {
 
 std::vector<Step> defaultSteps() {
     return {LoadStep{}, Command::Split, Command::YCbCr, Command::Transform, Command::Restore};
+}
+
+std::vector<Step> stepsToRun(std::vector<Step> given) {
+    const bool onlySettings = std::all_of(given.begin(), given.end(), [](const Step& step) {
+        return std::holds_alternative<FieldStep>(step);
+    });
+    if (onlySettings) {
+        for (Step& step : defaultSteps()) given.push_back(std::move(step));
+    }
+    return given;
 }
 
 namespace {
@@ -29,7 +41,7 @@ Step parseStep(const std::string& argument) {
             return FieldStep{*field, argument.substr(equals + 1)};
         }
         throw UsageError("unknown settings field in \"" + printable(argument) +
-                         "\" (fields: PogrCr, CountCr, PogrY, CountY, PogrCb, CountCb)");
+                         "\" (fields: " + settingsFieldNames() + ")");
     }
     throw UsageError("unknown step \"" + printable(argument) +
                      "\" (steps: load, split, ycbcr, transform, restore, clear, FIELD=TEXT)");

@@ -22,6 +22,10 @@ using Step = std::variant<LoadStep, Command, FieldStep>;
 // is given: a whole cycle.
 std::vector<Step> defaultSteps();
 
+// The steps a run takes for the steps given: settings alone prepare a cycle rather than
+// replace it, so the whole cycle follows them (as it does when nothing is given at all).
+std::vector<Step> stepsToRun(std::vector<Step> given);
+
 // One step as typed: load, split, ycbcr, transform, restore, clear, or FIELD=TEXT.
 // Throws UsageError.
 Step parseStep(const std::string& argument);

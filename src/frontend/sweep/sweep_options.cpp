@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "codec/channel_settings.h"
 #include "frontend/real_files/coded_files.h"
 
 namespace wavebench {
@@ -42,12 +43,10 @@ std::vector<int> parseList(const std::string& text, int low, int high, const std
     }
 }
 
-// Thresholds are 16-bit in the workbench; counts outside 1..7 would be corrected by the
-// codec commands, so the recorded count would not be the one used.
+// Thresholds are 16-bit in the workbench; counts outside the fields' range would be
+// corrected by the codec commands, so the recorded count would not be the one used.
 constexpr int kThresholdLow = -32768;
 constexpr int kThresholdHigh = 32767;
-constexpr int kCountLow = 1;
-constexpr int kCountHigh = 7;
 constexpr unsigned kJobsHigh = 1024;
 
 SweepPlot parsePlot(const std::string& text) {
@@ -150,7 +149,7 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             options.channelThresholds[channel] =
                 parseList(value, kThresholdLow, kThresholdHigh, option);
         } else if (name == "--counts") {
-            const std::vector<int> triple = parseList(value, kCountLow, kCountHigh, option);
+            const std::vector<int> triple = parseList(value, kFewestLevels, kMostLevels, option);
             if (triple.size() != 3) {
                 throw UsageError("--counts: \"" + value + "\" is not three counts CR,Y,CB");
             }

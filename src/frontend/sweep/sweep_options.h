@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "codec/channel_settings.h"
 #include "frontend/steps/usage.h"
 
 namespace wavebench {
@@ -41,7 +42,7 @@ struct SweepOptions {
     // The list the channels without a list of their own take, all together.
     std::vector<int> thresholds = {0, 1, 2, 4, 8, 16, 32, 64, 128};
     std::array<std::optional<std::vector<int>>, 3> channelThresholds;  // Cr, Y, Cb
-    std::vector<std::array<int, 3>> counts = {{4, 5, 4}};
+    std::vector<std::array<int, 3>> counts = {defaultLevelCounts()};
     SweepPlot plot = SweepPlot::Rate;
     // --codecs in the order given; empty (the default): ours alone, coding no file, and
     // sweep.csv as it always was.

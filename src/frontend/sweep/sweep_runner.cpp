@@ -9,31 +9,43 @@
 #include <stdexcept>
 
 #include "codec/commands.h"
-#include "frontend/real_files/coded_files.h"
 #include "frontend/files/folder_files.h"
-#include "frontend/sweep/parallel_for.h"
+#include "frontend/real_files/coded_files.h"
 #include "frontend/steps/usage.h"
+#include "frontend/sweep/parallel_for.h"
 
 namespace wavebench {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Each thread's workbench for its settings, reset for each: as a new one, without the
+// page faults of a new megabyte every row.
+Workbench& freshRowWorkbench() {
+    thread_local const std::unique_ptr<Workbench> bench = std::make_unique<Workbench>();
+    resetWorkbench(*bench);
+    return *bench;
+}
+
+}  // namespace
+
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
     if (setting.codec != SweepCodec::Wavebench) return measureOtherCodec(picture, setting);
-    auto bench = std::make_unique<Workbench>();
+    Workbench& bench = freshRowWorkbench();
     for (Channel channel : kChannels) {
         const auto c = static_cast<std::size_t>(channel);
-        bench->settings[channel].threshold = std::to_string(setting.thresholds[c]);
-        bench->settings[channel].levelCount = std::to_string(setting.counts[c]);
+        bench.settings[channel].threshold = std::to_string(setting.thresholds[c]);
+        bench.settings[channel].levelCount = std::to_string(setting.counts[c]);
     }
-    showPicture(*bench, picture);
+    showPicture(bench, picture);
     for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
-        runCommand(*bench, command);
+        runCommand(bench, command);
     }
     // The quality figures cost more than the others together, so only the sweep and the
     // restore report ask for them.
-    SweepMeasures measures{lossFigures(*bench), rebuildQuality(*bench)};
-    if (setting.realFile) measures.file = codeCycle(*bench).figures;
+    SweepMeasures measures{lossFigures(bench), rebuildQuality(bench)};
+    if (setting.realFile) measures.file = codeCycle(bench).figures;
     return measures;
 }
 

@@ -5,13 +5,14 @@
 import warnings
 
 from wavebench import _wavebench
-from wavebench._wavebench import (FIGURES, Fields, Panes, PictureLoadError, Planes, ShownPanes,
-                                  SkippedPictureWarning, Workbench, __version__, sweep_plan)
+from wavebench._wavebench import (DEFAULT_COUNTS, FIGURES, LEVEL_COUNTS, Fields, Panes,
+                                  PictureLoadError, Planes, ShownPanes, SkippedPictureWarning,
+                                  Workbench, __version__, sweep_plan)
 
 __doc__ = _wavebench.__doc__
-__all__ = ["FIGURES", "Fields", "Panes", "PictureLoadError", "Planes", "ShownPanes",
-           "SkippedPictureWarning", "Workbench", "__version__", "sweep", "sweep_picture",
-           "sweep_plan"]
+__all__ = ["DEFAULT_COUNTS", "FIGURES", "LEVEL_COUNTS", "Fields", "Panes", "PictureLoadError",
+           "Planes", "ShownPanes", "SkippedPictureWarning", "Workbench", "__version__", "sweep",
+           "sweep_picture", "sweep_plan"]
 
 
 def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
@@ -27,8 +28,8 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    [0, 4, 16] or "0,4,16" (default 0,1,2,4,8,16,32,64,128)
     thresholds_cr, thresholds_y, thresholds_cb
                    a channel's own list; the grid is every combination
-    counts         one (CR, Y, CB) triple of level counts 1..7 or a list of them (default
-                   (4, 5, 4))
+    counts         one (CR, Y, CB) triple of level counts {level_counts} or a list of them (default
+                   {default_counts})
     jobs           threads (default one per core; with a client, one per picture task);
                    the rows do not depend on it
     codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp"] or "wavebench,jpeg": each
@@ -59,6 +60,11 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
             warnings.warn("skipped: " + skipped, SkippedPictureWarning, stacklevel=2)
         rows.extend(picture_rows)
     return rows
+
+
+# The range and the default from the core, as the compiled module gives them.
+sweep.__doc__ = sweep.__doc__.format(
+    level_counts=f"{LEVEL_COUNTS.start}..{LEVEL_COUNTS.stop - 1}", default_counts=DEFAULT_COUNTS)
 
 
 def sweep_picture(picture, grid, *, jobs=None):

@@ -10,6 +10,9 @@ import numpy.typing as npt
 
 __version__: Final[str]
 FIGURES: Final[dict[str, tuple[str, str]]]
+# The level counts a field is corrected into, and a sweep's default (CR, Y, CB) triple.
+LEVEL_COUNTS: Final[range]
+DEFAULT_COUNTS: Final[tuple[int, int, int]]
 
 _Path: TypeAlias = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 _Text: TypeAlias = str | bytes

@@ -140,12 +140,12 @@
         <translation>dropped by the threshold</translation>
     </message>
     <message>
-        <source>0 и до порога</source>
-        <translation>0 before the threshold already</translation>
+        <source>ноль ещё до порога</source>
+        <translation>zero before the threshold already</translation>
     </message>
     <message>
-        <source>средние</source>
-        <translation>averages</translation>
+        <source>средние (порог их не трогает)</source>
+        <translation>averages (the threshold leaves them)</translation>
     </message>
 </context>
 <context>
@@ -176,14 +176,6 @@
     <message>
         <source>Живой режим: правка порога или числа уровней сразу преобразует и восстанавливает из каналов последнего «Разложить в YCbCr».</source>
         <translation>Live mode: editing a threshold or level count transforms and restores at once from the channels of the last “Convert to YCbCr”.</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить панель %1 в файл «%2».</source>
-        <translation>The pane %1 could not be saved to the file “%2”.</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить плоскость %1 в файл «%2».</source>
-        <translation>The plane %1 could not be saved to the file “%2”.</translation>
     </message>
     <message>
         <source>Массив numpy (*.npy)</source>
@@ -221,6 +213,22 @@
         <source>Язык</source>
         <translation>Language</translation>
     </message>
+    <message>
+        <source>Не удалось сохранить панель %1 в файл «%2»: %3.</source>
+        <translation>The pane %1 could not be saved to the file “%2”: %3.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить плоскость %1 в файл «%2»: %3.</source>
+        <translation>The plane %1 could not be saved to the file “%2”: %3.</translation>
+    </message>
+    <message>
+        <source>данные не записались</source>
+        <translation>the data were not written</translation>
+    </message>
+    <message>
+        <source>Наибольший, что помещается на экране</source>
+        <translation>The largest that fits the screen</translation>
+    </message>
 </context>
 <context>
     <name>wavebench::PaneInspector</name>
@@ -248,8 +256,12 @@
         <translation>Magnitude: black 0, white the largest |value| of its quadrant; averages from lowest to highest</translation>
     </message>
     <message>
-        <source>Оставленные и отброшенные (серый): %1</source>
-        <translation>Kept and dropped (grey): %1</translation>
+        <source>Вид: %1</source>
+        <translation>View: %1</translation>
+    </message>
+    <message>
+        <source>Оставленные и отброшенные (серый):</source>
+        <translation>Kept and dropped (grey):</translation>
     </message>
 </context>
 <context>
@@ -267,20 +279,8 @@
         <translation>Subband histograms</translation>
     </message>
     <message>
-        <source>%1: увеличение и разность</source>
-        <translation>%1: zoom and difference</translation>
-    </message>
-    <message>
-        <source>%1, как показана, в %2 раз(а) крупнее</source>
-        <translation>%1 as shown, %2 times enlarged</translation>
-    </message>
-    <message>
         <source>Разности нет: после загрузки и преобразования ещё не было восстановления.</source>
         <translation>No difference yet: no restore since the load and the transform.</translation>
-    </message>
-    <message>
-        <source>|PictureF − Picture1| по цветам, усилено в %1 раз(а); наибольшая разность: R %2, G %3, B %4</source>
-        <translation>|PictureF − Picture1| per colour, amplified %1 times; largest difference: R %2, G %3, B %4</translation>
     </message>
     <message>
         <source>Гистограммы есть у панели коэффициентов, пока она показывает последнее преобразование.</source>
@@ -320,7 +320,7 @@
     </message>
     <message>
         <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1.</source>
-        <translation>Left PictureF, right Picture1's corner as JPEG at quality %1.</translation>
+        <translation>Left PictureF, right Picture1&apos;s corner as JPEG at quality %1.</translation>
     </message>
     <message>
         <source>Это наибольшее качество, при котором файл JPEG не больше нашего.</source>
@@ -330,13 +330,49 @@
         <source>Даже при качестве 1 файл JPEG больше нашего.</source>
         <translation>Even at quality 1 the JPEG file is larger than ours.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</source>
-        <translation>Our coefficient file: %1 bytes, %2 bits per colour pixel; PSNR of the picture decoded from the file %3 (PictureF: %4).</translation>
+        <translation>
+            <numerusform>Our coefficient file: %1 byte, %2 bits per colour pixel; PSNR of the picture decoded from the file %3 (PictureF: %4).</numerusform>
+            <numerusform>Our coefficient file: %1 bytes, %2 bits per colour pixel; PSNR of the picture decoded from the file %3 (PictureF: %4).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</source>
+        <translation>
+            <numerusform>JPEG: %1 byte, %2 bits per colour pixel; PSNR %3.</numerusform>
+            <numerusform>JPEG: %1 bytes, %2 bits per colour pixel; PSNR %3.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</source>
-        <translation>JPEG: %1 bytes, %2 bits per colour pixel; PSNR %3.</translation>
+        <source>%1: увеличение</source>
+        <translation>%1: zoom</translation>
+    </message>
+    <message>
+        <source>Разность PictureF и Picture1</source>
+        <translation>Difference of PictureF and Picture1</translation>
+    </message>
+    <message>
+        <source>%1: гистограммы поддиапазонов</source>
+        <translation>%1: subband histograms</translation>
+    </message>
+    <message>
+        <source>PictureF рядом с JPEG</source>
+        <translation>PictureF beside JPEG</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, как показана, в %n раз крупнее</source>
+        <translation>
+            <numerusform>%1 as shown, %n time enlarged</numerusform>
+            <numerusform>%1 as shown, %n times enlarged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>|PictureF − Picture1| по цветам, усилено в %n раз; наибольшая разность: R %1, G %2, B %3</source>
+        <translation>
+            <numerusform>|PictureF − Picture1| per colour, amplified %n time; largest difference: R %1, G %2, B %3</numerusform>
+            <numerusform>|PictureF − Picture1| per colour, amplified %n times; largest difference: R %1, G %2, B %3</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,24 +1,13 @@
 #pragma once
 
 #include <QImage>
-#include <cstddef>
-#include <string>
 #include <vector>
 
 #include "frontend/files/csv_writer.h"
-#include "frontend/sweep/sweep_runner.h"
+#include "frontend/sweep/sweep_options.h"
+#include "frontend/sweep/sweep_table.h"
 
 namespace wavebench {
-
-// What the plot draws of a row of sweep.csv.
-struct PlotRow {
-    std::size_t pictureIndex = 0;  // the curves are in the order of the pictures
-    std::string picture;
-    SweepSetting setting;  // the mean curve averages the pictures setting by setting
-    double bitsPerColourPixel = 0.0, zeroedPercent = 0.0, psnr = 0.0;
-    // The real file's, with --codecs (the setting names the codec).
-    double fileBitsPerPixel = 0.0, filePsnr = 0.0;
-};
 
 // PSNR (overall) against bits per pixel (SweepPlot::Rate) or against the share of zeroed
 // detail coefficients (SweepPlot::Zeroed), one curve per picture, its points joined from

@@ -1,4 +1,4 @@
-#include "cli/loss_plot.h"
+#include "plots/loss_plot.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -181,42 +181,33 @@ QFont font(int pixels, bool bold = false) {
     return f;
 }
 
-}  // namespace
-
-QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet set) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    const bool byCodec = set == FigureSet::WithFiles;
-    std::vector<Curve> curves = byCodec ? codecCurves(rows, plot) : curvesOf(rows, plot);
-    if (!byCodec) {
-        if (auto mean = meanCurve(rows, curves.size(), plot)) curves.push_back(std::move(*mean));
+// Where a value lands in the image: x across the plot area, PSNR up it, with an exact
+// rebuild on its own line above.
+struct Axes {
+    Range x, psnr;
+    double xOf(double value) const {
+        return kLeft + (value - x.low) / (x.high - x.low) * (kRight - kLeft);
     }
-    const Range range = psnrRange(curves);
-    const Range xs = xRange(curves, plot);
-    auto xOf = [&](double x) {
-        return kLeft + (x - xs.low) / (xs.high - xs.low) * (kRight - kLeft);
-    };
-    auto yOf = [&](double psnr) {
-        if (std::isinf(psnr) && psnr > 0) return static_cast<double>(kInfinityY);
-        return kBottom - (psnr - range.low) / (range.high - range.low) * (kBottom - kFiniteTop);
-    };
+    double yOf(double value) const {
+        if (std::isinf(value) && value > 0) return static_cast<double>(kInfinityY);
+        return kBottom - (value - psnr.low) / (psnr.high - psnr.low) * (kBottom - kFiniteTop);
+    }
+};
 
-    // Grid and tick labels.
+// Grid and tick labels, the line of exact rebuilds and the frame.
+void drawGrid(QPainter& painter, const Axes& axes) {
     painter.setFont(font(12));
     const QFontMetrics metrics(painter.font());
-    for (double tick = xs.low; tick <= xs.high + 1e-9; tick += xs.step) {
-        const double x = xOf(tick);
+    for (double tick = axes.x.low; tick <= axes.x.high + 1e-9; tick += axes.x.step) {
+        const double x = axes.xOf(tick);
         painter.setPen(QPen(QColor(225, 225, 225), 1));
         painter.drawLine(QPointF(x, kFiniteTop), QPointF(x, kBottom));
         painter.setPen(Qt::black);
         const QString text = QString::number(tick);
         painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2.0, kBottom + 18), text);
     }
-    for (double db = range.low; db <= range.high + 1e-9; db += range.step) {
-        const double y = yOf(db);
+    for (double db = axes.psnr.low; db <= axes.psnr.high + 1e-9; db += axes.psnr.step) {
+        const double y = axes.yOf(db);
         painter.setPen(QPen(QColor(225, 225, 225), 1));
         painter.drawLine(QPointF(kLeft, y), QPointF(kRight, y));
         painter.setPen(Qt::black);
@@ -230,8 +221,10 @@ QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet 
         QPointF(kLeft - 8 - metrics.horizontalAdvance(QStringLiteral("inf")), kInfinityY + 4),
         QStringLiteral("inf"));
     painter.drawRect(QRectF(kLeft, kFiniteTop, kRight - kLeft, kBottom - kFiniteTop));
+}
 
-    // Axis captions and title.
+// Axis captions and title.
+void drawCaptions(QPainter& painter, SweepPlot plot, bool byCodec) {
     painter.setFont(font(13));
     const QString xCaption =
         plot == SweepPlot::Zeroed
@@ -256,57 +249,68 @@ QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet 
     painter.setPen(QColor(90, 90, 90));
     painter.drawText(QRectF(kLeft + 6, kInfinityY - 16, kRight - kLeft, 14), Qt::AlignLeft,
                      QStringLiteral("exact rebuild (PSNR inf)"));
+}
 
-    if (curves.empty()) {
-        painter.setFont(font(14));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(kLeft, kFiniteTop, kRight - kLeft, kBottom - kFiniteTop),
-                         Qt::AlignCenter, QStringLiteral("no readable picture"));
-    }
+void drawNoPictureNote(QPainter& painter) {
+    painter.setFont(font(14));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(kLeft, kFiniteTop, kRight - kLeft, kBottom - kFiniteTop),
+                     Qt::AlignCenter, QStringLiteral("no readable picture"));
+}
 
-    // Curves: after ten pictures the colours come round again with another line style.
+// After ten pictures the colours come round again with another line style; the mean is
+// black and thicker.
+QColor colourOf(const std::vector<Curve>& curves, std::size_t i) {
+    return curves[i].mean ? QColor(Qt::black) : kPalette[i % kPaletteSize];
+}
+
+QPen penOf(const std::vector<Curve>& curves, std::size_t i) {
     const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
-    // The mean in black and thicker, drawn last so that it lies on top.
-    auto colourOf = [&](std::size_t i) {
-        return curves[i].mean ? QColor(Qt::black) : kPalette[i % kPaletteSize];
-    };
-    auto penOf = [&](std::size_t i) {
-        if (curves[i].mean) return QPen(Qt::black, 3);
-        return QPen(kPalette[i % kPaletteSize], 2, styles[(i / kPaletteSize) % 4]);
-    };
+    if (curves[i].mean) return QPen(Qt::black, 3);
+    return QPen(kPalette[i % kPaletteSize], 2, styles[(i / kPaletteSize) % 4]);
+}
+
+// One curve: its points joined, then a marker on each, hollow for an exact rebuild.
+void drawCurve(QPainter& painter, const Axes& axes, const std::vector<Curve>& curves,
+               std::size_t i) {
+    const QColor colour = colourOf(curves, i);
+    QPainterPath path;
+    for (std::size_t k = 0; k < curves[i].points.size(); ++k) {
+        const Point& p = curves[i].points[k];
+        const QPointF at(axes.xOf(p.x), axes.yOf(p.psnr));
+        if (k == 0) {
+            path.moveTo(at);
+        } else {
+            path.lineTo(at);
+        }
+    }
+    painter.setPen(penOf(curves, i));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    for (const Point& p : curves[i].points) {
+        const QPointF at(axes.xOf(p.x), axes.yOf(p.psnr));
+        if (std::isinf(p.psnr)) {
+            painter.setPen(QPen(colour, 2));
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(at, 5.0, 5.0);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(at, 3.5, 3.5);
+        }
+    }
+}
+
+// The curves in order, so the mean, drawn last, lies on top.
+void drawCurves(QPainter& painter, const Axes& axes, const std::vector<Curve>& curves) {
     painter.setClipRect(
         QRect(kLeft - 6, kInfinityY - 8, kRight - kLeft + 12, kBottom - kInfinityY + 14));
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const QColor colour = colourOf(i);
-        QPainterPath path;
-        for (std::size_t k = 0; k < curves[i].points.size(); ++k) {
-            const Point& p = curves[i].points[k];
-            const QPointF at(xOf(p.x), yOf(p.psnr));
-            if (k == 0) {
-                path.moveTo(at);
-            } else {
-                path.lineTo(at);
-            }
-        }
-        painter.setPen(penOf(i));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-        for (const Point& p : curves[i].points) {
-            const QPointF at(xOf(p.x), yOf(p.psnr));
-            if (std::isinf(p.psnr)) {
-                painter.setPen(QPen(colour, 2));
-                painter.setBrush(Qt::white);
-                painter.drawEllipse(at, 5.0, 5.0);
-            } else {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(colour);
-                painter.drawEllipse(at, 3.5, 3.5);
-            }
-        }
-    }
+    for (std::size_t i = 0; i < curves.size(); ++i) drawCurve(painter, axes, curves, i);
     painter.setClipping(false);
+}
 
-    // Legend: as many names as fit, then how many more there are, and the mean always last.
+// As many names as fit, then how many more there are, and the mean always last.
+void drawLegend(QPainter& painter, const std::vector<Curve>& curves) {
     painter.setFont(font(12));
     const QFontMetrics legendMetrics(painter.font());
     constexpr int kLineHeight = 18;
@@ -320,10 +324,10 @@ QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet 
         return kFiniteTop + 10 + static_cast<double>(line) * kLineHeight;
     };
     auto drawEntry = [&](std::size_t i, double y) {
-        painter.setPen(penOf(i));
+        painter.setPen(penOf(curves, i));
         painter.drawLine(QPointF(legendX, y), QPointF(legendX + 28, y));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colourOf(i));
+        painter.setBrush(colourOf(curves, i));
         painter.drawEllipse(QPointF(legendX + 14, y), 3.5, 3.5);
         painter.setPen(Qt::black);
         const QString name =
@@ -338,6 +342,32 @@ QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet 
                          QStringLiteral("... and %1 more").arg(pictures - shown));
     }
     if (withMean) drawEntry(curves.size() - 1, lineY(line));
+}
+
+// A curve per picture and their mean, or with the real files' figures a curve per codec.
+std::vector<Curve> plotCurves(const std::vector<PlotRow>& rows, SweepPlot plot, bool byCodec) {
+    if (byCodec) return codecCurves(rows, plot);
+    std::vector<Curve> curves = curvesOf(rows, plot);
+    if (auto mean = meanCurve(rows, curves.size(), plot)) curves.push_back(std::move(*mean));
+    return curves;
+}
+
+}  // namespace
+
+QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet set) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const bool byCodec = set == FigureSet::WithFiles;
+    const std::vector<Curve> curves = plotCurves(rows, plot, byCodec);
+    const Axes axes{xRange(curves, plot), psnrRange(curves)};
+    drawGrid(painter, axes);
+    drawCaptions(painter, plot, byCodec);
+    if (curves.empty()) drawNoPictureNote(painter);
+    drawCurves(painter, axes, curves);
+    drawLegend(painter, curves);
     return image;
 }
 

@@ -1,0 +1,170 @@
+#include "codec/lab/lab_codec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "codec/lab/band_norms.h"
+#include "codec/lab/chroma_420.h"
+#include "codec/lab/coefficient_coder.h"
+#include "codec/lab/lab_file.h"
+#include "codec/lab/rate_control.h"
+
+namespace wavebench::lab {
+
+namespace {
+
+// The size of one channel's plane, and the picture's when the plane is subsampled.
+struct ChannelShape {
+    int width, height;
+    bool subsampled;
+};
+
+std::array<ChannelShape, 3> channelShapes(int width, int height, bool chroma420) {
+    const ChannelShape luma{width, height, false};
+    const ChannelShape chroma =
+        chroma420 ? ChannelShape{halfExtent(width), halfExtent(height), true} : luma;
+    return {luma, chroma, chroma};
+}
+
+int channelLevels(const LabConfig& config, const ChannelShape& shape) {
+    return std::min(config.levels, maxLevels(shape.width, shape.height));
+}
+
+// The quantiser of every band of one channel.
+std::vector<BandQuantiser> bandQuantisers(const LabConfig& config, int channel,
+                                          const ChannelShape& shape, int pictureWidth,
+                                          int pictureHeight) {
+    const int levels = channelLevels(config, shape);
+    const Pyramid layout = emptyPyramid(shape.width, shape.height, config.wavelet, levels);
+    double step = config.step * (channel == 0 ? 1.0 : config.chroma);
+    std::vector<double> norms(layout.bands.size(), 1.0);
+    if (config.weights) {
+        const UpsampledSize full{pictureWidth, pictureHeight};
+        norms = bandNorms(shape.width, shape.height, config.wavelet, levels,
+                          shape.subsampled ? &full : nullptr);
+        const ChannelGains gains = inverseColourGains(config.colour);
+        step /= channel == 0 ? gains.y : (channel == 1 ? gains.cb : gains.cr);
+    }
+    std::vector<BandQuantiser> quantisers;
+    for (std::size_t b = 0; b < layout.bands.size(); ++b) {
+        quantisers.push_back({config.quantiser, step / norms[b], config.offset,
+                              layout.bands[b].orientation == Orientation::Average});
+    }
+    return quantisers;
+}
+
+// The picture up to the wavelet: what every step of a rate search shares.
+struct Transformed {
+    int width, height;
+    std::array<Pyramid, 3> pyramids;
+};
+
+Transformed transform(const Picture& picture, const LabConfig& config) {
+    ChannelPlanes planes = forwardColour(picture, config.colour);
+    if (config.chroma420) {
+        planes.cb = subsample420(planes.cb);
+        planes.cr = subsample420(planes.cr);
+    }
+    const auto shapes = channelShapes(picture.width, picture.height, config.chroma420);
+    Transformed t{picture.width, picture.height, {}};
+    const SamplePlane* channels[3] = {&planes.y, &planes.cb, &planes.cr};
+    for (int c = 0; c < 3; ++c) {
+        t.pyramids[c] =
+            forwardWavelet(*channels[c], config.wavelet, channelLevels(config, shapes[c]));
+    }
+    return t;
+}
+
+std::vector<std::uint8_t> codeAt(const Transformed& t, const LabConfig& config) {
+    const auto shapes = channelShapes(t.width, t.height, config.chroma420);
+    PictureIndices indices;
+    for (int c = 0; c < 3; ++c) {
+        const auto quantisers = bandQuantisers(config, c, shapes[c], t.width, t.height);
+        for (std::size_t b = 0; b < t.pyramids[c].bands.size(); ++b) {
+            const Band& band = t.pyramids[c].bands[b];
+            IndexBand coded{
+                band.level, band.orientation, band.values.width, band.values.height, {}};
+            coded.values.reserve(band.values.values.size());
+            for (double v : band.values.values) coded.values.push_back(quantise(v, quantisers[b]));
+            indices[c].push_back(std::move(coded));
+        }
+    }
+    return writeLabFile({config, t.width, t.height}, encodeIndices(indices));
+}
+
+std::size_t rateBudget(const RateTarget& rate, int width, int height) {
+    const double bytes =
+        rate.kind == RateTarget::Kind::Bytes ? rate.value : rate.value * width * height / 8;
+    return static_cast<std::size_t>(std::floor(std::min(bytes, 1e12)));
+}
+
+}  // namespace
+
+LabEncoded encodeLab(const Picture& picture, const LabConfig& requested) {
+    requireValidConfig(requested);
+    if (picture.width < 1 || picture.height < 1 || picture.width > kMaxLabSide ||
+        picture.height > kMaxLabSide ||
+        static_cast<long>(picture.width) * picture.height > kMaxLabPixels ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+        throw std::invalid_argument(
+            "the lab codes pictures of 1..8192 a side, at most 2^22 pixels");
+    }
+    LabConfig config = storedConfig(requested);
+    config.levels = std::min(config.levels, maxLevels(picture.width, picture.height));
+    const Transformed t = transform(picture, config);
+    bool fits = true;
+    if (requested.rate.kind != RateTarget::Kind::None) {
+        const StepSearch found =
+            searchStep(rateBudget(requested.rate, picture.width, picture.height), [&](double step) {
+                LabConfig trial = config;
+                trial.step = step;
+                return codeAt(t, storedConfig(trial)).size();
+            });
+        config.step = found.step;
+        config = storedConfig(config);
+        fits = found.fits;
+    }
+    return {codeAt(t, config), config, fits};
+}
+
+LabDecoded decodeLab(std::span<const std::uint8_t> file) {
+    const LabFileContents contents = readLabFile(file);
+    const LabConfig& config = contents.header.config;
+    const int width = contents.header.width;
+    const int height = contents.header.height;
+    const auto shapes = channelShapes(width, height, config.chroma420);
+    std::array<Pyramid, 3> pyramids;
+    PictureIndices indices;
+    for (int c = 0; c < 3; ++c) {
+        pyramids[c] = emptyPyramid(shapes[c].width, shapes[c].height, config.wavelet,
+                                   channelLevels(config, shapes[c]));
+        for (const Band& band : pyramids[c].bands) {
+            indices[c].push_back({band.level, band.orientation, band.values.width,
+                                  band.values.height,
+                                  std::vector<std::int32_t>(band.values.values.size())});
+        }
+    }
+    try {
+        decodeIndices(contents.payload, indices);
+    } catch (const CoderError& e) {
+        throw LabFileError(std::string("the coded data is damaged: ") + e.what());
+    }
+    SamplePlane planes[3];
+    for (int c = 0; c < 3; ++c) {
+        const auto quantisers = bandQuantisers(config, c, shapes[c], width, height);
+        for (std::size_t b = 0; b < pyramids[c].bands.size(); ++b) {
+            std::vector<double>& values = pyramids[c].bands[b].values.values;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                values[i] = dequantise(indices[c][b].values[i], quantisers[b]);
+            }
+        }
+        planes[c] = inverseWavelet(pyramids[c], config.wavelet);
+        if (shapes[c].subsampled) planes[c] = upsample420(planes[c], width, height);
+    }
+    ChannelPlanes rebuilt{std::move(planes[0]), std::move(planes[1]), std::move(planes[2])};
+    return {config, inverseColour(rebuilt, config.colour)};
+}
+
+}  // namespace wavebench::lab
