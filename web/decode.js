@@ -2,8 +2,9 @@
 
 // Turns the bytes of a picture file into the straight-alpha 8-bit RGBA of its top-left
 // corner (at most 128 x 128, all the panes show and all the twin keeps), the form the core
-// composites over the pane background; or refuses it for one reason: a format the page
-// does not read, a damaged file, or a picture too large for the browser to decode.
+// composites over the pane background; or refuses it for one reason: an empty file, one
+// that is no picture, a format the page does not read, a damaged file, or a picture too
+// large for the browser to decode.
 //
 // The header is read first, so a picture is refused by its size before anything is
 // decoded. Each format goes the way that gives the twin's pixels:
@@ -22,8 +23,9 @@ const PictureDecoding = (() => {
     // pixels, 128 MiB as RGBA, a 8192 x 4096 picture (a camera's 6000 x 4000 fits).
     const kPixelLimit = 1 << 25;
 
-    // reason: 'notSupported' (kind: the format's name, when known), 'damaged', or
-    // 'tooLarge' (width, height, limit).
+    // reason: 'empty', 'notAPicture' (no format the page knows of), 'notSupported' (kind:
+    // the format's name, one the twin reads), 'damaged', or 'tooLarge' (width, height,
+    // limit).
     class PictureRefused extends Error {
         constructor(reason, details = {}) {
             super(reason);
@@ -514,7 +516,8 @@ const PictureDecoding = (() => {
         }
         const netpbm = readNetpbm(bytes);
         if (netpbm) return {type: 'netpbm', width: netpbm.width, height: netpbm.height, netpbm};
-        throw new PictureRefused('notSupported', {kind: unsupportedKind(bytes)});
+        const kind = unsupportedKind(bytes);
+        throw kind ? new PictureRefused('notSupported', {kind}) : new PictureRefused('notAPicture');
     }
 
     // The corner of a decoded frame, unpremultiplied; null when the frame is YUV, whose
@@ -577,6 +580,7 @@ const PictureDecoding = (() => {
     // Resolves to {width, height, rgba} of the corner and the picture's own size as
     // {fullWidth, fullHeight}; rejects with PictureRefused.
     async function decodePicture(bytes) {
+        if (bytes.length === 0) throw new PictureRefused('empty');
         const header = readHeader(bytes);
         const {width, height} = header;
         if (width < 1 || height < 1) throw damaged();

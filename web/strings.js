@@ -96,6 +96,10 @@ const kStrings = {
                 `Не удалось показать файл «${name}»: ${kind ? `формат ${kind}` : 'этот формат'} ` +
                 'страница не читает (она читает PNG, JPEG, BMP, GIF, WebP, ICO, PBM, PGM и PPM). ' +
                 'Окна не изменились.',
+            empty: (name) => `Не удалось показать файл «${name}»: файл пуст. Окна не изменились.`,
+            notAPicture: (name) => `Не удалось показать файл «${name}»: это не изображение ` +
+                '(страница читает PNG, JPEG, BMP, GIF, WebP, ICO, PBM, PGM и PPM). ' +
+                'Окна не изменились.',
             damaged: (name) => `Не удалось показать файл «${name}»: файл повреждён или обрезан. ` +
                 'Окна не изменились.',
             tooLarge: (name, width, height, limit) =>
@@ -197,6 +201,9 @@ const kStrings = {
             notSupported: (name, kind) => `Cannot show "${name}": the page does not read ` +
                 `${kind ? `${kind} pictures` : 'this format'} (it reads PNG, JPEG, BMP, GIF, ` +
                 'WebP, ICO, PBM, PGM and PPM). The panes are unchanged.',
+            empty: (name) => `Cannot show "${name}": the file is empty. The panes are unchanged.`,
+            notAPicture: (name) => `Cannot show "${name}": it is not a picture (the page reads ` +
+                'PNG, JPEG, BMP, GIF, WebP, ICO, PBM, PGM and PPM). The panes are unchanged.',
             damaged: (name) =>
                 `Cannot show "${name}": the file is damaged or cut short. The panes are unchanged.`,
             tooLarge: (name, width, height, limit) =>

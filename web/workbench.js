@@ -465,6 +465,8 @@ class Page {
                 error instanceof PictureDecoding.PictureRefused ? error : {reason: 'damaged'};
             this.tell(() => {
                 const messages = this.words.messages;
+                if (refusal.reason === 'empty') return messages.empty(choice.name);
+                if (refusal.reason === 'notAPicture') return messages.notAPicture(choice.name);
                 if (refusal.reason === 'notSupported')
                     return messages.notSupported(choice.name, refusal.kind);
                 if (refusal.reason === 'tooLarge') {

@@ -1,12 +1,16 @@
 #include "cli/coefficient_file_command.h"
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "cli/result_files.h"
+#include "frontend/files/whole_file.h"
 #include "frontend/real_files/coded_files.h"
 #include "frontend/real_files/coefficient_file.h"
 #include "frontend/steps/printable.h"
@@ -15,14 +19,18 @@
 
 namespace wavebench {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+// The file is written beside its final name and renamed into place, which replaces a
+// symbolic link there rather than writing into what it points at; a folder cannot be
+// replaced so, and is refused before any work.
+void requireFileName(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error))) {
+        throw UsageError("\"" + path + "\" is a folder; --out names the coefficient file to write");
+    }
 }
 
 }  // namespace
@@ -30,6 +38,7 @@ bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 ExitStatus runEncodeCommand(const EncodeRequest& request, int& argc, char** argv) {
     // Refused before any work, as every bad argument is.
     if (!realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
+    requireFileName(request.outFile);
     QCoreApplication app(argc, argv);
     try {
         const Picture picture = loadPictureFile(request.picture);
@@ -38,8 +47,11 @@ ExitStatus runEncodeCommand(const EncodeRequest& request, int& argc, char** argv
             std::cout << line << '\n';
         }
         const CodedCycle coded = codeCycle(*bench);
-        if (!writeBytes(request.outFile, coded.file)) {
-            reportError("cannot write \"" + request.outFile + "\"");
+        // Whole or not at all: a full disk leaves the earlier file, or none.
+        const std::string_view bytes(reinterpret_cast<const char*>(coded.file.data()),
+                                     coded.file.size());
+        if (const std::optional<std::string> failed = writeFileWhole(request.outFile, bytes)) {
+            reportError(*failed);
             return ExitStatus::WriteFailed;
         }
         for (const std::string& line : codedCycleReport(*bench, coded)) std::cout << line << '\n';

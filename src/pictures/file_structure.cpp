@@ -125,6 +125,24 @@ bool tgaIsComplete(QByteArrayView file) {
     return kHeader + std::uint8_t(file[0]) + map + pixels + kFooter <= file.size();
 }
 
+//   "BM" | file size (4) | reserved (4) | data offset (4) | header size (4) |
+//   width, height: 2 bytes each in a 12-byte core header, else 4 (signed)
+QSize bmpHeaderSize(QByteArrayView file) {
+    constexpr qsizetype kHeaderAt = 14;
+    if (file.size() < kHeaderAt + 12 || !file.startsWith("BM")) return {};
+    const auto littleEndian32 = [&](qsizetype at) {
+        return std::int32_t(littleEndian16(file, at) | std::uint32_t(littleEndian16(file, at + 2))
+                                                           << 16);
+    };
+    if (littleEndian32(kHeaderAt) == 12) {
+        return {int(littleEndian16(file, kHeaderAt + 4)), int(littleEndian16(file, kHeaderAt + 6))};
+    }
+    const std::int32_t height = littleEndian32(kHeaderAt + 8);
+    // INT_MIN has no positive counterpart; no picture is that tall anyway.
+    if (height == INT32_MIN) return {};
+    return {littleEndian32(kHeaderAt + 4), height < 0 ? -height : height};
+}
+
 namespace {
 
 // WBMP's numbers: 7 bits a byte, most significant first, the top bit set on all but the last.

@@ -29,6 +29,11 @@ bool xbmIsComplete(QByteArrayView file, QSize size);
 // The pixel data after the header and before the footer covers every pixel.
 bool tgaIsComplete(QByteArrayView file);
 
+// The width and height a BMP's header gives (the height without its sign), read here
+// because Qt's reader gives no size at all for a picture it finds too large; an invalid
+// size when the header is too short to give one.
+QSize bmpHeaderSize(QByteArrayView file);
+
 // Files no decoder takes, but whose first bytes say which format they begin: an XBM
 // header without its data, a WBMP header with fewer bytes after it than it claims.
 // Returns the format's name, or nothing.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pictures/decode_budget.h"
+
 // libjpeg.h brings in jpeglib.h and with it jconfig.h, which says to jerror.h that the
 // arithmetic decoder and its messages are there.
 // clang-format off
@@ -104,6 +106,25 @@ bool claimsMoreThanTheDataHolds(const jpeg_decompress_struct& cinfo, qsizetype f
     return blocks > 8.0 * double(fileSize);
 }
 
+// A JPEG whose data comes in more than one scan (progressive, or one component a scan) is
+// decoded from a buffer of every block's 64 coefficients, 2 bytes each, for the whole
+// picture, in whole MCUs, whatever part of it is shown; a single interleaved scan is
+// decoded a row of blocks at a time.
+qint64 coefficientBufferBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+    qint64 bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const auto roundedUp = [](qint64 blocks, int factor) {
+            return (blocks + factor - 1) / factor * factor;
+        };
+        bytes += roundedUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundedUp(component.height_in_blocks, component.v_samp_factor) *
+                 qint64(DCTSIZE2 * sizeof(JCOEF));
+    }
+    return bytes;
+}
+
 void runPass(const LibJpeg& jpeg, jpeg_decompress_struct& cinfo, Session& session,
              QByteArrayView file) {
     jpeg.mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
@@ -118,6 +139,16 @@ void runPass(const LibJpeg& jpeg, jpeg_decompress_struct& cinfo, Session& sessio
                       "can hold",
                       unsigned(cinfo.image_width), unsigned(cinfo.image_height),
                       static_cast<long long>(file.size()));
+        return;
+    }
+    if (const qint64 needed = coefficientBufferBytes(cinfo); needed > kDecodeBudgetBytes) {
+        session.damage = JpegCheck::Damage::OverBudget;
+        std::snprintf(session.detail, sizeof session.detail,
+                      "the picture is too large (%u x %u pixels in %s: its coefficients need "
+                      "%lld MiB, more than the %d MiB a picture may take)",
+                      unsigned(cinfo.image_width), unsigned(cinfo.image_height),
+                      cinfo.progressive_mode ? "progressive scans" : "one scan per component",
+                      static_cast<long long>(needed >> 20), kDecodeBudgetMiB);
         return;
     }
     cinfo.scale_num = 1;

@@ -1,5 +1,6 @@
 #include "pictures/picture_loader.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
 #include <QtGlobal>
@@ -16,24 +17,23 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <utility>
 
 #include "colour/pane.h"
 #include "libjpeg/libjpeg_missing.h"
+#include "pictures/decode_budget.h"
 #include "pictures/file_structure.h"
 #include "pictures/image_bridge.h"
 #include "pictures/jpeg_check.h"
 #include "pictures/png_corner.h"
+#include "pictures/qt_messages.h"
+#include "pictures/svg_text.h"
 
 namespace wavebench {
 
 namespace {
-
-// Decoding a whole picture for formats that cannot cut out the corner themselves is
-// bounded, so a file whose header claims a huge size fails fast instead of exhausting
-// memory.
-constexpr int kAllocationLimitMiB = 64;
 
 // The name as given, byte for byte: each front end shows a name that is not UTF-8 (or holds
 // control characters) in its own way.
@@ -206,7 +206,7 @@ class FileBytes {
 bool decodeInto(const OpenedFile& file, QImage& image) {
     const std::unique_ptr<QIODevice> device = file.device();
     QImageReader reader(device.get(), "bmp");
-    reader.setAllocationLimit(kAllocationLimitMiB);
+    reader.setAllocationLimit(kDecodeBudgetMiB);
     return reader.read(&image);
 }
 
@@ -261,7 +261,8 @@ QImage decodeBmp(const OpenedFile& file, QSize size, QImage::Format format) {
 }
 
 bool tooLargeToDecode(QSize size) {
-    return qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMiB) << 20;
+    // Each side is below 2^31, so their product fits; four bytes a pixel might not.
+    return qint64(size.width()) * size.height() > kDecodeBudgetBytes / 4;
 }
 
 [[noreturn]] void failTooLarge(const std::string& path, QSize size) {
@@ -286,6 +287,8 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
             // Without libjpeg this program reads no JPEG, whether or not Qt's reader could.
             fail(PictureLoadReason::NotAPicture, path, QString::fromStdString(e.what()));
         }
+        if (check.damage == JpegCheck::Damage::OverBudget)
+            fail(PictureLoadReason::TooLarge, path, check.detail);
         if (check.damage != JpegCheck::Damage::None)
             fail(PictureLoadReason::Damaged, path, check.detail);
     }
@@ -300,10 +303,45 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
         failCut(path, QStringLiteral("the TGA data has fewer bytes than its pixels need"));
 }
 
-}  // namespace
+// Only the top-left corner is shown.
+Picture shownCorner(const QImage& image) {
+    return pictureFromImage(
+        image.copy(0, 0, qMin(image.width(), Pane::kSide), qMin(image.height(), Pane::kSide)));
+}
 
-Picture loadPictureFile(const std::string& path) {
-    const OpenedFile file(path);
+// Qt's SVG reader inflates a compressed file whole and parses the text into a document
+// before it draws a pixel, so the text is read here first, within its bounds, and the
+// reader given the text alone.
+Picture loadSvg(const std::string& path, QByteArrayView bytes) {
+    const SvgText svg = readSvgText(bytes);
+    switch (svg.refusal) {
+        case SvgText::Refusal::None:
+            break;
+        case SvgText::Refusal::TooLarge:
+            fail(PictureLoadReason::TooLarge, path,
+                 QStringLiteral("the picture is too large (%1)").arg(svg.detail));
+        case SvgText::Refusal::Damaged:
+            failCut(path, svg.detail);
+        case SvgText::Refusal::Refused:
+            fail(PictureLoadReason::NotAPicture, path, svg.detail);
+    }
+    QBuffer text;
+    text.setData(svg.text);
+    text.open(QIODevice::ReadOnly);
+    QImageReader reader(&text, "svg");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        reader.setClipRect(
+            QRect(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide)));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) failCut(path, reader.errorString());
+    return shownCorner(image);
+}
+
+Picture loadOpenedFile(const OpenedFile& file) {
+    const std::string& path = file.path();
     const QuietDecoders quiet;
     const FileBytes bytes(file);
 
@@ -332,7 +370,7 @@ Picture loadPictureFile(const std::string& path) {
     } else {
         reader.setDecideFormatFromContent(true);
     }
-    reader.setAllocationLimit(kAllocationLimitMiB);
+    reader.setAllocationLimit(kDecodeBudgetMiB);
     if (!reader.canRead()) {
         if (const char* cut = cutShortHeaderFormat(bytes.view())) {
             failCut(path, QStringLiteral("a %1 header without the data it announces")
@@ -342,6 +380,7 @@ Picture loadPictureFile(const std::string& path) {
              QStringLiteral("it is not a picture in a format the workbench reads"));
     }
     const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz") return loadSvg(path, bytes.view());
     // Qt's ICNS reader believes the entry lengths in the file and asks for up to 2 GiB in
     // one piece, so a file of a few hundred bytes aborts the program where memory is
     // limited. An Apple icon container is no picture to teach with.
@@ -358,10 +397,8 @@ Picture loadPictureFile(const std::string& path) {
     if (format == "png" && !pngCriticalChunksIntact(*file.device())) {
         failCut(path, QStringLiteral("the PNG data is corrupt (a chunk fails its CRC)"));
     }
-    const QSize fullSize = reader.size();
-    requireWhole(file, format, bytes.view(), fullSize);
-
-    QImage image;
+    // libpng reads the header (and a PNG left to Qt whole) with handlers of ours first:
+    // Qt's reader lets libpng print its errors, from reading the size on.
     QString error;
     if (format == "png") {
         if (std::optional<QImage> corner = readPngCorner(file.descriptor(), Pane::kSide, error)) {
@@ -369,11 +406,19 @@ Picture loadPictureFile(const std::string& path) {
             return pictureFromImage(*corner);
         }
     }
+    const QSize fullSize = reader.size();
+    requireWhole(file, format, bytes.view(), fullSize);
+
+    QImage image;
     if (format == "bmp") {
         // A BMP stored from the top gives its height as a negative number.
         const qint64 height = qAbs(qint64(fullSize.height()));
         const QSize size(fullSize.width(), int(qMin<qint64>(height, INT_MAX)));
-        if (size.isEmpty()) failCut(path, QStringLiteral("the BMP header gives no size"));
+        if (size.isEmpty()) {
+            const QSize given = bmpHeaderSize(bytes.view());
+            if (!given.isEmpty() && tooLargeToDecode(given)) failTooLarge(path, given);
+            failCut(path, QStringLiteral("the BMP header gives no size"));
+        }
         if (tooLargeToDecode(size)) failTooLarge(path, size);
         image = decodeBmp(file, size, reader.imageFormat());
         error = QStringLiteral("Unable to read image data");
@@ -390,8 +435,23 @@ Picture loadPictureFile(const std::string& path) {
         if (fullSize.isValid() && tooLargeToDecode(fullSize)) failTooLarge(path, fullSize);
         failCut(path, error);
     }
-    return pictureFromImage(
-        image.copy(0, 0, qMin(image.width(), Pane::kSide), qMin(image.height(), Pane::kSide)));
+    return shownCorner(image);
+}
+
+}  // namespace
+
+Picture loadPictureFile(const std::string& path) {
+    const OpenedFile file(path);
+    static std::once_flag quietTiff;
+    std::call_once(quietTiff, quietTiffMessages);
+    // A decoder's request for memory the system does not give is the picture's fault: it
+    // is refused as too large, and the front end goes on as after any other refusal.
+    try {
+        return loadOpenedFile(file);
+    } catch (const std::bad_alloc&) {
+        fail(PictureLoadReason::TooLarge, path,
+             QStringLiteral("there is not enough memory to decode the picture"));
+    }
 }
 
 std::vector<std::string> readablePictureFormats() {

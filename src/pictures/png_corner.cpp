@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "colour/alpha_over.h"
+#include "pictures/decode_budget.h"
 
 namespace wavebench {
 
@@ -41,6 +42,24 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// A PNG left to Qt is decoded here first, every row of every pass, into one row: Qt's PNG
+// reader gives libpng no error handler, and libpng's own prints each error on stderr
+// before the loader can word it. Only a picture within the decoding budget is, since Qt
+// refuses a larger one before it reads a row.
+void readEveryRow(png_structp png, png_infop info, RowJob* job) {
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (std::uint64_t(width) * height * 4 > std::uint64_t(kDecodeBudgetBytes)) return;
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    job->row = static_cast<unsigned char*>(std::malloc(png_get_rowbytes(png, info)));
+    if (job->row == nullptr) png_error(png, "out of memory for one row");
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, job->row, nullptr);
+    }
+    png_read_end(png, nullptr);
+}
+
 Outcome readRows(RowJob* job) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, onError, onWarning);
     if (png == nullptr) return Outcome::LeftToQt;
@@ -53,6 +72,7 @@ Outcome readRows(RowJob* job) {
     png_read_info(png, info);
     if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
         png_get_bit_depth(png, info) > 8) {
+        readEveryRow(png, info, job);
         png_destroy_read_struct(&png, &info, nullptr);
         return Outcome::LeftToQt;
     }

@@ -18,8 +18,9 @@ namespace wavebench {
 // `descriptor` is the open file; its position is moved, the descriptor stays open.
 //
 // Nothing when the file is a PNG this reader leaves to Qt (interlaced, 16 bits per
-// sample); a null image when libpng finds the rows needed damaged or cut short, with
-// libpng's word in `error`.
+// sample), whose every row libpng has then decoded without an error if the picture is
+// within the decoding budget; a null image when libpng finds the header or the rows it
+// reads damaged or cut short, with libpng's word in `error`.
 std::optional<QImage> readPngCorner(int descriptor, int side, QString& error);
 
 // The whole of a plain PNG (8-bit RGB or RGBA, not interlaced, at most `side` rows, only the

@@ -15,12 +15,14 @@ void keepOnlySerious(QtMsgType type, const QMessageLogContext&, const QString& m
     }
 }
 
+}  // namespace
+
 // Qt's TIFF plugin leaves libtiff's messages to libtiff's own handlers, which print
-// ("TIFFReadDirectory: Failed to read directory ...") before the twin names the file and the
-// reason. The handlers are the library's, global to the process: libtiff is the one the
-// plugin loads, found here by its name, and told to keep its messages; nothing happens
+// ("TIFFReadDirectory: Failed to read directory ...") before a front end names the file and
+// the reason. The handlers are the library's, global to the process: libtiff is the one
+// the plugin loads, found here by its name, and told to keep its messages; nothing happens
 // where it is not installed.
-void quietTiff() {
+void quietTiffMessages() {
     void* tiff = ::dlopen("libtiff.so.6", RTLD_NOW | RTLD_LOCAL);
     if (tiff == nullptr) return;
     using SetHandler = void* (*)(void*);
@@ -30,11 +32,9 @@ void quietTiff() {
     // Kept loaded: the handlers must stay as set for the plugin that loads it later.
 }
 
-}  // namespace
-
 void quietQtWarnings() {
     qInstallMessageHandler(keepOnlySerious);
-    quietTiff();
+    quietTiffMessages();
 }
 
 }  // namespace wavebench

@@ -10,4 +10,8 @@ namespace wavebench {
 // (loadPictureFile), in every front end.
 void quietQtWarnings();
 
+// libtiff's error and warning handlers set to none, for the whole process; loadPictureFile
+// does so before its first load, so no front end's stderr carries libtiff's lines.
+void quietTiffMessages();
+
 }  // namespace wavebench

@@ -58,6 +58,22 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
     for (const auto& [text, field] : cases) EXPECT_EQ(csvField(text), field) << text;
 }
 
+// Bytes that are no UTF-8 become \xHH, a backslash \\; well-formed UTF-8 stays as it is.
+TEST(Utf8NameTest, EscapesWhatIsNoUtf8) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"kot.jpg", "kot.jpg"},
+        {"кот.jpg", "кот.jpg"},
+        {"\xff\xfe.png", "\\xFF\\xFE.png"},
+        {"a\\b.png", "a\\\\b.png"},
+        {"\\xFF.png", "\\\\xFF.png"},         // not confused with an escaped byte
+        {"\xd0.png", "\\xD0.png"},            // a sequence cut short
+        {"\xc0\xaf", "\\xC0\\xAF"},           // an overlong "/"
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a UTF-16 surrogate
+        {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
+    };
+    for (const auto& [name, text] : cases) EXPECT_EQ(utf8Name(name), text) << text;
+}
+
 TEST(CsvNumberTest, ShortestTextThatReadsBack) {
     EXPECT_EQ(csvNumber(0.0), "0");
     EXPECT_EQ(csvNumber(1.0), "1");

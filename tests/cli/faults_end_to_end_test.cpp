@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 
+#include "frontend/real_files/coded_files.h"
 #include "frontend/sweep/sweep_folder_lock.h"
 #include "twin_test.h"
 
@@ -129,16 +130,23 @@ TEST_F(FaultsTest, FullDiskLeavesTheEarlierResults) {
         std::vector<std::string> earlier, later;
     };
     const fs::path out = path("disk") / "out";
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"plain run", {first, "--out", out.string()}, {second, "--diff", "--out", out.string()}},
         {"sweep",
          {"sweep", first, "--thresholds", "1,2", "--out", out.string()},
          {"sweep", first, second, "--thresholds", "0,1,2,3", "--out", out.string()}},
     };
+    if (wavebench::realFilesBuilt()) {
+        const std::string file = (out / "picture.wbc").string();
+        cases.push_back({"encode",
+                         {"encode", first, "--out", file},
+                         {"encode", second, "CountY=1", "--out", file}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + (disk.isTmpfs() ? " on a full tmpfs" : " under a file size limit"));
         disk.clear();
         fs::remove_all(out);
+        fs::create_directories(out);
         ASSERT_EQ(run(c.earlier).status, 0);
         const std::map<std::string, std::string> before = contents(out);
         ASSERT_FALSE(before.empty());

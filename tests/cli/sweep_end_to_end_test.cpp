@@ -159,12 +159,13 @@ TEST_F(SweepCliTest, NameThatIsNoUtf8) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err.find("skipped"), std::string::npos) << result.err;
 
-    // The named file, then the folder's two by the bytes of their names: "p" before 0xFF.
+    // The named file, then the folder's two by the bytes of their names: "p" before 0xFF;
+    // in the table as UTF-8, the bytes that are none escaped.
     const auto lines = csvLines(slurp(fs::path(out) / "sweep.csv"));
     ASSERT_EQ(lines.size(), 7u);
     const std::string folderPlain = (fs::path(path("pictures")) / "plain.png").string();
-    const std::string folderRaw = (fs::path(path("pictures")) / "\xFF\xFE.png").string();
-    const std::string pictures[] = {raw, raw, folderPlain, folderPlain, folderRaw, folderRaw};
+    const std::string escaped = (fs::path(path("pictures")) / "\\xFF\\xFE.png").string();
+    const std::string pictures[] = {escaped, escaped, folderPlain, folderPlain, escaped, escaped};
     for (std::size_t row = 1; row < lines.size(); ++row) {
         EXPECT_EQ(lines[row][0], pictures[row - 1]) << row;
         // The same bytes give the same figures, whatever the name.

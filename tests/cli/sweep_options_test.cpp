@@ -89,6 +89,59 @@ TEST(SweepOptionsTest, BadValuesAreRefused) {
     EXPECT_THROW(parseSweepArguments({"a.png", "--out"}), UsageError);  // folder missing
 }
 
+// "first,first+1,...,first+n-1"
+std::string countingList(int n, int first = 0) {
+    std::string list = std::to_string(first);
+    for (int i = 1; i < n; ++i) list += "," + std::to_string(first + i);
+    return list;
+}
+
+// The grid is counted before it is made: one too large is refused at once, its size named.
+TEST(SweepOptionsTest, GridBeyondTheLimitIsRefusedWithItsSize) {
+    const std::string list = countingList(2001);
+    try {
+        parsed({"--thresholds-cr", list, "--thresholds-y", list, "--thresholds-cb", list});
+        FAIL() << "a grid of 2001^3 settings was taken";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the grid has 8012006001 settings, more than the 1000000 a sweep runs");
+    }
+    // The counts multiply in; at the limit itself the sweep is taken.
+    const std::string hundred = countingList(100);
+    EXPECT_NO_THROW(parsed({"--thresholds-cr", hundred, "--thresholds-y", hundred, "--thresholds",
+                            hundred, "--thresholds-cb", "5"}));
+    EXPECT_THROW(parsed({"--thresholds-cr", hundred, "--thresholds-y", hundred, "--thresholds",
+                         hundred, "--counts", "1,1,1", "--counts", "2,2,2"}),
+                 UsageError);
+    // Past 64 bits (65536^3 thresholds x 65537 triples) the count does not wrap round to a
+    // small number.
+    const std::string every = countingList(65536, -32768);
+    std::vector<std::string> options = {"--thresholds-cr", every, "--thresholds-y", every,
+                                        "--thresholds-cb", every};
+    for (int i = 0; i <= 65536; ++i) options.insert(options.end(), {"--counts", "1,1,1"});
+    try {
+        parsed(options);
+        FAIL() << "a grid of 2^65 settings was taken";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the grid has 2^64 or more settings, more than the 1000000 a sweep runs");
+    }
+}
+
+TEST(SweepOptionsTest, GridSizeIsTheGridsLength) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--thresholds", "0,8", "--counts", "1,2,3", "--counts=7,7,7"},
+        {"--thresholds-y", "1,2,3", "--thresholds-cb", "4,5"},
+        {"--thresholds-cr", "1", "--thresholds-y", "1,2", "--thresholds-cb", "4,5,6"},
+    };
+    for (const auto& options : cases) {
+        const SweepRequest request = parsed(options);
+        EXPECT_EQ(sweepGridSize(request), sweepGrid(request).size())
+            << ::testing::PrintToString(options);
+    }
+}
+
 TEST(SweepOptionsTest, PlotRateUnlessZeroedAsked) {
     EXPECT_EQ(parsed({}).plot, SweepPlot::Rate);
     EXPECT_EQ(parsed({"--plot", "zeroed"}).plot, SweepPlot::Zeroed);

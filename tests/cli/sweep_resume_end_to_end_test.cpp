@@ -184,4 +184,30 @@ TEST_F(SweepResumeTest, ResumeRefusesAnotherSweepsJournal) {
     EXPECT_EQ(slurp(path("out/sweep.csv")), before);
 }
 
+// A journal cut inside its header, at a line's end or within a line, is said to be cut,
+// not another sweep's, and nothing is written.
+TEST_F(SweepResumeTest, ResumeRefusesAJournalCutInsideItsHeader) {
+    ASSERT_EQ(run({"sweep", "pics/p10.png", "--thresholds", "1,2", "--out", "out"}).status, 0);
+    const std::string csv = slurp(path("out/sweep.csv"));
+    const std::string journal = slurp(path("out/sweep.journal"));
+    const std::size_t headerEnd = journal.find("\nrecords\n");
+    ASSERT_NE(headerEnd, std::string::npos);
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = journal.find('\n'); at <= headerEnd; at = journal.find('\n', at + 1)) {
+        cuts.push_back(at + 1);  // after a whole line
+        cuts.push_back(at + 3);  // inside the next one
+    }
+    for (std::size_t cut : cuts) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+        { std::ofstream(path("out/sweep.journal"), std::ios::binary) << journal.substr(0, cut); }
+        const TwinRun resumed =
+            run({"sweep", "pics/p10.png", "--thresholds", "1,2", "--out", "out", "--resume"});
+        EXPECT_EQ(resumed.status, 1);
+        EXPECT_NE(resumed.err.find("sweep.journal\" is cut short or damaged inside its header"),
+                  std::string::npos)
+            << resumed.err;
+        EXPECT_EQ(slurp(path("out/sweep.csv")), csv);
+    }
+}
+
 }  // namespace

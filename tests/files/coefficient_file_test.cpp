@@ -89,6 +89,31 @@ Bytes otherFrame(Bytes file) {
     return file;
 }
 
+// Appends `extra` inside the frame's stated length, as if it were part of the planes.
+Bytes withinStatedLength(Bytes file, const Bytes& extra) {
+    file.insert(file.end(), extra.begin(), extra.end());
+    const auto n = static_cast<std::uint32_t>(file.size() - kCoefficientFileHeader);
+    for (int i = 0; i < 4; ++i) file[30 + i] = static_cast<std::uint8_t>(n >> (8 * i));
+    return file;
+}
+
+// A skippable frame (magic 0x184D2A50) of four bytes, which zstd passes over in silence.
+Bytes skippableFrame(Bytes file) {
+    return withinStatedLength(std::move(file), {0x50, 0x2A, 0x4D, 0x18, 4, 0, 0, 0, 1, 2, 3, 4});
+}
+
+// An empty frame: one byte of content size, 0, and a last raw block of no bytes.
+Bytes emptyFrame(Bytes file) {
+    return withinStatedLength(std::move(file), {0x28, 0xB5, 0x2F, 0xFD, 0x20, 0, 1, 0, 0});
+}
+
+// The same frame without its checksum: the descriptor's flag cleared, the last 4 bytes gone.
+Bytes withoutChecksum(Bytes file) {
+    file[kCoefficientFileHeader + 4] &= ~0x04;
+    file.resize(file.size() - 4);
+    return withinStatedLength(std::move(file), {});
+}
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, IsRefusedWithItsReason) {
@@ -130,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"not_zstd", [](Bytes f) { return withByte(f, 34, 0); }, "not a zstd frame"},
         Damage{"damaged_planes",
                [](Bytes f) { return withByte(f, f.size() - 6, f[f.size() - 6] ^ 0x40); }, "zstd"},
-        Damage{"frame_of_other_size", otherFrame, "holds 18 bytes, not the 12"}),
+        Damage{"frame_of_other_size", otherFrame, "holds 18 bytes, not the 12"},
+        Damage{"skippable_frame_after", skippableFrame,
+               "12 bytes after the planes' zstd frame, inside its stated length"},
+        Damage{"empty_frame_after", emptyFrame,
+               "9 bytes after the planes' zstd frame, inside its stated length"},
+        Damage{"no_checksum", withoutChecksum, "the planes' zstd frame has no checksum"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every cut of a real file, not only the two above, is refused.

@@ -138,6 +138,42 @@ TEST_F(FilesTwinTest, EncodeTakesOnlySettings) {
                                       "no file to write given", file);
 }
 
+// encode writes its file whole, beside its name, and renames it into place: a link there
+// is replaced, not written through; a folder is refused before any work, with the reason;
+// a temporary a killed run left of the same file is gone after the next run.
+TEST_F(FilesTwinTest, EncodeWritesOnlyItsOwnFile) {
+    const fs::path target = path("target.wbc");
+    { std::ofstream(target, std::ios::binary) << "keep me"; }
+    const fs::path link = path("link.wbc");
+    fs::create_symlink(target, link);
+    ASSERT_EQ(runInSource({"encode", "samples/gradient.png", "--out", link.string()}).status, 0);
+    EXPECT_EQ(slurp(target), "keep me");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(link).substr(1, 3), "WBC");
+
+    const fs::path folder = path("folder");
+    fs::create_directory(folder);
+    const TwinRun toFolder =
+        runInSource({"encode", "samples/gradient.png", "--out", folder.string()});
+    EXPECT_EQ(toFolder.status, 1);
+    EXPECT_NE(toFolder.err.find("\"" + folder.string() +
+                                "\" is a folder; --out names the coefficient file to write"),
+              std::string::npos)
+        << toFolder.err;
+    EXPECT_EQ(toFolder.out, "");
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // A process id no process has: the kernel gives out none above its pid_max.
+    const fs::path stale = path(".out.wbc.2147483646.0.part");
+    const fs::path other = path(".target.wbc.2147483646.0.part");
+    for (const fs::path& file : {stale, other}) std::ofstream(file) << "cut";
+    ASSERT_EQ(
+        runInSource({"encode", "samples/gradient.png", "--out", path("out.wbc").string()}).status,
+        0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other)) << "another file's temporary is not this run's to remove";
+}
+
 TEST_F(FilesTwinTest, SweepWithEveryCodec) {
     const std::string out = path("codecs").string();
     const TwinRun result =

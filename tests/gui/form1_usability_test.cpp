@@ -497,6 +497,12 @@ void Form1UsabilityTest::messageForEachReason_data() {
                                    << "Это не изображение";
     QTest::newRow("cut short") << png.left(png.size() / 2) << ""
                                << "Изображение в файле повреждено или обрезано.";
+    // The header of a 60000 x 60000 BMP of 24 bits, and no pixels.
+    QByteArray huge("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x60\xea\0\0\x60\xea\0\0\x01\0\x18\0",
+                    30);
+    huge += QByteArray(40, '\0');
+    QTest::newRow("too large") << huge << ""
+                               << "Изображение слишком большое.";
 }
 
 void Form1UsabilityTest::messageForEachReason() {

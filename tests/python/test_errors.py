@@ -6,6 +6,8 @@ import os
 import pickle
 import pydoc
 import random
+import struct
+import zlib
 
 import numpy as np
 import pytest
@@ -66,6 +68,38 @@ def test_load_error_as_twin(worked, tmp_path, kind):
     with pytest.raises(wavebench.PictureLoadError):
         worked.run("load split", picture=path)
     assert_unchanged(worked, before)
+
+
+def png_of(header, *chunks):
+    """A PNG of the given IHDR fields and (type, data) chunks, every checksum right."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data)))
+    body = b"".join(chunk(kind, data) for kind, data in chunks)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", *header)) + body +
+            chunk(b"IEND", b""))
+
+
+QUIET_DAMAGE = {
+    # libpng's default handler prints its errors when Qt's reader is the one to meet them.
+    "unknown_critical_chunk.png": png_of((8, 8, 8, 0, 0, 0, 0), (b"ILAT", b"x"),
+                                         (b"IDAT", zlib.compress(bytes(72)))),
+    "interlaced_bad_data.png": png_of((8, 8, 8, 0, 0, 0, 1), (b"IDAT", b"\x78\x9c" + bytes(30))),
+    "sixteen_bits_bad_data.png": png_of((8, 8, 16, 0, 0, 0, 0), (b"IDAT", b"\x78\x9c\xff" * 9)),
+    # libtiff's default handlers print every error and warning.
+    "directory_beyond_the_end.tiff": b"II*\x00" + struct.pack("<I", 100000) + bytes(20),
+}
+
+
+@pytest.mark.parametrize("name", sorted(QUIET_DAMAGE))
+def test_decoders_print_nothing(capfd, tmp_path, name):
+    path = tmp_path / name
+    path.write_bytes(QUIET_DAMAGE[name])
+    capfd.readouterr()
+    with pytest.raises(wavebench.PictureLoadError) as raised:
+        wavebench.Workbench().load(path)
+    assert raised.value.reason == "damaged"
+    assert capfd.readouterr().err == ""
 
 
 def test_missing_name_that_is_no_utf8(worked, tmp_path):

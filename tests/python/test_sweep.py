@@ -4,6 +4,7 @@ import csv
 import math
 import os
 import pickle
+import re
 import shutil
 import signal
 import subprocess
@@ -22,11 +23,26 @@ GRID = ["--thresholds", "0,8", "--thresholds-y", "4,32", "--counts", "4,5,4", "-
 GRID_KEYWORDS = dict(thresholds=[0, 8], thresholds_y="4,32", counts=[(4, 5, 4), (2, 3, 2)])
 
 
+def csv_name(text):
+    """A picture's name as sweep.csv writes it, in UTF-8 whatever its bytes (\\xHH a byte that
+    is no UTF-8, \\\\ a backslash), as the module gives it (os.fsdecode of the bytes)."""
+    def byte(match):
+        return b"\\" if match[1] == b"\\" else bytes([int(match[1][1:], 16)])
+    return os.fsdecode(re.sub(rb"\\(\\|x[0-9A-F]{2})", byte, text.encode()))
+
+
 def twin_rows(out, *arguments):
     process = twin("sweep", *arguments, "--out", out)
     assert process.returncode in (0, 3), process.stderr
-    with open(out / "sweep.csv", newline="", encoding="utf-8", errors="surrogateescape") as table:
-        return list(csv.DictReader(table))
+    # Strict UTF-8: any name, whatever its bytes, is valid text there.
+    with open(out / "sweep.csv", newline="", encoding="utf-8") as table:
+        return [dict(row, picture=csv_name(row["picture"])) for row in csv.DictReader(table)]
+
+
+def twin_rows_bytes(out, *arguments):
+    process = twin("sweep", *arguments, "--thresholds", "0", "--out", out)
+    assert process.returncode == 0, process.stderr
+    return (out / "sweep.csv").read_bytes()
 
 
 def typed(row):
@@ -129,6 +145,8 @@ def test_name_that_is_no_utf8(tmp_path, out):
     raw = os.path.join(os.fsencode(folder), b"\xff\xfe.png")
     shutil.copyfile(SAMPLES / "colours.jpg", raw)
     shutil.copyfile(SAMPLES / "colours.jpg", folder / "plain.png")
+    # sweep.csv is UTF-8 all the same, the bytes escaped.
+    assert b"\\xFF\\xFE.png" in twin_rows_bytes(out, raw)
     expected = twin_rows(out, raw, folder, "--thresholds", "0,8")
     for named in [raw, os.fsdecode(raw)]:
         rows = wavebench.sweep([named, folder], thresholds=[0, 8])

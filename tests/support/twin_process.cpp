@@ -34,13 +34,12 @@ std::vector<std::string> listing(const fs::path& dir) {
     return names;
 }
 
-TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
-                const fs::path& scratch, const std::vector<std::string>& environment,
-                const fs::path& stdoutTo) {
-    // posix_spawn rather than a shell, so every byte of an argument (a leading dash,
-    // control characters, invalid UTF-8) reaches the twin exactly as given.
-    std::vector<std::string> words{WAVEBENCH_CLI};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+namespace {
+
+// `words` the program and its arguments: the twin, or a program that runs it.
+TwinRun runWords(std::vector<std::string> words, const fs::path& workingDir,
+                 const fs::path& scratch, const std::vector<std::string>& environment,
+                 const fs::path& stdoutTo) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -81,6 +80,27 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& worki
     }
     fs::remove(errPath);
     return run;
+}
+
+}  // namespace
+
+TwinRun runTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,
+                const fs::path& scratch, const std::vector<std::string>& environment,
+                const fs::path& stdoutTo) {
+    // posix_spawn rather than a shell, so every byte of an argument (a leading dash,
+    // control characters, invalid UTF-8) reaches the twin exactly as given.
+    std::vector<std::string> words{WAVEBENCH_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return runWords(std::move(words), workingDir, scratch, environment, stdoutTo);
+}
+
+TwinRun runTwinWithin(std::uint64_t addressSpaceBytes, const std::vector<std::string>& arguments,
+                      const fs::path& workingDir, const fs::path& scratch) {
+    // util-linux's prlimit sets the limit and then becomes the twin, in the same process.
+    std::vector<std::string> words{"/usr/bin/prlimit", "--as=" + std::to_string(addressSpaceBytes),
+                                   "--", WAVEBENCH_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return runWords(std::move(words), workingDir, scratch, {}, {});
 }
 
 StartedTwin startTwin(const std::vector<std::string>& arguments, const fs::path& workingDir,

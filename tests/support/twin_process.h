@@ -2,6 +2,7 @@
 
 // Starts the command-line twin as a user would, for every test that runs the whole program.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ TwinRun runTwin(const std::vector<std::string>& arguments, const std::filesystem
                 const std::filesystem::path& scratch,
                 const std::vector<std::string>& environment = {},
                 const std::filesystem::path& stdoutTo = {});
+
+// The same with the twin's address space limited to `addressSpaceBytes`, so a request for
+// more memory fails there as it would on a machine without it.
+TwinRun runTwinWithin(std::uint64_t addressSpaceBytes, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingDir,
+                      const std::filesystem::path& scratch);
 
 // The same, started and left running: for a test that signals the twin while it works.
 // `stdinFrom` names the file its standard input reads (none: this process's own).

@@ -867,7 +867,9 @@ def check_refusals(page, ctx):
         ("drawing.svg", b'<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
                         b'width="10" height="10"/>', "notSupported", ["SVG"]),
         ("picture.tga", tga_bytes(), "notSupported", ["TGA"]),
-        ("notes.txt", b"plain words, no picture", "notSupported", ["«notes.txt»", "этот формат"]),
+        # As the twin words them: "the file is empty", "it is not a picture".
+        ("empty.png", b"", "empty", ["«empty.png»", "файл пуст"]),
+        ("notes.png", b"plain words, no picture", "notAPicture", ["«notes.png»", "это не изображение"]),
         ("broken.png", b"\x89PNG\r\n\x1a\n" + b"not a picture at all" * 8, "damaged",
          ["«broken.png»", "повреждён"]),
         ("cut.jpg", jpeg[:len(jpeg) // 2], "damaged", ["«cut.jpg»"]),

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "frontend/figures/figures_table.h"
+#include "frontend/files/utf8.h"
 
 namespace wavebench {
 
@@ -16,6 +17,28 @@ std::string csvField(std::string_view text) {
         field += c;
     }
     return field + '"';
+}
+
+std::string utf8Name(std::string_view name) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte == '\\') {
+            text += "\\\\";
+            ++at;
+        } else if (byte < 0x80) {
+            text += char(byte);
+            ++at;
+        } else if (const std::size_t length = utf8SequenceLength(name, at)) {
+            text.append(name.substr(at, length));
+            at += length;
+        } else {
+            text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+            ++at;
+        }
+    }
+    return text;
 }
 
 std::string csvNumber(double value) {
@@ -80,7 +103,7 @@ std::string sweepCsvHeader(FigureSet set) {
 
 std::string sweepCsvRow(const SweepRow& row, FigureSet set) {
     const bool ours = row.setting.codec == SweepCodec::Wavebench;
-    std::vector<std::string> fields = {csvField(row.picture)};
+    std::vector<std::string> fields = {csvField(utf8Name(row.picture))};
     for (int t : row.setting.thresholds) fields.push_back(ours ? std::to_string(t) : "");
     for (int c : row.setting.counts) fields.push_back(ours ? std::to_string(c) : "");
     for (double figure : sweepFigures(row.measures, set)) fields.push_back(csvNumber(figure));

@@ -14,6 +14,12 @@ namespace wavebench {
 // a quote, a carriage return or a line feed; otherwise as it is.
 std::string csvField(std::string_view text);
 
+// A file name as UTF-8 text whatever its bytes: each byte that is no part of a well-formed
+// UTF-8 sequence as \xHH (two upper-case hexadecimal digits) and each backslash as \\, so
+// a reader that undoes the two escapes gets the name's bytes back. Other names, backslash
+// aside, stay as they are.
+std::string utf8Name(std::string_view name);
+
 // A number as the shortest text that reads back to the same double; "inf" for infinity.
 std::string csvNumber(double value);
 

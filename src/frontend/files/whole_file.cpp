@@ -1,12 +1,14 @@
 #include "frontend/files/whole_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace wavebench {
 
@@ -34,11 +36,52 @@ fs::path folderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
+// Whether `name` is a temporary of `target` that createTemporary made in a process no
+// longer running (killed before it could rename or remove it): ".NAME.PID.N.part".
+bool isStaleTemporary(const std::string& name, const std::string& target) {
+    const std::string prefix = "." + target + ".";
+    constexpr std::string_view kSuffix = ".part";
+    if (name.size() <= prefix.size() + kSuffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+        return false;
+    }
+    const std::string middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    const std::size_t dot = middle.find('.');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+        !digits(std::string_view(middle).substr(dot + 1))) {
+        return false;
+    }
+    const long pid = std::stol(middle.substr(0, dot));
+    if (pid <= 0 || pid == ::getpid()) return false;
+    // Signal 0 only asks whether the process exists; EPERM says it does, another user's.
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The temporaries an earlier, killed run left of the same output, so they do not pile up
+// in the folder.
+void removeStaleTemporaries(const fs::path& target) {
+    std::error_code error;
+    const std::string name = target.filename().string();
+    for (fs::directory_iterator entry(folderOf(target), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (isStaleTemporary(entry->path().filename().string(), name)) {
+            fs::remove(entry->path(), error);
+            error.clear();
+        }
+    }
+}
+
 // A name no other writer of this or another process picks at the same moment, hidden so a
 // folder listing (the window's, a sweep's) never offers it as a picture. Opened with
 // O_EXCL and mode 0666, so the umask gives it the mode a plain new file would have.
 int createTemporary(const fs::path& target, std::string& temporary) {
     static std::atomic<unsigned> counter{0};
+    removeStaleTemporaries(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = (folderOf(target) /
                      ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +

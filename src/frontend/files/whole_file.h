@@ -11,7 +11,9 @@ namespace wavebench {
 // Output files written whole or not at all. Each file goes first into a hidden temporary
 // file in its own folder and is flushed to the disk; only when every file of the set is
 // complete are they renamed into place. A full disk or an I/O error leaves every file of
-// the set as it was (the earlier one, or none) and no temporary behind.
+// the set as it was (the earlier one, or none) and no temporary behind. A temporary of the
+// same file left by a process that was killed is removed by the next write of that file.
+// The rename replaces a symbolic link at the final name: nothing is written through it.
 class WholeFiles {
   public:
     WholeFiles() = default;

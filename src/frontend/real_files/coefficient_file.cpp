@@ -16,6 +16,11 @@ namespace {
 // The strongest of zstd's ordinary levels: the file is small and coded once.
 constexpr int kZstdLevel = 19;
 
+// A zstd frame starts with its 4-byte magic number, then the frame header descriptor, whose
+// bit 2 says whether the content's checksum ends the frame.
+constexpr std::size_t kFrameDescriptor = 4;
+constexpr std::uint8_t kChecksumFlag = 0x04;
+
 void putLe(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -163,6 +168,21 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
                                         : std::to_string(content)) +
                                    " bytes, not the " + std::to_string(6 * count) + " of a " +
                                    std::to_string(w) + " x " + std::to_string(h) + " region");
+    }
+    // zstd decodes one frame after another, skippable ones too, as a single content; only
+    // the first frame is the planes, so anything after it inside the stated length is refused.
+    const std::size_t frameEnd = ZSTD_findFrameCompressedSize(frame.data(), frame.size());
+    if (ZSTD_isError(frameEnd)) {
+        throw CoefficientFileError(std::string("the planes do not decode: zstd: ") +
+                                   ZSTD_getErrorName(frameEnd));
+    }
+    if (frameEnd < frame.size()) {
+        throw CoefficientFileError(std::to_string(frame.size() - frameEnd) +
+                                   " bytes after the planes' zstd frame, inside its stated length");
+    }
+    // Without its checksum a damaged frame mostly decodes, to other planes.
+    if ((frame[kFrameDescriptor] & kChecksumFlag) == 0) {
+        throw CoefficientFileError("the planes' zstd frame has no checksum");
     }
     std::vector<std::uint8_t> raw(6 * count);
     const std::size_t got = ZSTD_decompress(raw.data(), raw.size(), frame.data(), frame.size());

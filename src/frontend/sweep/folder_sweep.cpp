@@ -46,6 +46,12 @@ SweepStage FolderSweep::resumeFromJournal() {
         return stage;
     }
     const std::optional<SweepJournal> journal = readJournal(*text);
+    if (!journal && journalHeaderIsCut(*text)) {
+        return failedWith(std::move(stage), SweepStatus::Refused,
+                          "\"" + paths_.journal +
+                              "\" is cut short or damaged inside its header, so nothing in it "
+                              "can be trusted; run without --resume to start the sweep afresh");
+    }
     if (!journal || journal->identity != identity_ || journal->shard != options_.shard) {
         return failedWith(std::move(stage), SweepStatus::Refused,
                           "\"" + paths_.journal +

@@ -13,6 +13,8 @@ namespace wavebench {
 namespace {
 
 constexpr char kFirstLine[] = "wavebench sweep journal 1";
+// The header's last line: without it the header may have been cut at a line's end.
+constexpr char kHeaderEnd[] = "records";
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -152,7 +154,7 @@ std::string journalHeader(const SweepIdentity& identity, const SweepShard& shard
     for (const LeftOutEntry& entry : identity.leftOut) {
         text += line({"left-out", escaped(entry.name), escaped(entry.reason)});
     }
-    return text;
+    return text + line({kHeaderEnd});
 }
 
 std::string journalRecord(std::size_t index, const FinishedPicture& picture) {
@@ -170,12 +172,41 @@ std::string journalRecord(std::size_t index, const FinishedPicture& picture) {
     return text + line({"end", std::to_string(index)});
 }
 
+namespace {
+
+// What reading found, for readJournal and journalHeaderIsCut alike.
+struct JournalReading {
+    std::optional<SweepJournal> journal;
+    bool headerCut = false;
+};
+
+JournalReading readJournalText(const std::string& text);
+
+}  // namespace
+
 std::optional<SweepJournal> readJournal(const std::string& text) {
+    return readJournalText(text).journal;
+}
+
+bool journalHeaderIsCut(const std::string& text) {
+    return readJournalText(text).headerCut;
+}
+
+namespace {
+
+JournalReading readJournalText(const std::string& text) {
+    JournalReading reading;
     std::istringstream lines(text);
     std::string current;
-    if (!std::getline(lines, current) || current != kFirstLine) return std::nullopt;
+    if (!std::getline(lines, current) || current != kFirstLine) return reading;
     SweepJournal journal;
     bool shardSeen = false;
+    bool headerEnded = false;
+    // A header line that does not read is damage within the header.
+    const auto damaged = [&reading] {
+        reading.headerCut = true;
+        return reading;
+    };
     // Lines without their end (a record being written when the sweep was killed) are not
     // read: getline gives the last line even without its newline, so the text is cut first.
     const std::size_t whole = text.rfind('\n');
@@ -188,30 +219,33 @@ std::optional<SweepJournal> readJournal(const std::string& text) {
     while (std::getline(body, current)) {
         const std::vector<std::string> f = fieldsOf(current);
         const std::string& kind = f[0];
-        if (!open && kind == "shard" && f.size() == 2 && journal.finished.empty()) {
+        const bool inHeader = !open && !headerEnded && journal.finished.empty();
+        if (inHeader && kind == "shard" && f.size() == 2) {
             try {
                 journal.shard = parseShard(f[1]);
             } catch (const UsageError&) {
-                return std::nullopt;
+                return damaged();
             }
             shardSeen = true;
-        } else if (!open && kind == "option" && f.size() == 3 && journal.finished.empty()) {
+        } else if (inHeader && kind == kHeaderEnd && f.size() == 1) {
+            headerEnded = true;
+        } else if (inHeader && kind == "option" && f.size() == 3) {
             // The names of the option table, so the text it points at lives on.
             const OptionEntry* entry = nullptr;
             for (const OptionEntry& option : kSweepOptions) {
                 if (option.name == f[1]) entry = &option;
             }
             const std::optional<std::string> value = unescaped(f[2]);
-            if (entry == nullptr || !value) return std::nullopt;
+            if (entry == nullptr || !value) return damaged();
             journal.identity.options.emplace_back(entry->name, *value);
-        } else if (!open && kind == "picture" && f.size() == 2 && journal.finished.empty()) {
+        } else if (inHeader && kind == "picture" && f.size() == 2) {
             const std::optional<std::string> name = unescaped(f[1]);
-            if (!name) return std::nullopt;
+            if (!name) return damaged();
             journal.identity.pictures.push_back(*name);
-        } else if (!open && kind == "left-out" && f.size() == 3 && journal.finished.empty()) {
+        } else if (inHeader && kind == "left-out" && f.size() == 3) {
             const std::optional<std::string> name = unescaped(f[1]);
             const std::optional<std::string> reason = unescaped(f[2]);
-            if (!name || !reason) return std::nullopt;
+            if (!name || !reason) return damaged();
             journal.identity.leftOut.push_back({*name, *reason});
         } else if (!open && kind == "skipped" && f.size() == 3) {
             const std::optional<std::size_t> index = readIndex(f[1]);
@@ -242,8 +276,13 @@ std::optional<SweepJournal> readJournal(const std::string& text) {
             break;  // what follows cannot be trusted
         }
     }
-    if (!shardSeen) return std::nullopt;
-    return journal;
+    // Records say the header was whole when they were written; a journal written before its
+    // header ended in "records" has some, or nothing to resume.
+    if (!shardSeen || (!headerEnded && journal.finished.empty() && !open)) return damaged();
+    reading.journal = std::move(journal);
+    return reading;
 }
+
+}  // namespace
 
 }  // namespace wavebench

@@ -54,6 +54,7 @@ SweepShard parseShard(const std::string& text);
 // sweep.journal, line by line:
 //   wavebench sweep journal 1
 //   shard I/N | option NAME VALUE | picture NAME | left-out NAME REASON
+//   records
 //   (then, appended as pictures finish)
 //   done INDEX SHA256 ROWS | row BPP ZEROED PSNR FILE_BPP FILE_PSNR CSV ... | end INDEX
 //   skipped INDEX MESSAGE
@@ -71,5 +72,11 @@ struct SweepJournal {
 // Reads a journal's text; nothing when it is none (a wrong first line or header), and the
 // records up to the first incomplete or malformed one.
 std::optional<SweepJournal> readJournal(const std::string& text);
+
+// Whether the text starts as a journal but its header is not whole (no "records" line, and
+// no record, after lines that all read as the header's): a journal cut short or damaged
+// there, rather than the journal of another sweep. A journal written before the "records"
+// line has records, or nothing to resume.
+bool journalHeaderIsCut(const std::string& text);
 
 }  // namespace wavebench

@@ -17,6 +17,10 @@ std::vector<SweepJournal> shardJournals(const std::vector<std::string>& shardDir
     for (const std::string& dir : shardDirs) {
         const std::optional<std::string> text = readJournalText(sweepFilesIn(dir).journal);
         std::optional<SweepJournal> journal = text ? readJournal(*text) : std::nullopt;
+        if (!journal && text && journalHeaderIsCut(*text)) {
+            throw UsageError("\"" + sweepFilesIn(dir).journal +
+                             "\" is cut short or damaged inside its header");
+        }
         if (!journal) {
             throw UsageError("\"" + dir + "\" holds no sweep journal (sweep.journal, which a " +
                              "sweep writes into its --out folder)");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -80,6 +81,17 @@ std::vector<SweepCodec> parseCodecs(const std::string& text) {
     return codecs;
 }
 
+// Multiplies without wrapping: a product past what 64 bits hold stays at their most.
+std::uint64_t timesAtMost(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    return b != 0 && a > kMost / b ? kMost : a * b;
+}
+
+std::string gridCountText(std::uint64_t settings) {
+    if (settings == std::numeric_limits<std::uint64_t>::max()) return "2^64 or more";
+    return std::to_string(settings);
+}
+
 }  // namespace
 
 std::string_view sweepCodecName(SweepCodec codec) {
@@ -152,6 +164,10 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             options.codecs = parseCodecs(value);
         }
     }
+    if (const std::uint64_t settings = sweepGridSize(options); settings > kMostSweepSettings) {
+        throw UsageError("the grid has " + gridCountText(settings) + " settings, more than the " +
+                         std::to_string(kMostSweepSettings) + " a sweep runs");
+    }
     if (options.inputs.empty()) throw UsageError("no picture or folder given");
     return options;
 }
@@ -202,6 +218,27 @@ std::vector<SweepSetting> thresholdGrid(const SweepOptions& options) {
 }
 
 }  // namespace
+
+std::uint64_t sweepGridSize(const SweepOptions& options) {
+    // The shared list is an axis while some channel has no list of its own.
+    const bool shared = !options.channelThresholds[0] || !options.channelThresholds[1] ||
+                        !options.channelThresholds[2];
+    std::uint64_t thresholds = shared ? options.thresholds.size() : 1;
+    for (const std::optional<std::vector<int>>& own : options.channelThresholds) {
+        if (own) thresholds = timesAtMost(thresholds, own->size());
+    }
+    const std::uint64_t ours = timesAtMost(thresholds, options.counts.size());
+    if (options.codecs.empty()) return ours;
+    std::uint64_t settings = 0;
+    for (SweepCodec codec : options.codecs) {
+        const std::uint64_t more =
+            codec == SweepCodec::Wavebench ? ours : codecSettings(codec).size();
+        settings = settings > std::numeric_limits<std::uint64_t>::max() - more
+                       ? std::numeric_limits<std::uint64_t>::max()
+                       : settings + more;
+    }
+    return settings;
+}
 
 std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
     if (options.codecs.empty()) return thresholdGrid(options);

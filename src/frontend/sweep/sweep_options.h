@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +65,15 @@ inline constexpr std::array<OptionEntry, 8> kSweepOptions = {{
 // Options as given, in order: each a name of kSweepOptions and its value as typed.
 using OptionValues = std::vector<std::pair<std::string_view, std::string>>;
 
+// The most settings a sweep runs: each is a whole cycle per picture and a row of sweep.csv,
+// so a grid beyond this is a mistyped list, not a sweep anyone waits for.
+inline constexpr std::uint64_t kMostSweepSettings = 1'000'000;
+
 // Reads a sweep's inputs and options. Every value is checked here, so a bad one is refused
 // before any work: first an empty value, then, in the order given, a number that is not
-// whole or out of range, counts that are not three, an unknown plot; last, no inputs. The
-// first --counts replaces the default triple, later ones add to it. Throws UsageError.
+// whole or out of range, counts that are not three, an unknown plot; then a grid of more
+// than kMostSweepSettings; last, no inputs. The first --counts replaces the default triple,
+// later ones add to it. Throws UsageError.
 SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValues& values);
 
 // The settings of a sweep, in the order they are run and written. The channels without a
@@ -77,6 +83,9 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
 // With --codecs, each codec in the order given: ours the grid above, each with a real file,
 // the others their settings (codecSettings).
 std::vector<SweepSetting> sweepGrid(const SweepOptions& options);
+
+// How many settings sweepGrid gives, counted without making them; at most UINT64_MAX.
+std::uint64_t sweepGridSize(const SweepOptions& options);
 
 // Another codec's settings in a sweep, from the lowest rate to the highest: JPEG and WebP
 // qualities 5, 10, 20, 30, 50, 70, 85, 95; JPEG 2000 ratios 192, 96, 48, 24, 12, 6, 3
