@@ -34,6 +34,19 @@ for corpus in fuzz/corpus/*/; do
     fi
     echo "fuzz_$target: $(find "$corpus" -type f | wc -l) seed inputs passed"
 done
+# Then the picture fuzzer for 15,000 inputs (under a minute, the same ones every run) on a
+# scratch copy of its seeds, under a memory limit that leaves no room for a bomb: the
+# decoders' 300 MB budget and the sanitizers' own 100 MB beside it.
+scratch=$(mktemp -d)
+cp fuzz/corpus/picture/* "$scratch/"
+if ! (cd build-fuzz && QT_QPA_PLATFORM=offscreen fuzz/fuzz_picture -seed=1 -runs=15000 \
+        -max_len=4096 -timeout=20 -rss_limit_mb=400 "$scratch" >seeds-picture-run.log 2>&1); then
+    tail -40 build-fuzz/seeds-picture-run.log
+    echo "fuzz_picture found a fault in 15,000 inputs under a 400 MB limit (left in build-fuzz/)"
+    exit 1
+fi
+rm -rf "$scratch"
+echo "fuzz_picture: 15,000 inputs under a 400 MB limit, clean"
 
 # The browser page: the core as WebAssembly (preset web) against the native twin built
 # above, first the build's row kernels against the scalar reference under node
