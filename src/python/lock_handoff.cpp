@@ -9,7 +9,7 @@ namespace {
 
 // Longer than a call's time holding Python's lock between two calls (its argument checks, a
 // picture array read), shorter than a sleep and a wake-up on a busy machine.
-constexpr std::chrono::microseconds kLongestWait{50};
+constexpr std::chrono::microseconds kLongestWait{20};
 
 // A thread that took Python's lock back here holds it, and has not given it up here since.
 std::atomic<bool> heldByCall{false};
