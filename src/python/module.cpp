@@ -374,7 +374,9 @@ class PythonWorkbench {
                 return ran;
             }
             if (picture) s.picture = std::move(picture);
-            const Picture& shown = s.picture ? *s.picture : Picture{};
+            // Both sides lvalues, so the picture is not copied for the steps.
+            static const Picture kNone;
+            const Picture& shown = s.picture ? *s.picture : kNone;
             if (report) {
                 ran.lines = runSteps(s.bench, shown, steps);
             } else {
