@@ -2,8 +2,8 @@
 """The sweep spread over a Dask cluster against the twin's sweep on the same machine, in rows
 a second.
 
-    PYTHONPATH=build/src/python bench/dask_sweep.py [--pictures 400] [--workers 8]
-        [--runs 3] [--twin build/src/cli/wavebench-cli]
+    PYTHONPATH=build/src/python taskset -c 0-7 bench/dask_sweep.py [--pictures 400]
+        [--workers 8] [--runs 3] [--twin build/src/cli/wavebench-cli]
 
 Writes PICTURES pictures of 128 x 128 (a seeded mix of smooth scenes, blocks and noise) into
 a temporary folder and sweeps them over the default nine thresholds three ways, alternating
@@ -72,7 +72,8 @@ def main():
         folder = pathlib.Path(work) / "pictures"
         folder.mkdir()
         write_pictures(folder, options.pictures)
-        print(f"{len(os.sched_getaffinity(0))} cores usable, load average "
+        cores = sorted(os.sched_getaffinity(0))
+        print(f"cores {','.join(map(str, cores))} ({len(cores)}) usable, load average "
               f"{os.getloadavg()[0]:.1f}; {options.pictures} pictures x 9 thresholds, "
               f"{options.workers} workers")
         cluster = LocalCluster(n_workers=options.workers, threads_per_worker=1, processes=True,
@@ -98,6 +99,7 @@ def main():
         print(f"  {label:26} {median:7.3f} s  {rows / median:8.0f} rows/s")
     print("  every run (s):", {k: [round(t, 3) for t in v] for k, v in times.items()})
     twin = statistics.median(times["twin"])
+    print(f"  the module's throughput: {twin / statistics.median(times['module']):.2f} x the twin's")
     print(f"  Dask's throughput: {twin / statistics.median(times['dask']):.2f} x the twin's")
 
 

@@ -140,24 +140,40 @@ def peer_rows(build, pin):
              f"{ratio[1]} ({ratio[2]})", "`bench/run_peer_comparison.sh --rounds 5`")]
 
 
+# The Python benchmarks share out their work over these cores (taskset), the same for the
+# threads, the processes, the twin's jobs and the Dask workers.
+PYTHON_CORES = "0-7"
+THREAD_WAYS = [("steps", "step calls (load_array split ycbcr transform restore)"),
+               ("cycle", "run(picture=, report=False)"), ("report", "run(picture=), its report")]
+
+
 def python_rows(build, pin):
     env = {"PYTHONPATH": str(build / "src/python")}
-    threads = run([PYTHON, "bench/python_threads.py", "--cycles", "60"], pin=None, env=env)
-    speed = match(r"speed-up: (\S+) x", threads, "python_threads")
-    busy = match(r"8 threads, 8 workbenches: .*\((\S+) cores busy", threads, "python_threads")
-    dask = run([PYTHON, "bench/dask_sweep.py", "--pictures", "400", "--workers", "8"],
+    pinned = ["taskset", "-c", PYTHON_CORES]
+    threads = run([*pinned, PYTHON, "bench/python_threads.py", "--processes",
+                   "--ways", ",".join(name for name, _ in THREAD_WAYS)], pin=None, env=env)
+    rows = []
+    for name, what in THREAD_WAYS:
+        found = match(rf"^\s+{name}\s+(\S+) us a cycle on 1 thread; 8 threads:\s+(\S+) x "
+                      rf"\(runs (\S+), (\S+) cores busy\); 8 processes (\S+) x", threads,
+                      "python_threads")
+        rows.append((f"Python threads, {what}: 8 threads over 8 workbenches against one",
+                     f"{found[2]} × (runs {found[3]}; 8 processes {found[5]} ×), "
+                     f"{found[1]} µs a cycle on one thread",
+                     f"`taskset -c {PYTHON_CORES} bench/python_threads.py --processes`"))
+    dask = run([*pinned, PYTHON, "bench/dask_sweep.py", "--pictures", "400", "--workers", "8"],
                pin=None, env=env)
     rates = {name: match(rf"^\s+{re.escape(label)}\s+\S+ s\s+(\d+) rows/s", dask, "dask_sweep")[1]
              for name, label in [("twin", "wavebench-cli sweep"), ("module", "wavebench.sweep()"),
                                  ("dask", "wavebench.sweep(client=)")]}
     ratio = match(r"Dask's throughput: (\S+) x", dask, "dask_sweep")[1]
-    return [
-        ("Python, 8 threads over 8 workbenches against one thread",
-         f"{speed[1]} × ({busy[1]} cores busy on average)",
-         "`bench/python_threads.py --cycles 60`"),
-        ("sweep rows a second: twin, module, Dask (8 workers)",
-         f"{rates['twin']}, {rates['module']}, {rates['dask']}: Dask {ratio} × the twin",
-         "`bench/dask_sweep.py --pictures 400 --workers 8`"),
+    module = match(r"module's throughput: (\S+) x", dask, "dask_sweep")[1]
+    return rows + [
+        (f"sweep rows a second on cores {PYTHON_CORES}: twin, wavebench.sweep(jobs=8), Dask "
+         "(8 workers)",
+         f"{rates['twin']}, {rates['module']}, {rates['dask']}: the module {module} ×, Dask "
+         f"{ratio} × the twin",
+         f"`taskset -c {PYTHON_CORES} bench/dask_sweep.py --pictures 400 --workers 8`"),
     ]
 
 

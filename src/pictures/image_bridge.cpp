@@ -9,13 +9,15 @@ namespace wavebench {
 Picture pictureFromImage(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     Picture picture;
-    picture.width = argb.width();
-    picture.height = argb.height();
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    // The sizes in locals: the stores through `out` could otherwise change them, as far as
+    // the compiler knows, and it would read them again for every pixel.
+    const int width = picture.width = argb.width();
+    const int height = picture.height = argb.height();
+    picture.pixels.resize(static_cast<std::size_t>(width) * height);
     ColourWord* out = picture.pixels.data();
-    for (int y = 0; y < picture.height; ++y, out += picture.width) {
+    for (int y = 0; y < height; ++y, out += width) {
         const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < picture.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = row[x];
             // Over the background an opaque pixel is its own colour, exactly.
             out[x] = qAlpha(p) == 255 ? colourWord(qRed(p), qGreen(p), qBlue(p))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "colour/rounding.h"
@@ -27,19 +28,42 @@ std::string numberText(double value) {
     return std::string(py::repr(py::float_(value)));
 }
 
-// The levels of the corner's samples, row by row, `channels` to a pixel.
+// An array's samples by its own strides, whatever they are (slices, transposes,
+// broadcasts): a pointer and three steps in bytes, read without a check per sample.
+template <class Sample>
+struct Samples {
+    const char* data;
+    py::ssize_t row;
+    py::ssize_t column;
+    py::ssize_t channel;
+
+    explicit Samples(const py::array& array)
+        : data(static_cast<const char*>(array.data())),
+          row(array.strides(0)),
+          column(array.strides(1)),
+          channel(array.strides(2)) {}
+    Sample operator()(int y, int x, int c) const {
+        Sample sample;
+        std::memcpy(&sample, data + y * row + x * column + c * channel, sizeof sample);
+        return sample;
+    }
+};
+
+// The levels of the corner's samples, row by row, `channels` to a pixel, as straight
+// (not premultiplied) ARGB: the form the decoder's rule reads, so nothing converts it.
 template <class Level>
 void fill(QImage& image, int channels, Level&& level) {
-    for (int y = 0; y < image.height(); ++y) {
-        std::uint8_t* row = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            std::uint8_t* pixel = row + 4 * x;
+    const int height = image.height();
+    const int width = image.width();
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
             if (channels <= 2) {
-                pixel[0] = pixel[1] = pixel[2] = level(y, x, 0);
-                pixel[3] = channels == 2 ? level(y, x, 1) : 255;
+                const int grey = level(y, x, 0);
+                row[x] = qRgba(grey, grey, grey, channels == 2 ? level(y, x, 1) : 255);
             } else {
-                for (int c = 0; c < 3; ++c) pixel[c] = level(y, x, c);
-                pixel[3] = channels == 4 ? level(y, x, 3) : 255;
+                row[x] = qRgba(level(y, x, 0), level(y, x, 1), level(y, x, 2),
+                               channels == 4 ? level(y, x, 3) : 255);
             }
         }
     }
@@ -76,11 +100,10 @@ QImage cornerImage(py::handle object, int side, double scale) {
     const int channels = static_cast<int>(array.shape(2));
     const int height = static_cast<int>(std::min<py::ssize_t>(array.shape(0), side));
     const int width = static_cast<int>(std::min<py::ssize_t>(array.shape(1), side));
-    QImage image(width, height, QImage::Format_RGBA8888);
+    QImage image(width, height, QImage::Format_ARGB32);
 
     if (levels) {
-        const auto samples = array.unchecked<std::uint8_t, 3>();
-        fill(image, channels, [&](int y, int x, int c) { return samples(y, x, c); });
+        fill(image, channels, Samples<std::uint8_t>(array));
         return image;
     }
     // Floats: only the corner is converted to double, where every float16 and float32
@@ -89,7 +112,7 @@ QImage cornerImage(py::handle object, int side, double scale) {
     const py::slice columns(0, width, 1);
     const py::array_t<double> corner =
         py::array_t<double>::ensure(array[py::make_tuple(rows, columns)]);
-    const auto samples = corner.unchecked<3>();
+    const Samples<double> samples(corner);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < channels; ++c) {

@@ -23,6 +23,7 @@
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/figures.h"
+#include "python/lock_handoff.h"
 #include "python/pickled_state.h"
 #include "python/sweep.h"
 #include "python/texts.h"
@@ -49,9 +50,10 @@ std::optional<std::string> keyText(py::object key) {
 }
 
 // A workbench and the picture its load step shows, with the lock every call takes. A call
-// takes it only after giving up Python's lock and touches no Python object while holding
-// it, so the two locks are never waited for the other way round: calls on one workbench
-// from several threads run one at a time, calls on different workbenches side by side.
+// waits for it only after giving up Python's lock and touches no Python object while
+// holding it, so the two locks are never waited for the other way round: calls on one
+// workbench from several threads run one at a time, calls on different workbenches side
+// by side.
 struct BenchState {
     std::mutex lock;
     Workbench bench;
@@ -64,10 +66,23 @@ using SharedBench = std::shared_ptr<BenchState>;
 
 // Runs `work` on the workbench with Python's lock released and the workbench's held;
 // `work` returns plain C++ values, which the caller turns into Python objects afterwards.
+// For work that outweighs handing Python's lock to another thread and taking it back.
 template <class Work>
 auto withBench(BenchState& state, Work&& work) {
-    py::gil_scoped_release unlocked;
+    const PythonLockReleased unlocked;
     std::lock_guard held(state.lock);
+    return work(state);
+}
+
+// The same for work shorter than that hand-off (a button, a view, a picture array shown):
+// Python's lock is kept, since between busy threads giving it up and taking it back costs
+// more than the work (bench/python_threads.py, its splits-N ways, measures where the
+// hand-off pays). It never waits for the workbench while holding Python's lock: a
+// workbench busy in another thread's call is waited for as withBench waits.
+template <class Work>
+auto withBenchBriefly(BenchState& state, Work&& work) {
+    std::unique_lock held(state.lock, std::try_to_lock);
+    if (!held.owns_lock()) return withBench(state, std::forward<Work>(work));
     return work(state);
 }
 
@@ -90,11 +105,12 @@ struct FieldsView {
     }
     py::object get(py::object key) const {
         const FieldRef ref = find(key);
-        return textOf(
-            withBench(*bench, [&](BenchState& s) { return fieldText(s.bench.settings, ref); }));
+        return textOf(withBenchBriefly(
+            *bench, [&](BenchState& s) { return fieldText(s.bench.settings, ref); }));
     }
     std::string itemsText() const {
-        const Settings settings = withBench(*bench, [](BenchState& s) { return s.bench.settings; });
+        const Settings settings =
+            withBenchBriefly(*bench, [](BenchState& s) { return s.bench.settings; });
         py::dict items;
         for (const FieldRef& ref : kSettingsFields) {
             items[textOf(fieldName(ref))] = textOf(fieldText(settings, ref));
@@ -104,8 +120,8 @@ struct FieldsView {
     void set(py::object key, py::object text) {
         const FieldRef ref = find(key);
         std::string bytes = bytesOf(text, "the text of " + std::string(fieldName(ref)));
-        withBench(*bench,
-                  [&](BenchState& s) { fieldText(s.bench.settings, ref) = std::move(bytes); });
+        withBenchBriefly(
+            *bench, [&](BenchState& s) { fieldText(s.bench.settings, ref) = std::move(bytes); });
     }
 };
 
@@ -142,8 +158,8 @@ struct PanesView {
         if (const auto name = keyText(key)) {
             for (PaneId id : kAllPanes) {
                 if (paneName(id) != *name) continue;
-                const std::vector<ColourWord> words =
-                    withBench(*bench, [id](BenchState& s) { return s.bench.panes[id].words(); });
+                const std::vector<ColourWord> words = withBenchBriefly(
+                    *bench, [id](BenchState& s) { return s.bench.panes[id].words(); });
                 if constexpr (kShown) return paneShown(words);
                 return paneWords(words);
             }
@@ -168,7 +184,7 @@ struct PlanesView {
                 if ("Wave" + std::string(channelName(channel)) != *name) continue;
                 py::array_t<float> plane({Plane::kSide, Plane::kSide});
                 float* out = plane.mutable_data();
-                withBench(*bench, [&](BenchState& s) {
+                withBenchBriefly(*bench, [&](BenchState& s) {
                     std::memcpy(out, s.bench.wave(channel).data(),
                                 sizeof(float) * Plane::kSide * Plane::kSide);
                 });
@@ -297,7 +313,8 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
 }
 
 // The workbench as Python holds it: the core's state, and the picture that a load step
-// shows. Every call that does work runs with Python's lock released (withBench).
+// shows. A call whose work outweighs the hand-off of Python's lock runs with it released
+// (withBench), a shorter one keeps it (withBenchBriefly).
 class PythonWorkbench {
   public:
     PythonWorkbench() : state_(std::make_shared<BenchState>()) {}
@@ -312,12 +329,15 @@ class PythonWorkbench {
         }
         show(std::move(picture));
     }
-    void loadArray(py::object array, double scale) { show(fromArray(array, scale)); }
+    void loadArray(py::object array, double scale) {
+        Picture picture = pictureFromImage(cornerImage(array, Pane::kSide, scale));
+        withBenchBriefly(*state_, [&](BenchState& s) { show(s, std::move(picture)); });
+    }
     void command(Command command) {
-        withBench(*state_, [command](BenchState& s) { runCommand(s.bench, command); });
+        withBenchBriefly(*state_, [command](BenchState& s) { runCommand(s.bench, command); });
     }
 
-    py::list run(py::object stepsObject, py::object pictureObject) {
+    py::object run(py::object stepsObject, py::object pictureObject, bool report) {
         // Everything is checked and decoded before the first step, so a refused list
         // changes nothing.
         // As the twin takes them: no steps, or settings alone, run the whole cycle.
@@ -326,10 +346,13 @@ class PythonWorkbench {
             for (const std::string& text : stepTexts(stepsObject)) given.push_back(parseStep(text));
         }
         const std::vector<Step> steps = stepsToRun(std::move(given));
+        // An array's corner is read now, with Python's lock, and becomes the picture with
+        // the steps, in the one stretch without it.
         std::optional<Picture> picture;
+        std::optional<QImage> corner;
         if (!pictureObject.is_none()) {
             if (py::isinstance<py::array>(pictureObject)) {
-                picture = fromArray(pictureObject, 1);
+                corner = cornerImage(pictureObject, Pane::kSide, 1);
             } else {
                 const std::string name = pathOf(pictureObject);
                 py::gil_scoped_release unlocked;
@@ -345,12 +368,20 @@ class PythonWorkbench {
         };
         const Ran ran = withBench(*state_, [&](BenchState& s) {
             Ran ran;
+            if (corner) picture = pictureFromImage(*corner);
             if (loads && !picture && !s.picture) {
                 ran.noPicture = true;
                 return ran;
             }
             if (picture) s.picture = std::move(picture);
-            ran.lines = runSteps(s.bench, s.picture ? *s.picture : Picture{}, steps);
+            // Both sides lvalues, so the picture is not copied for the steps.
+            static const Picture kNone;
+            const Picture& shown = s.picture ? *s.picture : kNone;
+            if (report) {
+                ran.lines = runSteps(s.bench, shown, steps);
+            } else {
+                runStepsWithoutReport(s.bench, shown, steps);
+            }
             return ran;
         });
         if (ran.noPicture) {
@@ -358,9 +389,10 @@ class PythonWorkbench {
                 "the steps load a picture, but none was given (pass picture=, or call load "
                 "or load_array first)");
         }
-        py::list report;
-        for (const std::string& line : ran.lines) report.append(textOf(line));
-        return report;
+        if (!report) return py::none();
+        py::list lines;
+        for (const std::string& line : ran.lines) lines.append(textOf(line));
+        return lines;
     }
 
     FieldsView fields() const { return {state_}; }
@@ -385,11 +417,6 @@ class PythonWorkbench {
     FigureState currentFigures() const {
         return withBench(*state_, [](BenchState& s) { return figureState(s.bench); });
     }
-    static Picture fromArray(py::object array, double scale) {
-        const QImage image = cornerImage(array, Pane::kSide, scale);
-        py::gil_scoped_release unlocked;
-        return pictureFromImage(image);
-    }
     static std::vector<std::string> stepTexts(py::object steps) {
         // A text is split at blanks like a command line without quotes; a list gives one
         // step per item, so a field's text may hold blanks.
@@ -404,10 +431,11 @@ class PythonWorkbench {
         return texts;
     }
     void show(Picture picture) {
-        withBench(*state_, [&](BenchState& s) {
-            showPicture(s.bench, picture);
-            s.picture = std::move(picture);
-        });
+        withBench(*state_, [&](BenchState& s) { show(s, std::move(picture)); });
+    }
+    static void show(BenchState& s, Picture picture) {
+        showPicture(s.bench, picture);
+        s.picture = std::move(picture);
     }
 
     SharedBench state_;
@@ -554,8 +582,11 @@ py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
          defaultTexts(SettingsField::LevelCount, ", ") +
          " for Cr,\n"
          "Y, Cb).\n\n"
-         "Every call that does work runs with Python's lock released, so workbenches in\n"
-         "threads of their own run side by side. One workbench may be shared by threads:\n"
+         "A call whose work outweighs handing Python's lock to another thread (load, run,\n"
+         "figures, figure_gaps, pickling) runs with the lock released, so workbenches in\n"
+         "threads of their own run side by side; a shorter one (a button, load_array, a\n"
+         "view) keeps it, since giving it up would cost busy threads more than the work.\n"
+         "One workbench may be shared by threads:\n"
          "its calls take its own lock and run one at a time, each whole (a run() is never\n"
          "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
          "core holds: panes, fields, planes, the record of the last transform and the\n"
@@ -600,8 +631,8 @@ void defineWork(py::class_<PythonWorkbench>& workbench) {
             "raises TypeError naming the conversion (array.astype(numpy.uint8) for levels\n"
             "0..255), another shape ValueError; a refused array changes nothing.")
         .def("run", method(&PythonWorkbench::run), py::arg("steps") = py::none(),
-             py::arg("picture") = py::none(),
-             "run(self, /, steps=None, picture=None)\n--\n\n"
+             py::arg("picture") = py::none(), py::kw_only(), py::arg("report") = true,
+             "run(self, /, steps=None, picture=None, *, report=True)\n--\n\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
              "restore, clear or FIELD=TEXT, in a text split at blanks or a list (one step\n"
              "per item, so a text may hold blanks). Without steps, or with FIELD=TEXT\n"
@@ -610,7 +641,10 @@ void defineWork(py::class_<PythonWorkbench>& workbench) {
              "load_array takes it with scale 1) if given, else the last picture shown.\n"
              "Every step is checked first: an unknown one raises ValueError with\n"
              "wavebench-cli's message and nothing runs. Returns wavebench-cli's report,\n"
-             "one line per step.");
+             "one line per step; with report=False it returns None and computes none of\n"
+             "the report's figures (PSNR, SSIM, the threshold's shares), which cost many\n"
+             "times the cycle: the quick way to run cycles whose figures() are read only\n"
+             "sometimes, or not at all.");
 }
 
 // What a workbench shows: its fields, panes and planes, and the figures.

@@ -62,9 +62,9 @@ def test_stubs_type_the_handouts(tmp_path):
 
 def test_signatures_are_real():
     signatures = [
-        (wavebench.Workbench.run, "(self, /, steps=None, picture=None)"),
+        (wavebench.Workbench.run, "(self, /, steps=None, picture=None, *, report=True)"),
         (wavebench.Workbench.load_array, "(self, /, array, *, scale=1)"),
-        (wavebench.Workbench().run, "(steps=None, picture=None)"),
+        (wavebench.Workbench().run, "(steps=None, picture=None, *, report=True)"),
         (wavebench.Workbench.figures, "(self, /)"),
         (wavebench.sweep_picture, "(picture, grid, *, jobs=None)"),
         (wavebench.sweep, "(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
@@ -235,3 +235,22 @@ def test_one_workbench_shared_by_threads():
         thread.join()
     assert errors == []
     assert state(shared) == expected
+
+
+@pytest.mark.parametrize("steps, picture", [
+    (None, SAMPLES / "colours.jpg"),
+    (["PogrY=40", "CountCr=9"], SAMPLES / "texture.bmp"),
+    ("load split ycbcr transform", "array"),
+    ("load split ycbcr transform restore transform clear", "array"),
+])
+def test_run_without_report_leaves_what_a_reported_run_leaves(steps, picture):
+    if picture == "array":
+        loader = wavebench.Workbench()
+        loader.load(SAMPLES / "gradient.png")
+        picture = loader.shown["Picture1"]
+    reported, quiet = wavebench.Workbench(), wavebench.Workbench()
+    assert reported.run(steps, picture=picture)
+    assert quiet.run(steps, picture=picture, report=False) is None
+    assert state(quiet) == state(reported)
+    assert pickle.dumps(quiet.figures()) == pickle.dumps(reported.figures())
+

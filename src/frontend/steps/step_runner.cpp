@@ -98,34 +98,57 @@ std::string restoreReport(const Workbench& bench) {
     return title + ": " + colours(figures.psnr);
 }
 
+namespace {
+
+void runStep(Workbench& bench, const Picture& picture, const Step& step) {
+    if (std::holds_alternative<LoadStep>(step)) {
+        showPicture(bench, picture);
+    } else if (const auto* field = std::get_if<FieldStep>(&step)) {
+        fieldText(bench.settings, field->field) = field->text;
+    } else {
+        runCommand(bench, std::get<Command>(step));
+    }
+}
+
+// The report's lines of one step, as the workbench stands after it.
+void reportStep(const Workbench& bench, const Picture& picture, const Step& step,
+                std::vector<std::string>& report) {
+    if (std::holds_alternative<LoadStep>(step)) {
+        report.push_back("load: Picture1 shows the picture (" + std::to_string(picture.width) +
+                         " x " + std::to_string(picture.height) + " pixels used)");
+    } else if (const auto* field = std::get_if<FieldStep>(&step)) {
+        report.push_back("set: " + std::string(fieldName(field->field)) + "=" +
+                         printable(field->text));
+    } else {
+        const Command command = std::get<Command>(step);
+        if (command == Command::Transform) {
+            for (std::string& line : transformReport(bench)) report.push_back(std::move(line));
+            report.push_back(settingsReport(bench, command));
+        } else if (command == Command::Restore) {
+            report.push_back(restoreReport(bench));
+            for (std::string& line : qualityReport(bench)) report.push_back(std::move(line));
+            report.push_back(settingsReport(bench, command));
+        } else {
+            report.push_back(std::string(commandName(command)));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
                                   const std::vector<Step>& steps) {
     std::vector<std::string> report;
     for (const Step& step : steps) {
-        if (std::holds_alternative<LoadStep>(step)) {
-            showPicture(bench, picture);
-            report.push_back("load: Picture1 shows the picture (" + std::to_string(picture.width) +
-                             " x " + std::to_string(picture.height) + " pixels used)");
-        } else if (const auto* field = std::get_if<FieldStep>(&step)) {
-            fieldText(bench.settings, field->field) = field->text;
-            report.push_back("set: " + std::string(fieldName(field->field)) + "=" +
-                             printable(field->text));
-        } else {
-            const Command command = std::get<Command>(step);
-            runCommand(bench, command);
-            if (command == Command::Transform) {
-                for (std::string& line : transformReport(bench)) report.push_back(std::move(line));
-                report.push_back(settingsReport(bench, command));
-            } else if (command == Command::Restore) {
-                report.push_back(restoreReport(bench));
-                for (std::string& line : qualityReport(bench)) report.push_back(std::move(line));
-                report.push_back(settingsReport(bench, command));
-            } else {
-                report.push_back(std::string(commandName(command)));
-            }
-        }
+        runStep(bench, picture, step);
+        reportStep(bench, picture, step, report);
     }
     return report;
+}
+
+void runStepsWithoutReport(Workbench& bench, const Picture& picture,
+                           const std::vector<Step>& steps) {
+    for (const Step& step : steps) runStep(bench, picture, step);
 }
 
 }  // namespace wavebench

@@ -14,6 +14,11 @@ namespace wavebench {
 std::vector<std::string> runSteps(Workbench& bench, const Picture& picture,
                                   const std::vector<Step>& steps);
 
+// The same steps without the report: the figures the report's lines carry (PSNR, SSIM,
+// the threshold's shares) cost many times the cycle, so a caller that reads none skips them.
+void runStepsWithoutReport(Workbench& bench, const Picture& picture,
+                           const std::vector<Step>& steps);
+
 // The report lines of a transform and a restore, as the workbench stands after them.
 std::vector<std::string> transformReport(const Workbench& bench);
 std::string restoreReport(const Workbench& bench);
