@@ -10,9 +10,9 @@
 # code with the DejaVu font the window's packages install, the same bytes on every run
 # (Docs.Pictures). The window's screenshots (tools/screenshot*.sh, under Xvfb) come out the
 # same on every run of one machine but for zoom-window.png, which is remade and never
-# compared (Docs.WindowPictures checks the rest). The page's screenshot
-# (tests/web/page_test.py, headless Chromium) is remade when build-web/page is there (bash
-# tools/web.sh --build), never compared. DIR is the default build (default build/).
+# compared (Docs.WindowPictures checks the rest). The page's screenshots, on a desktop and
+# on a phone (tests/web/page_test.py, headless Chromium), are remade when build-web/page is
+# there (bash tools/web.sh --build), never compared. DIR is the default build (default build/).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build
@@ -87,8 +87,8 @@ window_pictures "$repo/docs"
 
 if [ -d build-web/page ]; then
     /usr/bin/python3 tests/web/page_test.py --page build-web/page --twin "$twin" \
-        --screenshot docs/web-screenshot.png
-    echo "docs/web-screenshot.png"
+        --screenshot docs/web-screenshot.png --phone-screenshot docs/phone.png
 else
-    echo "docs/web-screenshot.png left as it is: no build-web/page (bash tools/web.sh --build)"
+    echo "docs/web-screenshot.png and docs/phone.png left as they are: no build-web/page" \
+        "(bash tools/web.sh --build)"
 fi

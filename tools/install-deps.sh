@@ -66,6 +66,14 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
+# axe-core, whose rules the page's phone test runs in the browser, as tests/web's lock file
+# pins it (npm comes with Debian's nodejs).
+axe=$(dirname "$0")/../tests/web
+if [ -n "${with_tests:-}" ] && [ ! -f "$axe/node_modules/axe-core/axe.min.js" ]; then
+    echo "Installing axe-core for the page's tests"
+    npm ci --prefix "$axe" --no-audit --no-fund
+fi
+
 # A locale whose decimal point is a comma, for the test that reading a number ignores the
 # locale; Debian's images have C.UTF-8 alone.
 if [ -n "${with_tests:-}" ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then

@@ -291,6 +291,7 @@ class Page {
             if (entry.command === 'load') continue;
             document.getElementById(entry.button).addEventListener('click', () => {
                 this.runButton(entry);
+                this.showResult(entry);
             });
         }
         // Live mode takes a field's text once it is complete: after a pause in the typing,
@@ -381,6 +382,21 @@ class Page {
         this.ran.push(entry.command);
     }
 
+    // On a narrow screen a press may leave what it made off the screen: the button, the panes
+    // it filled and, after a rebuild, the figures are scrolled into view, their top first if
+    // they are taller than the screen.
+    showResult(entry) {
+        if (!matchMedia(kForm1.narrowLayout).matches) return;
+        const shown = [entry.button, ...entry.panes].map((id) => document.getElementById(id));
+        if (entry.command === 'restore') shown.push(document.getElementById('Figures'));
+        const boxes = shown.map((element) => element.getBoundingClientRect());
+        const margin = 8;
+        const top = Math.min(...boxes.map((box) => box.top)) - margin;
+        const bottom = Math.max(...boxes.map((box) => box.bottom)) + margin;
+        const by = top < 0 ? top : Math.min(top, Math.max(bottom - innerHeight, 0));
+        if (by !== 0) scrollBy(0, by);
+    }
+
     // Transform and restore from the channels of the last YCbCr press, as the window does:
     // a threshold moved is that threshold on the source, however often the buttons ran
     // since. It waits until every field reads as a number.
@@ -407,9 +423,13 @@ class Page {
             item.classList.toggle('chosen', chosen);
             item.setAttribute('aria-checked', String(chosen));
         }
-        this.viewMenu.style.left = `${x}px`;
-        this.viewMenu.style.top = `${y}px`;
         this.viewMenu.hidden = false;
+        // Within the screen, however near its edge the pane was pressed (on a phone, a pane
+        // of the right column).
+        const box = this.viewMenu.getBoundingClientRect();
+        const {clientWidth, clientHeight} = document.documentElement;
+        this.viewMenu.style.left = `${Math.max(0, Math.min(x, clientWidth - box.width))}px`;
+        this.viewMenu.style.top = `${Math.max(0, Math.min(y, clientHeight - box.height))}px`;
     }
 
     closeViewMenu() {

@@ -8,11 +8,12 @@ canvas's pixels with the twin's PNG of the same steps bit for bit, the corrected
 with the twin's settings and the shown figures with the twin's report. A broken file must
 give the message and leave every canvas as it was. The other groups check JPEG and Netpbm
 pictures against the twin's, the refusals and their reasons, deep links, the English page,
-the policy, a cycle by keyboard alone, the narrow layout, the page in one file opened
-from disk, and a browser without WebAssembly.
+the policy, a cycle by keyboard alone, the narrow layout, a phone's screen and touch (with
+axe-core's rules, from tests/web/node_modules: npm ci --prefix tests/web), the page in one
+file opened from disk, and a browser without WebAssembly.
 
     page_test.py --page BUILD_WEB/page --twin WAVEBENCH_CLI [--samples DIR] [--only GROUP]
-                 [--screenshot PNG] [--timing]
+                 [--screenshot PNG] [--phone-screenshot PNG] [--timing]
 
 Exits with 77 (a skip for ctest) when the twin has not been built.
 """
@@ -517,6 +518,23 @@ def take_screenshot(page, path):
     height = page.browser.execute_script("return document.documentElement.scrollHeight")
     page.browser.set_window_size(1180, height + 240)
     page.browser.find_element(By.TAG_NAME, "body").screenshot(str(path))
+    print(f"wrote {path}")
+
+
+def take_phone_screenshot(page, path):
+    """A phone's screen as a student sees it after a cycle: the rebuilt picture beside its
+    button and the figures below, where the restore press brought them."""
+    emulate_phone(page, True, scale=2)
+    try:
+        page.open()
+        page.load(sample_path("colours.jpg"))
+        for button in CYCLE_BUTTONS:
+            page.browser.execute_script(
+                "document.getElementById(arguments[0]).scrollIntoView({block: 'end'})", button)
+            page.click(button)
+        page.browser.save_screenshot(str(path))
+    finally:
+        emulate_phone(page, False)
     print(f"wrote {path}")
 
 
@@ -1235,6 +1253,130 @@ def check_narrow(page, ctx):
         page.browser.set_window_size(1000, 900)
 
 
+# A phone held upright, in CSS pixels, and the least side of a tap target (WCAG 2.5.5).
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+LEAST_TARGET = 44
+AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+
+
+def emulate_phone(page, on, scale=PHONE["deviceScaleFactor"]):
+    """A phone's screen and touch, as Chromium's device mode gives them (SCALE device
+    pixels a CSS pixel), or the desktop back."""
+    browser = page.browser
+    if on:
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {**PHONE, "deviceScaleFactor": scale})
+    else:
+        browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                            {"enabled": on, "maxTouchPoints": 5} if on else {"enabled": False})
+
+
+def phone_layout_faults(page):
+    """What a phone's screen shows wrong: an element past its right edge, a tap target under
+    44 x 44 CSS pixels (a checkbox measured with the label that toggles it), a caption cut."""
+    return page.browser.execute_script("""
+        const least = arguments[0], right = document.documentElement.clientWidth;
+        const shown = (e) => e.getClientRects().length > 0 &&
+            getComputedStyle(e).visibility !== 'hidden';
+        const name = (e) => e.id || e.className || e.tagName;
+        const faults = [];
+        for (const e of document.body.querySelectorAll('*')) {
+            if (!shown(e)) continue;
+            const box = e.getBoundingClientRect();
+            if (box.width > 0 && box.right > right + 0.5)
+                faults.push(`${name(e)} reaches ${Math.round(box.right)} of ${right}`);
+        }
+        const targets = 'button, input, select, summary, a[href], label:has(input[type=checkbox])';
+        for (const e of document.querySelectorAll(targets)) {
+            if (!shown(e) || (e.type === 'checkbox' && e.closest('label'))) continue;
+            const box = e.getBoundingClientRect();
+            if (box.width < least - 0.01 || box.height < least - 0.01)
+                faults.push(`${name(e)} is ${Math.round(box.width)} x ${Math.round(box.height)}`);
+        }
+        for (const e of document.querySelectorAll('button, label, .label, figcaption, th, td')) {
+            if (shown(e) && e.scrollWidth > e.clientWidth + 1)
+                faults.push(`${name(e)} cut: ${e.textContent.trim()}`);
+        }
+        return faults;""", LEAST_TARGET)
+
+
+def axe_violations(page):
+    """axe-core's violations of any impact on the page as it stands, one line each."""
+    page.browser.execute_script(AXE.read_text(encoding="utf-8"))
+    found = page.browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, {resultTypes: ['violations']}).then(
+            (result) => done(result.violations.map((v) =>
+                `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)),
+            (error) => done([`axe-core failed: ${error}`]));""")
+    return found
+
+
+def check_phone(page, ctx):
+    """On a phone (390 x 844, touch) the page fits the screen's width, every tap target is
+    at least 44 x 44 CSS pixels, no caption is cut and axe-core finds nothing, before a cycle
+    and after it, in both languages; each step's result is on the screen after its button is
+    pressed, however the button was scrolled to, the rebuilt picture and its figures too; and
+    the live switch and the state link come before the panes in the order of Tab."""
+    if not AXE.is_file():
+        ctx.checks.expect(False, f"{AXE} is missing: npm ci --prefix tests/web "
+                          "(tools/install-deps.sh does it)")
+    out = ctx.work / "phone"
+    run_twin(ctx.twin, sample_path("gradient.png"), ["load"] + CYCLE_STEPS, out)
+    emulate_phone(page, True)
+    try:
+        page.open()
+        width = page.browser.execute_script("return innerWidth")
+        ctx.checks.expect(width == PHONE["width"], f"the phone's screen is {width} wide")
+
+        def expect_fits(when):
+            for fault in phone_layout_faults(page):
+                ctx.checks.expect(False, f"on a phone, {when}: {fault}")
+            if AXE.is_file():
+                for violation in axe_violations(page):
+                    ctx.checks.expect(False, f"on a phone, {when}, axe-core: {violation}")
+
+        expect_fits("at the start")
+        order = page.browser.execute_script(f"""
+            return [...document.querySelectorAll({FOCUSABLE!r})]
+                .filter((e) => e.tabIndex >= 0).map((e) => e.id);""")
+        first_pane = min(order.index(pane) for pane in PANES)
+        for switch in ["Live", "Link"]:
+            ctx.checks.expect(order.index(switch) < first_pane,
+                              f"Tab reaches {switch} after a pane: {order}")
+
+        page.load(sample_path("gradient.png"))
+        step_panes = {"Command2": ["PictureR", "PictureG", "PictureB"],
+                      "Command3": ["PictureCr", "PictureY", "PictureCb"],
+                      "Command6": ["PictureWCr", "PictureWY", "PictureWCb"],
+                      "Command5": ["PictureF", "psnr_overall"]}
+        for button, shown in step_panes.items():
+            # A thumb presses a button wherever it stands: here at the screen's foot.
+            page.browser.execute_script(
+                "document.getElementById(arguments[0]).scrollIntoView({block: 'end'})", button)
+            page.click(button)
+            for name in shown:
+                box = page.browser.execute_script("""
+                    const box = document.getElementById(arguments[0]).getBoundingClientRect();
+                    return [box.top, box.bottom, innerHeight];""", name)
+                ctx.checks.expect(box[0] >= -0.5 and box[1] <= box[2] + 0.5,
+                                  f"after {button}, {name} is off the screen at {box}")
+        expect_panes_as_twin(page, out, "on a phone", ctx.checks)
+        expect_fits("after a cycle")
+        page.browser.execute_script("""
+            const pane = document.getElementById('PictureWCb'), box = pane.getBoundingClientRect();
+            pane.dispatchEvent(new MouseEvent('contextmenu', {clientX: box.right - 4,
+                clientY: box.bottom - 4, bubbles: true, cancelable: true}));""")
+        expect_fits("with the views of a pane in the right column open")
+        page.browser.find_element(By.CSS_SELECTOR, "#ViewMenu button").click()
+        page.click("Link")
+        page.click("Language")
+        expect_fits("in English with the link shown")
+    finally:
+        emulate_phone(page, False)
+
+
 def check_single_file(page, ctx):
     """The page in one file opens from disk and runs a cycle; the folder's index.html opened
     from disk says why it cannot start and where to go."""
@@ -1292,6 +1434,7 @@ GROUPS = {
     "policy": check_policy,
     "keyboard": check_keyboard,
     "narrow": check_narrow,
+    "phone": check_phone,
     "single-file": check_single_file,
     "no-webassembly": check_no_webassembly,
 }
@@ -1310,6 +1453,7 @@ def main():
     parser.add_argument("--only", choices=sorted(GROUPS), action="append",
                         help="run only this group of checks (again for more)")
     parser.add_argument("--screenshot", type=Path)
+    parser.add_argument("--phone-screenshot", type=Path)
     parser.add_argument("--timing", action="store_true")
     args = parser.parse_args()
     SAMPLES = args.samples
@@ -1325,8 +1469,11 @@ def main():
         browser = start_browser(work / "profile")
         try:
             page = PageDriver(browser, url)
-            if args.screenshot:
-                take_screenshot(page, args.screenshot)
+            if args.screenshot or args.phone_screenshot:
+                if args.screenshot:
+                    take_screenshot(page, args.screenshot)
+                if args.phone_screenshot:
+                    take_phone_screenshot(page, args.phone_screenshot)
                 return 0
             if args.timing:
                 times = measure_cycle(page, "texture.bmp")
