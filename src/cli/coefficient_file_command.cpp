@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "cli/result_files.h"
+#include "codec/lab/lab_file.h"
+#include "frontend/files/whole_file.h"
 #include "frontend/real_files/coded_files.h"
 #include "frontend/real_files/coefficient_file.h"
+#include "frontend/real_files/lab_files.h"
 #include "frontend/steps/printable.h"
 #include "frontend/steps/step_runner.h"
 #include "pictures/picture_loader.h"
@@ -17,34 +20,78 @@ namespace wavebench {
 
 namespace {
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+// The file whole or not at all; false after the failure is reported.
+bool writeCodedFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::optional<std::string> failed = writeFileWhole(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (failed) reportError(*failed);
+    return !failed;
+}
+
+void printLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::cout << line << '\n';
+}
+
+ExitStatus encodeCycle(const EncodeRequest& request, const Picture& picture) {
+    auto bench = std::make_unique<Workbench>();
+    printLines(runSteps(*bench, picture, request.steps));
+    const CodedCycle coded = codeCycle(*bench);
+    if (!writeCodedFile(request.outFile, coded.file)) return ExitStatus::WriteFailed;
+    printLines(codedCycleReport(*bench, coded));
+    return ExitStatus::Done;
+}
+
+ExitStatus encodeLab(const EncodeRequest& request, const Picture& picture) {
+    const LabCoded coded = codeLabCorner(picture, labConfigOf(*request.lab));
+    if (!writeCodedFile(request.outFile, coded.encoded.file)) return ExitStatus::WriteFailed;
+    printLines(labEncodeReport(coded));
+    return ExitStatus::Done;
+}
+
+ExitStatus decodeLab(const DecodeRequest& request, const std::vector<std::uint8_t>& bytes) {
+    lab::LabDecoded decoded;
+    try {
+        decoded = lab::decodeLab(bytes);
+    } catch (const lab::LabFileError& error) {
+        reportError("\"" + request.file + "\" is refused: " + error.what());
+        return ExitStatus::Refused;
+    }
+    printLines(labDecodeReport(decoded, bytes.size()));
+    writeLabResults(decoded.picture, lab::formatLabConfig(decoded.config), request.outDir);
+    std::cout << "wrote PictureF (.png, .npy) and lab.txt to " << printable(request.outDir)
+              << '\n';
+    return ExitStatus::Done;
+}
+
+ExitStatus decodeCycle(const DecodeRequest& request, const std::vector<std::uint8_t>& bytes) {
+    auto bench = std::make_unique<Workbench>();
+    try {
+        decodeCoefficientFile(*bench, bytes);
+    } catch (const CoefficientFileError& error) {
+        reportError("\"" + request.file + "\" is refused: " + error.what());
+        return ExitStatus::Refused;
+    }
+    std::cout << decodeReport(*bench) << '\n';
+    writeResults(*bench, request.outDir);
+    std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
+              << printable(request.outDir) << '\n';
+    return ExitStatus::Done;
 }
 
 }  // namespace
 
 ExitStatus runEncodeCommand(const EncodeRequest& request, int& argc, char** argv) {
-    // Refused before any work, as every bad argument is.
-    if (!realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
+    // Refused before any work, as every bad argument is. The lab needs no other codec.
+    if (!request.lab && !realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
     QCoreApplication app(argc, argv);
     try {
         const Picture picture = loadPictureFile(request.picture);
-        auto bench = std::make_unique<Workbench>();
-        for (const std::string& line : runSteps(*bench, picture, request.steps)) {
-            std::cout << line << '\n';
+        const ExitStatus status =
+            request.lab ? encodeLab(request, picture) : encodeCycle(request, picture);
+        if (status == ExitStatus::Done) {
+            std::cout << "encode: wrote " << printable(request.outFile) << '\n';
         }
-        const CodedCycle coded = codeCycle(*bench);
-        if (!writeBytes(request.outFile, coded.file)) {
-            reportError("cannot write \"" + request.outFile + "\"");
-            return ExitStatus::WriteFailed;
-        }
-        for (const std::string& line : codedCycleReport(*bench, coded)) std::cout << line << '\n';
-        std::cout << "encode: wrote " << printable(request.outFile) << '\n';
-        return ExitStatus::Done;
+        return status;
     } catch (const PictureLoadError& error) {
         reportError(error.what());
         return ExitStatus::Refused;
@@ -52,7 +99,6 @@ ExitStatus runEncodeCommand(const EncodeRequest& request, int& argc, char** argv
 }
 
 ExitStatus runDecodeCommand(const DecodeRequest& request) {
-    if (!realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
     requireOutputFolder(request.outDir);
     std::ifstream in(request.file, std::ios::binary);
     if (!in) {
@@ -65,19 +111,12 @@ ExitStatus runDecodeCommand(const DecodeRequest& request) {
         reportError("cannot read \"" + request.file + "\"");
         return ExitStatus::Refused;
     }
-    auto bench = std::make_unique<Workbench>();
+    // A lab file names itself by its magic; anything else is read as a coefficient file,
+    // which refuses what it is not.
+    const bool lab = isLabFile(bytes);
+    if (!lab && !realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
     try {
-        decodeCoefficientFile(*bench, bytes);
-    } catch (const CoefficientFileError& error) {
-        reportError("\"" + request.file + "\" is refused: " + error.what());
-        return ExitStatus::Refused;
-    }
-    try {
-        std::cout << decodeReport(*bench) << '\n';
-        writeResults(*bench, request.outDir);
-        std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
-                  << printable(request.outDir) << '\n';
-        return ExitStatus::Done;
+        return lab ? decodeLab(request, bytes) : decodeCycle(request, bytes);
     } catch (const OutputError& error) {
         reportError(error.what());
         return ExitStatus::WriteFailed;

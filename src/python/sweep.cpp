@@ -83,7 +83,9 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, F
     if (set == FigureSet::WithFiles) {
         values.push_back(py::str(std::string(codecColumn(row.setting))));
         values.push_back(ours ? py::object(py::none())
-                              : py::object(py::int_(row.setting.codecSetting)));
+                         : row.setting.codec == SweepCodec::Lab
+                             ? py::object(textOf(settingColumn(row.setting)))
+                             : py::object(py::int_(row.setting.codecSetting)));
     }
     if (values.size() != columns.size()) {
         throw std::logic_error("the sweep table has " + std::to_string(columns.size()) +
