@@ -173,7 +173,8 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
 
 SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                             py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
-                            py::handle jobs, py::handle codecs) {
+                            py::handle jobs, py::handle codecs, py::handle lab,
+                            py::handle labPoints) {
     // Each keyword as the twin's option of the same name, in the order its help lists them,
     // so the first bad one is refused with the message the twin gives for it.
     OptionValues values;
@@ -194,15 +195,29 @@ SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::hand
     }
     if (!jobs.is_none()) values.emplace_back("--jobs", bytesOf(py::str(jobs), "jobs"));
     if (!codecs.is_none()) values.emplace_back("--codecs", listText(codecs, "codecs"));
+    // A configuration holds commas of its own, so a text is one configuration.
+    if (isText(lab)) {
+        values.emplace_back("--lab", bytesOf(lab, "lab"));
+    } else if (!lab.is_none()) {
+        if (!py::isinstance<py::iterable>(lab)) {
+            throw py::type_error("lab must be a configuration text or a list of them, not " +
+                                 std::string(py::str(lab.get_type().attr("__name__"))));
+        }
+        for (py::handle config : lab) values.emplace_back("--lab", bytesOf(config, "lab"));
+    }
+    if (!labPoints.is_none()) {
+        values.emplace_back("--lab-points", listText(labPoints, "lab_points"));
+    }
 
     return readSweepOptions(pictureNames(pictures), values);
 }
 
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
-               py::handle codecs, py::handle skippedWarning) {
+               py::handle codecs, py::handle lab, py::handle labPoints,
+               py::handle skippedWarning) {
     const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
-                                                thresholdsCb, counts, jobs, codecs);
+                                                thresholdsCb, counts, jobs, codecs, lab, labPoints);
     const std::vector<SweepSetting> grid = sweepGrid(options);
     const unsigned threads = sweepThreads(options);
     const SweepOutcome outcome = runInterruptibly(options, grid, threads);

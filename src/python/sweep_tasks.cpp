@@ -69,9 +69,9 @@ void setCodecSetting(SweepSetting& setting, py::handle value) {
 
 py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                     py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
-                    py::handle jobs, py::handle codecs) {
+                    py::handle jobs, py::handle codecs, py::handle lab, py::handle labPoints) {
     const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
-                                                thresholdsCb, counts, jobs, codecs);
+                                                thresholdsCb, counts, jobs, codecs, lab, labPoints);
     std::vector<std::string> files;
     {
         py::gil_scoped_release unlocked;
