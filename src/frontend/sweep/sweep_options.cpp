@@ -193,6 +193,7 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
     options.inputs = std::move(inputs);
     bool countsGiven = false;
     bool labGiven = false;
+    bool pointsGiven = false;
     for (const auto& [name, value] : values) {
         const std::string option(name);
         if (name == "--thresholds") {
@@ -227,7 +228,14 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             options.lab.push_back(labConfigChecked(value));
         } else if (name == "--lab-points") {
             options.labPoints = parseLabPoints(value);
+            pointsGiven = true;
         }
+    }
+    const bool labRuns = std::find(options.codecs.begin(), options.codecs.end(),
+                                   SweepCodec::Lab) != options.codecs.end();
+    if ((labGiven || pointsGiven) && !labRuns) {
+        throw UsageError(std::string(labGiven ? "--lab" : "--lab-points") +
+                         " is for the codec lab's rows: add lab to --codecs");
     }
     for (const std::string& config : options.lab) {
         for (const std::string& point : options.labPoints) {
