@@ -58,8 +58,7 @@ ExitStatus decodeLab(const DecodeRequest& request, const std::vector<std::uint8_
     }
     printLines(labDecodeReport(decoded, bytes.size()));
     writeLabResults(decoded.picture, lab::formatLabConfig(decoded.config), request.outDir);
-    std::cout << "wrote PictureF (.png, .npy) and lab.txt to " << printable(request.outDir)
-              << '\n';
+    std::cout << "wrote PictureF (.png, .npy) and lab.txt to " << printable(request.outDir) << '\n';
     return ExitStatus::Done;
 }
 

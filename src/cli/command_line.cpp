@@ -299,7 +299,8 @@ as a picture.
                       from the same table.
 --lab CONFIG          a configuration of the codec lab for --codecs lab, as encode --lab
                       takes it; give it more than once for more curves. Default:
-                      )" + std::string(kDefaultLabConfig) + R"(.
+                      )" +
+           std::string(kDefaultLabConfig) + R"(.
 --lab-points LIST     the points each configuration runs at: rate targets (0.5bpp,
                       2048B) or steps (a bare number), e.g. 0.5bpp,1bpp,2bpp. Default:
                       0.25,0.5,0.75,1,1.5,2,3 bpp. A configuration that names its own

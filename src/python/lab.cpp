@@ -63,8 +63,8 @@ py::tuple labDecode(py::handle data) {
     {
         py::gil_scoped_release unlocked;
         try {
-            decoded = lab::decodeLab(std::span(
-                reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+            decoded = lab::decodeLab(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         } catch (const lab::LabFileError& error) {
             throw UsageError("the lab file is refused: " + std::string(error.what()));
         }

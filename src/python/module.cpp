@@ -703,16 +703,15 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
         "sweep",
         [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,
                          py::object thresholdsY, py::object thresholdsCb, py::object counts,
-                         py::object jobs, py::object codecs, py::object lab,
-                         py::object labPoints) {
+                         py::object jobs, py::object codecs, py::object lab, py::object labPoints) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
                          jobs, codecs, lab, labPoints, skippedWarning);
         },
         py::arg("pictures"), py::kw_only(), py::arg("thresholds") = py::none(),
         py::arg("thresholds_cr") = py::none(), py::arg("thresholds_y") = py::none(),
         py::arg("thresholds_cb") = py::none(), py::arg("counts") = py::none(),
-        py::arg("jobs") = py::none(), py::arg("codecs") = py::none(),
-        py::arg("lab") = py::none(), py::arg("lab_points") = py::none(),
+        py::arg("jobs") = py::none(), py::arg("codecs") = py::none(), py::arg("lab") = py::none(),
+        py::arg("lab_points") = py::none(),
         "sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
         "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
         "lab_points=None)\n--\n\n"

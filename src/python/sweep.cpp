@@ -214,8 +214,7 @@ SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::hand
 
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
-               py::handle codecs, py::handle lab, py::handle labPoints,
-               py::handle skippedWarning) {
+               py::handle codecs, py::handle lab, py::handle labPoints, py::handle skippedWarning) {
     const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
                                                 thresholdsCb, counts, jobs, codecs, lab, labPoints);
     const std::vector<SweepSetting> grid = sweepGrid(options);

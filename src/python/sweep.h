@@ -20,8 +20,9 @@ namespace wavebench::python {
 // and no rows. codecs is the twin's --codecs as a text or a list of names; with it the
 // rows have the real files' figures and codec and setting too, and another codec's
 // thresholds and counts are None. lab is --lab, a configuration text or a list of them, and
-// lab_points --lab-points, a text or a list ("1bpp", 2048B", or a step). A signal handler that raises (Ctrl-C's KeyboardInterrupt)
-// stops the sweep; the exception carries the rows finished so far as its `rows`.
+// lab_points --lab-points, a text or a list ("1bpp", 2048B", or a step). A signal handler that
+// raises (Ctrl-C's KeyboardInterrupt) stops the sweep; the exception carries the rows finished so
+// far as its `rows`.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,
@@ -32,8 +33,8 @@ pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
 SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle thresholds,
                             pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                             pybind11::handle thresholdsCb, pybind11::handle counts,
-                            pybind11::handle jobs, pybind11::handle codecs,
-                            pybind11::handle lab, pybind11::handle labPoints);
+                            pybind11::handle jobs, pybind11::handle codecs, pybind11::handle lab,
+                            pybind11::handle labPoints);
 
 // One row as sweep() returns it, keyed by the table's column names.
 pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set);

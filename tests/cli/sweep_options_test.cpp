@@ -99,8 +99,8 @@ TEST(SweepOptionsTest, LabConfigurationsTimesPoints) {
     const std::string best(kDefaultLabConfig);
     const Case cases[] = {
         {{"--codecs", "lab"},
-         {best + ",rate=0.25bpp", best + ",rate=0.5bpp", best + ",rate=0.75bpp", best + ",rate=1bpp",
-          best + ",rate=1.5bpp", best + ",rate=2bpp", best + ",rate=3bpp"}},
+         {best + ",rate=0.25bpp", best + ",rate=0.5bpp", best + ",rate=0.75bpp",
+          best + ",rate=1bpp", best + ",rate=1.5bpp", best + ",rate=2bpp", best + ",rate=3bpp"}},
         {{"--codecs", "lab", "--lab", "wavelet=53", "--lab-points", "2048B,0.5", "--lab",
           "rate=1bpp,wavelet=97", "--lab", "step=3"},
          {"wavelet=53,rate=2048B", "wavelet=53,step=0.5", "rate=1bpp,wavelet=97", "step=3"}},
@@ -117,11 +117,16 @@ TEST(SweepOptionsTest, LabConfigurationsTimesPoints) {
         EXPECT_EQ(settings, c.settings);
     }
     const std::vector<std::vector<std::string>> bad = {
-        {"--lab", "wavelet=54"},          {"--lab", "levels=9"},
-        {"--lab", "a,b"},                 {"--lab", "step=1", "--lab", "step=1"},
-        {"--lab-points", "1bpp,"},        {"--lab-points", "-1"},
-        {"--lab-points", "0bpp"},         {"--lab-points", "1kB"},
-        {"--lab", "rate=1B,rate=2B"},     {"--lab"},
+        {"--lab", "wavelet=54"},
+        {"--lab", "levels=9"},
+        {"--lab", "a,b"},
+        {"--lab", "step=1", "--lab", "step=1"},
+        {"--lab-points", "1bpp,"},
+        {"--lab-points", "-1"},
+        {"--lab-points", "0bpp"},
+        {"--lab-points", "1kB"},
+        {"--lab", "rate=1B,rate=2B"},
+        {"--lab"},
     };
     for (std::vector<std::string> options : bad) {
         options.insert(options.begin(), {"--codecs", "lab"});

@@ -78,7 +78,7 @@ TEST_F(FilesTwinTest, DefaultRunUnchanged) {
             .toStdString();
     };
     const std::pair<std::string, std::string> runs[] = {{"colours", "colours.jpg"},
-                                                         {"small-48x40", "small-48x40.ppm"}};
+                                                        {"small-48x40", "small-48x40.ppm"}};
     for (const auto& [name, picture] : runs) {
         const TwinRun result =
             run({(fs::path(WAVEBENCH_SAMPLES_DIR) / picture).string(), "--out", name});

@@ -77,7 +77,8 @@ TEST_F(LabTwinTest, EncodeThenDecode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         const std::string file = path("lab.wblb").string();
-        const TwinRun encoded = runInSource({"encode", c.picture, "--lab", c.config, "--out", file});
+        const TwinRun encoded =
+            runInSource({"encode", c.picture, "--lab", c.config, "--out", file});
         ASSERT_EQ(encoded.status, 0) << encoded.err;
         const std::string bytes = slurp(file);
         EXPECT_NE(encoded.out.find(std::to_string(bytes.size()) + " bytes"), std::string::npos)
@@ -97,8 +98,8 @@ TEST_F(LabTwinTest, EncodeThenDecode) {
         EXPECT_EQ(slurp(fs::path(out) / "lab.txt"), config + "\n");
 
         const std::string npy = slurp(fs::path(out) / "PictureF.npy");
-        const std::size_t header = 10 + static_cast<unsigned char>(npy[8]) +
-                                   256 * static_cast<unsigned char>(npy[9]);
+        const std::size_t header =
+            10 + static_cast<unsigned char>(npy[8]) + 256 * static_cast<unsigned char>(npy[9]);
         ASSERT_EQ(npy.size() - header, 4 * expected.picture.pixels.size());
         std::vector<std::int32_t> words(expected.picture.pixels.size());
         std::memcpy(words.data(), npy.data() + header, 4 * words.size());
@@ -155,14 +156,12 @@ TEST_F(LabTwinTest, EncodeRefusesWhatItCannotCode) {
     test::expectRefusedWritingNothing(
         runInSource({"encode", "samples/gradient.png", "--lab", "wavelet=99", "--out", file}),
         "wavelet: '99' is not one of block, 53, 97", file);
-    test::expectRefusedWritingNothing(
-        runInSource({"encode", "samples/gradient.png", "--lab", "rate=1bpp", "PogrY=3", "--out",
-                     file}),
-        "\"PogrY=3\" is a setting of the cycle", file);
-    test::expectRefusedWritingNothing(
-        runInSource({"encode", "samples/gradient.png", "--lab", "step=2", "--lab", "step=3",
-                     "--out", file}),
-        "one --lab configuration at a time", file);
+    test::expectRefusedWritingNothing(runInSource({"encode", "samples/gradient.png", "--lab",
+                                                   "rate=1bpp", "PogrY=3", "--out", file}),
+                                      "\"PogrY=3\" is a setting of the cycle", file);
+    test::expectRefusedWritingNothing(runInSource({"encode", "samples/gradient.png", "--lab",
+                                                   "step=2", "--lab", "step=3", "--out", file}),
+                                      "one --lab configuration at a time", file);
 }
 
 // Each lab row is the file encode --lab writes for its setting, decoded.

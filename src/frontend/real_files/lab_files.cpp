@@ -70,8 +70,9 @@ std::vector<std::string> labEncodeReport(const LabCoded& coded) {
             " bits per colour pixel; PSNR of the picture decoded from it: " +
             shown(coded.figures.psnrOverall, FigureUnit::Decibels)};
     if (!coded.encoded.fits) {
-        lines.push_back("encode: even the coarsest step is above the rate target; that file is "
-                        "written");
+        lines.push_back(
+            "encode: even the coarsest step is above the rate target; that file is "
+            "written");
     }
     return lines;
 }

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "codec/ssim.h"
-#include "frontend/real_files/coded_files.h"
 #include "frontend/figures/compared_corner.h"
+#include "frontend/real_files/coded_files.h"
 #include "frontend/real_files/lab_files.h"
 #include "other_codecs/other_codecs.h"
 

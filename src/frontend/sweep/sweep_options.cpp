@@ -69,7 +69,8 @@ std::vector<SweepCodec> parseCodecs(const std::string& text) {
         const auto* found = std::find_if(std::begin(kCodecs), std::end(kCodecs),
                                          [&](SweepCodec c) { return sweepCodecName(c) == name; });
         if (found == std::end(kCodecs)) {
-            throw UsageError("--codecs: \"" + name + "\" is not wavebench, jpeg, jpeg2000, webp or lab");
+            throw UsageError("--codecs: \"" + name +
+                             "\" is not wavebench, jpeg, jpeg2000, webp or lab");
         }
         if (std::find(codecs.begin(), codecs.end(), *found) != codecs.end()) {
             throw UsageError("--codecs: " + name + " is given twice");
@@ -231,8 +232,8 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             pointsGiven = true;
         }
     }
-    const bool labRuns = std::find(options.codecs.begin(), options.codecs.end(),
-                                   SweepCodec::Lab) != options.codecs.end();
+    const bool labRuns = std::find(options.codecs.begin(), options.codecs.end(), SweepCodec::Lab) !=
+                         options.codecs.end();
     if ((labGiven || pointsGiven) && !labRuns) {
         throw UsageError(std::string(labGiven ? "--lab" : "--lab-points") +
                          " is for the codec lab's rows: add lab to --codecs");

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "frontend/files/csv_writer.h"
 #include "frontend/figures/figures_table.h"
+#include "frontend/files/csv_writer.h"
 #include "frontend/files/json_text.h"
 #include "wavebench_version.h"
 
