@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "frontend/real_files/lab_files.h"
+
 namespace wavebench {
 
 RunRequest parseArguments(const std::vector<std::string>& arguments) {
@@ -90,15 +92,30 @@ SweepRequest parseSweepArguments(const std::vector<std::string>& arguments) {
 }
 
 EncodeRequest parseEncodeArguments(const std::vector<std::string>& arguments) {
-    static constexpr OptionEntry kOptions[] = {{"--out", "FILE"}};
+    static constexpr OptionEntry kOptions[] = {{"--out", "FILE"}, {"--lab", "CONFIG"}};
     const CommandLine line = splitCommandLine(arguments, kOptions);
     EncodeRequest request;
     request.mode = line.mode;
     if (line.mode != Mode::Run) return request;
-    for (const auto& [name, value] : line.options) request.outFile = value;
+    for (const auto& [name, value] : line.options) {
+        if (name == "--lab") {
+            if (request.lab) throw UsageError("encode: one --lab configuration at a time");
+            labConfigOf(value);
+            request.lab = value;
+        } else {
+            request.outFile = value;
+        }
+    }
     if (line.operands.empty()) throw UsageError("encode: no picture given");
     if (request.outFile.empty()) throw UsageError("encode: no file to write given (--out FILE)");
     request.picture = line.operands.front();
+    if (request.lab) {
+        if (line.operands.size() > 1) {
+            throw UsageError("encode --lab: \"" + line.operands[1] +
+                             "\" is a setting of the cycle; the lab's are in CONFIG");
+        }
+        return request;
+    }
     for (std::size_t i = 1; i < line.operands.size(); ++i) {
         Step step = parseStep(line.operands[i]);
         if (!std::holds_alternative<FieldStep>(step)) {
@@ -118,10 +135,9 @@ DecodeRequest parseDecodeArguments(const std::vector<std::string>& arguments) {
     request.mode = line.mode;
     if (line.mode != Mode::Run) return request;
     for (const auto& [name, value] : line.options) request.outDir = value;
-    if (line.operands.empty()) throw UsageError("decode: no coefficient file given");
+    if (line.operands.empty()) throw UsageError("decode: no coefficient or lab file given");
     if (line.operands.size() > 1) {
-        throw UsageError("decode: one coefficient file at a time, not \"" + line.operands[1] +
-                         "\" too");
+        throw UsageError("decode: one file at a time, not \"" + line.operands[1] + "\" too");
     }
     requireOutDir(request.outDir);
     request.file = line.operands.front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,12 +40,14 @@ struct SweepRequest : FolderSweepOptions {
 SweepRequest parseSweepArguments(const std::vector<std::string>& arguments);
 
 // `encode PICTURE [FIELD=TEXT ...] --out FILE`: the whole cycle with those settings, then
-// the coefficient file of its rounded planes.
+// the coefficient file of its rounded planes; or `encode PICTURE --lab CONFIG --out FILE`:
+// the codec lab's file of the picture in that configuration.
 struct EncodeRequest {
     Mode mode = Mode::Run;
     std::string picture;
-    std::vector<Step> steps;  // the settings, then the whole cycle
+    std::vector<Step> steps;  // the settings, then the whole cycle; none with --lab
     std::string outFile;
+    std::optional<std::string> lab;  // the lab's configuration, checked
 };
 EncodeRequest parseEncodeArguments(const std::vector<std::string>& arguments);
 

@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "cli/result_files.h"
+#include "codec/lab/lab_file.h"
 #include "frontend/files/whole_file.h"
 #include "frontend/real_files/coded_files.h"
 #include "frontend/real_files/coefficient_file.h"
+#include "frontend/real_files/lab_files.h"
 #include "frontend/steps/printable.h"
 #include "frontend/steps/step_runner.h"
 #include "pictures/picture_loader.h"
@@ -33,30 +35,78 @@ void requireFileName(const std::string& path) {
     }
 }
 
+// The file whole or not at all; false after the failure is reported.
+bool writeCodedFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::optional<std::string> failed = writeFileWhole(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (failed) reportError(*failed);
+    return !failed;
+}
+
+void printLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::cout << line << '\n';
+}
+
+ExitStatus encodeCycle(const EncodeRequest& request, const Picture& picture) {
+    auto bench = std::make_unique<Workbench>();
+    printLines(runSteps(*bench, picture, request.steps));
+    const CodedCycle coded = codeCycle(*bench);
+    if (!writeCodedFile(request.outFile, coded.file)) return ExitStatus::WriteFailed;
+    printLines(codedCycleReport(*bench, coded));
+    return ExitStatus::Done;
+}
+
+ExitStatus encodeLab(const EncodeRequest& request, const Picture& picture) {
+    const LabCoded coded = codeLabCorner(picture, labConfigOf(*request.lab));
+    if (!writeCodedFile(request.outFile, coded.encoded.file)) return ExitStatus::WriteFailed;
+    printLines(labEncodeReport(coded));
+    return ExitStatus::Done;
+}
+
+ExitStatus decodeLab(const DecodeRequest& request, const std::vector<std::uint8_t>& bytes) {
+    lab::LabDecoded decoded;
+    try {
+        decoded = lab::decodeLab(bytes);
+    } catch (const lab::LabFileError& error) {
+        reportError("\"" + request.file + "\" is refused: " + error.what());
+        return ExitStatus::Refused;
+    }
+    printLines(labDecodeReport(decoded, bytes.size()));
+    writeLabResults(decoded.picture, lab::formatLabConfig(decoded.config), request.outDir);
+    std::cout << "wrote PictureF (.png, .npy) and lab.txt to " << printable(request.outDir) << '\n';
+    return ExitStatus::Done;
+}
+
+ExitStatus decodeCycle(const DecodeRequest& request, const std::vector<std::uint8_t>& bytes) {
+    auto bench = std::make_unique<Workbench>();
+    try {
+        decodeCoefficientFile(*bench, bytes);
+    } catch (const CoefficientFileError& error) {
+        reportError("\"" + request.file + "\" is refused: " + error.what());
+        return ExitStatus::Refused;
+    }
+    std::cout << decodeReport(*bench) << '\n';
+    writeResults(*bench, request.outDir);
+    std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
+              << printable(request.outDir) << '\n';
+    return ExitStatus::Done;
+}
+
 }  // namespace
 
 ExitStatus runEncodeCommand(const EncodeRequest& request, int& argc, char** argv) {
-    // Refused before any work, as every bad argument is.
-    if (!realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
+    // Refused before any work, as every bad argument is. The lab needs no other codec.
+    if (!request.lab && !realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
     requireFileName(request.outFile);
     QCoreApplication app(argc, argv);
     try {
         const Picture picture = loadPictureFile(request.picture);
-        auto bench = std::make_unique<Workbench>();
-        for (const std::string& line : runSteps(*bench, picture, request.steps)) {
-            std::cout << line << '\n';
+        const ExitStatus status =
+            request.lab ? encodeLab(request, picture) : encodeCycle(request, picture);
+        if (status == ExitStatus::Done) {
+            std::cout << "encode: wrote " << printable(request.outFile) << '\n';
         }
-        const CodedCycle coded = codeCycle(*bench);
-        // Whole or not at all: a full disk leaves the earlier file, or none.
-        const std::string_view bytes(reinterpret_cast<const char*>(coded.file.data()),
-                                     coded.file.size());
-        if (const std::optional<std::string> failed = writeFileWhole(request.outFile, bytes)) {
-            reportError(*failed);
-            return ExitStatus::WriteFailed;
-        }
-        for (const std::string& line : codedCycleReport(*bench, coded)) std::cout << line << '\n';
-        std::cout << "encode: wrote " << printable(request.outFile) << '\n';
-        return ExitStatus::Done;
+        return status;
     } catch (const PictureLoadError& error) {
         reportError(error.what());
         return ExitStatus::Refused;
@@ -64,7 +114,6 @@ ExitStatus runEncodeCommand(const EncodeRequest& request, int& argc, char** argv
 }
 
 ExitStatus runDecodeCommand(const DecodeRequest& request) {
-    if (!realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
     requireOutputFolder(request.outDir);
     std::ifstream in(request.file, std::ios::binary);
     if (!in) {
@@ -77,19 +126,12 @@ ExitStatus runDecodeCommand(const DecodeRequest& request) {
         reportError("cannot read \"" + request.file + "\"");
         return ExitStatus::Refused;
     }
-    auto bench = std::make_unique<Workbench>();
+    // A lab file names itself by its magic; anything else is read as a coefficient file,
+    // which refuses what it is not.
+    const bool lab = isLabFile(bytes);
+    if (!lab && !realFilesBuilt()) throw UsageError(std::string(kNoRealFiles));
     try {
-        decodeCoefficientFile(*bench, bytes);
-    } catch (const CoefficientFileError& error) {
-        reportError("\"" + request.file + "\" is refused: " + error.what());
-        return ExitStatus::Refused;
-    }
-    try {
-        std::cout << decodeReport(*bench) << '\n';
-        writeResults(*bench, request.outDir);
-        std::cout << "wrote 11 panes (.png, .npy), 3 planes (.npy) and settings.txt to "
-                  << printable(request.outDir) << '\n';
-        return ExitStatus::Done;
+        return lab ? decodeLab(request, bytes) : decodeCycle(request, bytes);
     } catch (const OutputError& error) {
         reportError(error.what());
         return ExitStatus::WriteFailed;

@@ -7,6 +7,7 @@
 #include "frontend/figures/figures_table.h"
 #include "frontend/steps/printable.h"
 #include "frontend/steps/settings_texts.h"
+#include "frontend/sweep/sweep_options.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -135,6 +136,7 @@ std::string usageText() {
        wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
        wavebench-cli merge OUT SHARD_DIR ...
        wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
+       wavebench-cli encode PICTURE --lab CONFIG --out FILE
        wavebench-cli decode FILE --out DIR
        wavebench-cli [sweep|encode|decode] -h|--help|--version
 
@@ -218,9 +220,23 @@ reports the file's size and bits per colour pixel beside the entropy estimate
 (3 x entropy_overall), and the PSNR of the picture rebuilt from the file beside that
 of the unrounded planes. The format: docs/coefficient-file.md.
 
+With --lab CONFIG it writes instead the codec lab's file of the picture's top-left
+128 x 128 pixels in that configuration: "key=value,..." of quant threshold|deadzone,
+weights off|on, wavelet block|53|97, colour workbench|workbench420|full|full420, coder
+context, levels 0..7, step (> 0), chroma, offset, rate <x>bpp|<n>B (the step found by
+search), e.g. quant=deadzone,weights=on,wavelet=97,colour=full,rate=1bpp; the others
+keep the workbench's own cycle. It reports the configuration the file holds (the step
+found), its bytes, bits per colour pixel and the PSNR of the picture decoded from it.
+The format: docs/lab-file.md.
+
 Decode: wavebench-cli decode FILE --out DIR
 
-Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
+A lab file (it starts with WBLB) is decoded with the configuration it holds, reported
+with its size, bytes and bits per colour pixel, and written into DIR as PictureF.png,
+PictureF.npy (int32 colour words 0x00BBGGRR, shape (height, width)) and lab.txt (the
+configuration). A damaged lab file is refused with the reason (exit status 1).
+
+Any other file is read as a coefficient file. Rebuilds the workbench from a coefficient file: the planes, the coefficient panes
 and settings.txt (the settings' numbers), and a restore of the rounded planes into
 PictureCr, PictureY, PictureCb, PictureR, PictureG, PictureB and PictureF; it writes
 DIR as the plain run does. Picture1 stays empty: the file holds no source. A file that
@@ -270,15 +286,25 @@ as a picture.
 --plot rate|zeroed    what sweep.png sets the PSNR against: bits per pixel (rate,
                       the default) or the share of zeroed coefficients (zeroed).
 --codecs LIST         the codecs to run, in this order, from wavebench, jpeg,
-                      jpeg2000 and webp, e.g. wavebench,jpeg,jpeg2000,webp. Default:
+                      jpeg2000, webp and lab, e.g. wavebench,jpeg,jpeg2000,webp. Default:
                       ours alone, coding no file, sweep.csv as without the option.
                       With it, every row codes a real file of the picture's corner:
                       ours the coefficient file of encode for each setting of the
                       grid; JPEG (libjpeg-turbo) at qualities 5,10,20,30,50,70,85,95;
                       JPEG 2000 (OpenJPEG, a J2K codestream) at compression ratios
                       192,96,48,24,12,6,3 against 24 bits per pixel; WebP (libwebp,
-                      lossy) at qualities 5,10,20,30,50,70,85,95. Each is coded and
-                      decoded in memory, and its figures come from the same table.
+                      lossy) at qualities 5,10,20,30,50,70,85,95; the codec lab's file
+                      (encode --lab) in each --lab configuration at each --lab-points
+                      point. Each is coded and decoded in memory, and its figures come
+                      from the same table.
+--lab CONFIG          a configuration of the codec lab for --codecs lab, as encode --lab
+                      takes it; give it more than once for more curves. Default:
+                      )" +
+           std::string(kDefaultLabConfig) + R"(.
+--lab-points LIST     the points each configuration runs at: rate targets (0.5bpp,
+                      2048B) or steps (a bare number), e.g. 0.5bpp,1bpp,2bpp. Default:
+                      0.25,0.5,0.75,1,1.5,2,3 bpp. A configuration that names its own
+                      rate or step runs once, as it is.
 --files LIST          also the names in the file LIST, one a line (- for standard
                       input), after those on the command line.
 --shard I/N           only share I of N of the pictures (1 <= I <= N), split by a hash
@@ -300,8 +326,9 @@ sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quo
            R"(  With --codecs, after them (another codec's rows leave the thresholds and
   counts empty, and what only our coefficients have is nan):
 )" + figureColumnsHelp(figureColumns(FigureSet::WithFiles).subspan(figureColumns().size())) +
-           R"(  codec                       wavebench, jpeg, jpeg2000 or webp
-  setting                     another codec's quality or ratio; empty for ours
+           R"(  codec                       wavebench, jpeg, jpeg2000, webp or lab
+  setting                     another codec's quality or ratio, the lab's configuration
+                              with its point (what encode --lab takes); empty for ours
   Numbers are written with a full stop and as many digits as read back exactly.
 sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
            of all three channels' coefficients per colour pixel, 24 uncompressed), or
@@ -310,14 +337,14 @@ sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
            (per setting, the mean of the pictures' x and of their PSNR in dB) in black;
            exact rebuilds (inf) sit on a dashed line above the finite range, with
            hollow markers, and make the mean inf. With --codecs, one curve per codec
-           instead, each point a setting's mean over the pictures: file_psnr_overall
+           (and per lab configuration) instead, each point a setting's mean over the pictures: file_psnr_overall
            against file_bits_per_pixel (with --plot zeroed, ours alone).
 sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
            (every argument as given, the program's name first), working_folder, date
            (UTC, ISO 8601), pictures (each file, whether it was read and the SHA-256
            of its bytes), grid (thresholds, thresholds_cr, _y, _cb, null where not
-           used, counts, with --codecs each codec and its settings, the number of
-           settings), plot, figures (each figure column's name, unit and meaning). Bytes of a name that are not
+           used, counts, with --codecs each codec and its settings (the lab's also
+           its configurations and points), the number of settings), plot, figures (each figure column's name, unit and meaning). Bytes of a name that are not
            UTF-8 are written as \uFFFD.
 
 sweep.journal  the rows of each picture as it finished, for --resume and merge.

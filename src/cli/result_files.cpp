@@ -49,12 +49,16 @@ std::string settingsText(const Settings& settings) {
     return text;
 }
 
-}  // namespace
-
-void writeResults(const Workbench& bench, const std::string& dir, const Pane* diff) {
+void createFolder(const std::string& dir) {
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) throw OutputError("cannot create the folder \"" + dir + "\": " + error.message());
+}
+
+}  // namespace
+
+void writeResults(const Workbench& bench, const std::string& dir, const Pane* diff) {
+    createFolder(dir);
 
     // Every file first in full beside its place, then all renamed at once: a full disk
     // leaves the earlier results whole, not a mix of old and cut-short new ones.
@@ -71,6 +75,18 @@ void writeResults(const Workbench& bench, const std::string& dir, const Pane* di
     }
     if (diff != nullptr) stagePicture(files, *diff, pathIn(dir, "diff.png"));
     stage(files, pathIn(dir, "settings.txt"), settingsText(bench.settings));
+    if (std::optional<std::string> failed = files.commit()) throw OutputError(*failed);
+}
+
+void writeLabResults(const Picture& picture, const std::string& config, const std::string& dir) {
+    createFolder(dir);
+    Pane pane(picture.width, picture.height);
+    pane.setPicture(picture);
+    const std::string name(paneName(PaneId::PictureF));
+    WholeFiles files;
+    stagePicture(files, pane, pathIn(dir, name + ".png"));
+    stage(files, pathIn(dir, name + ".npy"), npyInt32(pane.words(), pane.height(), pane.width()));
+    stage(files, pathIn(dir, "lab.txt"), config + "\n");
     if (std::optional<std::string> failed = files.commit()) throw OutputError(*failed);
 }
 

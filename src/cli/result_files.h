@@ -23,4 +23,9 @@ void requireOutputFolder(const std::string& dir);
 // naming the file and the reason.
 void writeResults(const Workbench& bench, const std::string& dir, const Pane* diff = nullptr);
 
+// What decode writes of a lab file, by the same rule: the decoded picture as PictureF.png
+// and PictureF.npy (int32 colour words 0x00BBGGRR, shape (height, width)), and lab.txt, the
+// configuration the file holds. Throws OutputError.
+void writeLabResults(const Picture& picture, const std::string& config, const std::string& dir);
+
 }  // namespace wavebench

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -84,27 +85,30 @@ std::vector<Curve> codecCurves(const std::vector<PlotRow>& rows, SweepPlot plot)
         double x = 0.0, psnr = 0.0;
         std::size_t n = 0;
     };
-    using Key = std::tuple<std::array<int, 3>, std::array<int, 3>, int>;
-    std::vector<SweepCodec> order;
-    std::map<SweepCodec, std::map<Key, Sum>> sums;
+    using Key = std::tuple<std::array<int, 3>, std::array<int, 3>, int, std::string>;
+    // A curve per codec, and per configuration of the lab.
+    using CurveKey = std::pair<SweepCodec, std::string>;
+    std::vector<CurveKey> order;
+    std::map<CurveKey, std::map<Key, Sum>> sums;
     for (const PlotRow& row : rows) {
         const double x = plot == SweepPlot::Rate ? row.fileBitsPerPixel : row.zeroedPercent;
         const bool ours = row.setting.codec == SweepCodec::Wavebench;
         if (std::isnan(x) || (plot == SweepPlot::Zeroed && !ours)) continue;
-        if (!sums.count(row.setting.codec)) order.push_back(row.setting.codec);
-        Sum& sum = sums[row.setting.codec]
-                       [Key{row.setting.thresholds, row.setting.counts, row.setting.codecSetting}];
+        const CurveKey curveKey{row.setting.codec, row.setting.labConfig};
+        if (!sums.count(curveKey)) order.push_back(curveKey);
+        Sum& sum = sums[curveKey][Key{row.setting.thresholds, row.setting.counts,
+                                      row.setting.codecSetting, row.setting.labPoint}];
         sum.x += x;
         sum.psnr += row.filePsnr;
         ++sum.n;
     }
     std::vector<Curve> curves;
-    for (SweepCodec codec : order) {
-        Curve curve{QString::fromUtf8(sweepCodecName(codec).data(),
-                                      static_cast<qsizetype>(sweepCodecName(codec).size())),
-                    {},
-                    false};
-        for (const auto& [key, sum] : sums[codec]) {
+    for (const CurveKey& curveKey : order) {
+        const auto& [codec, labConfig] = curveKey;
+        std::string name(sweepCodecName(codec));
+        if (codec == SweepCodec::Lab) name += " " + labConfig;
+        Curve curve{QString::fromStdString(name), {}, false};
+        for (const auto& [key, sum] : sums[curveKey]) {
             const auto n = static_cast<double>(sum.n);
             curve.points.push_back({sum.x / n, sum.psnr / n});
         }

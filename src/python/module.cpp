@@ -24,6 +24,7 @@
 #include "python/array_image.h"
 #include "python/figures.h"
 #include "python/lock_handoff.h"
+#include "python/lab.h"
 #include "python/pickled_state.h"
 #include "python/sweep.h"
 #include "python/texts.h"
@@ -736,16 +737,18 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
         "sweep",
         [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,
                          py::object thresholdsY, py::object thresholdsCb, py::object counts,
-                         py::object jobs, py::object codecs) {
+                         py::object jobs, py::object codecs, py::object lab, py::object labPoints) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
-                         jobs, codecs, skippedWarning);
+                         jobs, codecs, lab, labPoints, skippedWarning);
         },
         py::arg("pictures"), py::kw_only(), py::arg("thresholds") = py::none(),
         py::arg("thresholds_cr") = py::none(), py::arg("thresholds_y") = py::none(),
         py::arg("thresholds_cb") = py::none(), py::arg("counts") = py::none(),
-        py::arg("jobs") = py::none(), py::arg("codecs") = py::none(),
+        py::arg("jobs") = py::none(), py::arg("codecs") = py::none(), py::arg("lab") = py::none(),
+        py::arg("lab_points") = py::none(),
         "sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
-        "thresholds_cb=None, counts=None, jobs=None, codecs=None)\n--\n\n"
+        "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
+        "lab_points=None)\n--\n\n"
         "The sweep on this machine; wavebench.sweep() takes the same keywords and client=.\n"
         "Ctrl-C stops it within a cycle's time with KeyboardInterrupt; its `rows` holds the\n"
         "rows finished so far, whole pictures from the first on.");
@@ -753,13 +756,16 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
           py::arg("thresholds") = py::none(), py::arg("thresholds_cr") = py::none(),
           py::arg("thresholds_y") = py::none(), py::arg("thresholds_cb") = py::none(),
           py::arg("counts") = py::none(), py::arg("jobs") = py::none(),
-          py::arg("codecs") = py::none(),
+          py::arg("codecs") = py::none(), py::arg("lab") = py::none(),
+          py::arg("lab_points") = py::none(),
           "sweep_plan(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
-          "thresholds_cb=None, counts=None, jobs=None, codecs=None)\n--\n\n"
+          "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
+          "lab_points=None)\n--\n\n"
           "A sweep's parts, for running them elsewhere: (files, grid), the picture files\n"
           "sweep() would run in its order (folders stand for their files) and its grid,\n"
           "each setting a ((threshold_cr, threshold_y, threshold_cb), (count_cr, count_y,\n"
-          "count_cb), codec, codec_setting, real_file) tuple. The keywords are sweep()'s and are "
+          "count_cb), codec, codec_setting, real_file) tuple (the lab's codec_setting its\n"
+          "(configuration, point) pair). The keywords are sweep()'s and are "
           "checked the same way\n"
           "(ValueError with wavebench-cli's message); `jobs` is only checked.");
     m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
@@ -795,4 +801,5 @@ PYBIND11_MODULE(_wavebench, m) {
     definePickling(workbench);
     defineButtons(workbench);
     defineSweeps(m, skippedWarning);
+    defineLab(m);
 }

@@ -83,7 +83,9 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, F
     if (set == FigureSet::WithFiles) {
         values.push_back(py::str(std::string(codecColumn(row.setting))));
         values.push_back(ours ? py::object(py::none())
-                              : py::object(py::int_(row.setting.codecSetting)));
+                         : row.setting.codec == SweepCodec::Lab
+                             ? py::object(textOf(settingColumn(row.setting)))
+                             : py::object(py::int_(row.setting.codecSetting)));
     }
     if (values.size() != columns.size()) {
         throw std::logic_error("the sweep table has " + std::to_string(columns.size()) +
@@ -171,7 +173,8 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
 
 SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                             py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
-                            py::handle jobs, py::handle codecs) {
+                            py::handle jobs, py::handle codecs, py::handle lab,
+                            py::handle labPoints) {
     // Each keyword as the twin's option of the same name, in the order its help lists them,
     // so the first bad one is refused with the message the twin gives for it.
     OptionValues values;
@@ -192,15 +195,28 @@ SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::hand
     }
     if (!jobs.is_none()) values.emplace_back("--jobs", bytesOf(py::str(jobs), "jobs"));
     if (!codecs.is_none()) values.emplace_back("--codecs", listText(codecs, "codecs"));
+    // A configuration holds commas of its own, so a text is one configuration.
+    if (isText(lab)) {
+        values.emplace_back("--lab", bytesOf(lab, "lab"));
+    } else if (!lab.is_none()) {
+        if (!py::isinstance<py::iterable>(lab)) {
+            throw py::type_error("lab must be a configuration text or a list of them, not " +
+                                 std::string(py::str(lab.get_type().attr("__name__"))));
+        }
+        for (py::handle config : lab) values.emplace_back("--lab", bytesOf(config, "lab"));
+    }
+    if (!labPoints.is_none()) {
+        values.emplace_back("--lab-points", listText(labPoints, "lab_points"));
+    }
 
     return readSweepOptions(pictureNames(pictures), values);
 }
 
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
-               py::handle codecs, py::handle skippedWarning) {
+               py::handle codecs, py::handle lab, py::handle labPoints, py::handle skippedWarning) {
     const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
-                                                thresholdsCb, counts, jobs, codecs);
+                                                thresholdsCb, counts, jobs, codecs, lab, labPoints);
     const std::vector<SweepSetting> grid = sweepGrid(options);
     const unsigned threads = sweepThreads(options);
     const SweepOutcome outcome = runInterruptibly(options, grid, threads);

@@ -19,18 +19,22 @@ namespace wavebench::python {
 // names; each unreadable picture gives a SkippedPictureWarning with the twin's message
 // and no rows. codecs is the twin's --codecs as a text or a list of names; with it the
 // rows have the real files' figures and codec and setting too, and another codec's
-// thresholds and counts are None. A signal handler that raises (Ctrl-C's KeyboardInterrupt)
-// stops the sweep; the exception carries the rows finished so far as its `rows`.
+// thresholds and counts are None. lab is --lab, a configuration text or a list of them, and
+// lab_points --lab-points, a text or a list ("1bpp", 2048B", or a step). A signal handler that
+// raises (Ctrl-C's KeyboardInterrupt) stops the sweep; the exception carries the rows finished so
+// far as its `rows`.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,
-                     pybind11::handle codecs, pybind11::handle skippedWarning);
+                     pybind11::handle codecs, pybind11::handle lab, pybind11::handle labPoints,
+                     pybind11::handle skippedWarning);
 
 // The keywords of sweep() read as the twin's options, checked the same way (UsageError).
 SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle thresholds,
                             pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                             pybind11::handle thresholdsCb, pybind11::handle counts,
-                            pybind11::handle jobs, pybind11::handle codecs);
+                            pybind11::handle jobs, pybind11::handle codecs, pybind11::handle lab,
+                            pybind11::handle labPoints);
 
 // One row as sweep() returns it, keyed by the table's column names.
 pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set);
@@ -39,12 +43,14 @@ pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& colu
 //
 // The picture files and the grid of settings sweep() would run, checked as it checks them:
 // (files, grid), each setting a ((threshold_cr, threshold_y, threshold_cb),
-// (count_cr, count_y, count_cb), codec, codec_setting, real_file) tuple. `jobs` is checked
+// (count_cr, count_y, count_cb), codec, codec_setting, real_file) tuple; the lab's
+// codec_setting is its (configuration, point) pair of texts. `jobs` is checked
 // as sweep() checks it, no more.
 pybind11::tuple sweepPlan(pybind11::handle pictures, pybind11::handle thresholds,
                           pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                           pybind11::handle thresholdsCb, pybind11::handle counts,
-                          pybind11::handle jobs, pybind11::handle codecs);
+                          pybind11::handle jobs, pybind11::handle codecs, pybind11::handle lab,
+                          pybind11::handle labPoints);
 
 // One picture of the plan on `jobs` threads (None: one), by the same engine as sweep():
 // (rows, None), or ([], the twin's message) for a picture that cannot be read.

@@ -38,20 +38,40 @@ std::array<int, 3> tripleFrom(py::handle value) {
 
 SweepCodec codecNamed(py::handle name) {
     const std::string text = py::str(name);
-    for (SweepCodec codec :
-         {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000, SweepCodec::Webp}) {
+    for (SweepCodec codec : {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000,
+                             SweepCodec::Webp, SweepCodec::Lab}) {
         if (sweepCodecName(codec) == text) return codec;
     }
-    throw py::value_error("\"" + text + "\" is not wavebench, jpeg, jpeg2000 or webp");
+    throw py::value_error("\"" + text + "\" is not wavebench, jpeg, jpeg2000, webp or lab");
+}
+
+// A setting's codec_setting in the plan: another codec's number, or the lab's
+// (configuration, point) pair of texts.
+py::object codecSettingOf(const SweepSetting& setting) {
+    if (setting.codec != SweepCodec::Lab) return py::int_(setting.codecSetting);
+    return py::make_tuple(textOf(setting.labConfig), textOf(setting.labPoint));
+}
+
+void setCodecSetting(SweepSetting& setting, py::handle value) {
+    if (setting.codec != SweepCodec::Lab) {
+        setting.codecSetting = value.cast<int>();
+        return;
+    }
+    const py::sequence pair = py::reinterpret_borrow<py::sequence>(value);
+    if (!py::isinstance<py::sequence>(value) || PyUnicode_Check(value.ptr()) || pair.size() != 2) {
+        throw py::value_error("a lab setting of the grid is its configuration and point");
+    }
+    setting.labConfig = bytesOf(pair[0], "the lab's configuration");
+    setting.labPoint = bytesOf(pair[1], "the lab's point");
 }
 
 }  // namespace
 
 py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                     py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
-                    py::handle jobs, py::handle codecs) {
+                    py::handle jobs, py::handle codecs, py::handle lab, py::handle labPoints) {
     const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
-                                                thresholdsCb, counts, jobs, codecs);
+                                                thresholdsCb, counts, jobs, codecs, lab, labPoints);
     std::vector<std::string> files;
     {
         py::gil_scoped_release unlocked;
@@ -62,8 +82,8 @@ py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thres
     py::list grid;
     for (const SweepSetting& setting : sweepGrid(options)) {
         grid.append(py::make_tuple(tripleOf(setting.thresholds), tripleOf(setting.counts),
-                                   std::string(sweepCodecName(setting.codec)), setting.codecSetting,
-                                   setting.realFile));
+                                   std::string(sweepCodecName(setting.codec)),
+                                   codecSettingOf(setting), setting.realFile));
     }
     return py::make_tuple(names, grid);
 }
@@ -81,10 +101,12 @@ py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle job
                 "a setting of the grid is two triples of whole numbers, then optionally the "
                 "codec's name, its setting and whether a real file is coded");
         }
-        SweepSetting setting{tripleFrom(parts[0]), tripleFrom(parts[1])};
+        SweepSetting setting;
+        setting.thresholds = tripleFrom(parts[0]);
+        setting.counts = tripleFrom(parts[1]);
         if (parts.size() == 5) {
             setting.codec = codecNamed(parts[2]);
-            setting.codecSetting = parts[3].cast<int>();
+            setCodecSetting(setting, parts[3]);
             setting.realFile = parts[4].cast<bool>();
         }
         grid.push_back(setting);

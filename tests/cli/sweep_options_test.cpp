@@ -134,12 +134,62 @@ TEST(SweepOptionsTest, GridSizeIsTheGridsLength) {
         {"--thresholds", "0,8", "--counts", "1,2,3", "--counts=7,7,7"},
         {"--thresholds-y", "1,2,3", "--thresholds-cb", "4,5"},
         {"--thresholds-cr", "1", "--thresholds-y", "1,2", "--thresholds-cb", "4,5,6"},
+        {"--codecs", "lab,jpeg", "--lab", "wavelet=53", "--lab", "step=3", "--lab-points",
+         "1bpp,2bpp,3"},
     };
     for (const auto& options : cases) {
         const SweepRequest request = parsed(options);
         EXPECT_EQ(sweepGridSize(request), sweepGrid(request).size())
             << ::testing::PrintToString(options);
     }
+}
+
+// The lab's settings: each configuration at each point, in the order given; one that names
+// its own rate or step once, as it is; and the lab's settings only where --codecs has it.
+TEST(SweepOptionsTest, LabConfigurationsTimesPoints) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> settings;  // labSettingText of each lab setting, in order
+    };
+    const std::string best(kDefaultLabConfig);
+    const Case cases[] = {
+        {{"--codecs", "lab"},
+         {best + ",rate=0.25bpp", best + ",rate=0.5bpp", best + ",rate=0.75bpp",
+          best + ",rate=1bpp", best + ",rate=1.5bpp", best + ",rate=2bpp", best + ",rate=3bpp"}},
+        {{"--codecs", "lab", "--lab", "wavelet=53", "--lab-points", "2048B,0.5", "--lab",
+          "rate=1bpp,wavelet=97", "--lab", "step=3"},
+         {"wavelet=53,rate=2048B", "wavelet=53,step=0.5", "rate=1bpp,wavelet=97", "step=3"}},
+        {{"--codecs", "jpeg,wavebench"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> settings;
+        for (const SweepSetting& setting : sweepGrid(parsed(c.options))) {
+            if (setting.codec != SweepCodec::Lab) continue;
+            EXPECT_TRUE(setting.realFile);
+            settings.push_back(labSettingText(setting));
+        }
+        EXPECT_EQ(settings, c.settings);
+    }
+    const std::vector<std::vector<std::string>> bad = {
+        {"--lab", "wavelet=54"},
+        {"--lab", "levels=9"},
+        {"--lab", "a,b"},
+        {"--lab", "step=1", "--lab", "step=1"},
+        {"--lab-points", "1bpp,"},
+        {"--lab-points", "-1"},
+        {"--lab-points", "0bpp"},
+        {"--lab-points", "1kB"},
+        {"--lab", "rate=1B,rate=2B"},
+        {"--lab"},
+    };
+    for (std::vector<std::string> options : bad) {
+        options.insert(options.begin(), {"--codecs", "lab"});
+        EXPECT_THROW(parsed(options), UsageError) << ::testing::PrintToString(options);
+    }
+    // Without lab among the codecs, --lab and --lab-points would do nothing.
+    EXPECT_THROW(parsed({"--codecs", "jpeg", "--lab", "wavelet=53"}), UsageError);
+    EXPECT_THROW(parsed({"--lab-points", "1bpp"}), UsageError);
 }
 
 TEST(SweepOptionsTest, PlotRateUnlessZeroedAsked) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QImage>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "frontend/real_files/coded_files.h"
 #include "twin_test.h"
@@ -57,6 +59,36 @@ TEST_F(FilesTwinTest, DefaultSweepUnchanged) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(slurp(fs::path(out) / "sweep.csv") == slurp(WAVEBENCH_DEFAULT_SWEEP_CSV))
         << "sweep.csv differs from tests/files/default-sweep-samples.csv";
+}
+
+// The plain run's files and report, on a picture that fills the pane and one smaller than
+// it, are the very bytes the twin wrote before the codec lab came: the same SHA-256 each.
+TEST_F(FilesTwinTest, DefaultRunUnchanged) {
+    std::map<std::string, std::string> expected;
+    std::istringstream digests(slurp(WAVEBENCH_DEFAULT_RUN_DIGESTS));
+    for (std::string line; std::getline(digests, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        expected[line.substr(66)] = line.substr(0, 64);
+    }
+    std::map<std::string, std::string> written;
+    auto digest = [](const std::string& bytes) {
+        return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                        QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
+    };
+    const std::pair<std::string, std::string> runs[] = {{"colours", "colours.jpg"},
+                                                        {"small-48x40", "small-48x40.ppm"}};
+    for (const auto& [name, picture] : runs) {
+        const TwinRun result =
+            run({(fs::path(WAVEBENCH_SAMPLES_DIR) / picture).string(), "--out", name});
+        ASSERT_EQ(result.status, 0) << result.err;
+        written[name + ".report.txt"] = digest(result.out);
+        for (const auto& entry : fs::directory_iterator(path(name))) {
+            written[name + "/" + entry.path().filename().string()] = digest(slurp(entry.path()));
+        }
+    }
+    EXPECT_EQ(written, expected);
 }
 
 // The pane words of a .npy file the twin wrote (int32, little-endian, after the header).
@@ -242,7 +274,7 @@ TEST_F(FilesTwinTest, SweepRefusesBadCodecs) {
     const std::string out = path("bad").string();
     test::expectRefusedWritingNothing(
         runInSource({"sweep", "samples/gradient.png", "--codecs", "jpeg,png", "--out", out}),
-        "\"png\" is not wavebench, jpeg, jpeg2000 or webp", out);
+        "\"png\" is not wavebench, jpeg, jpeg2000, webp or lab", out);
     test::expectRefusedWritingNothing(
         runInSource({"sweep", "samples/gradient.png", "--codecs", "webp,webp", "--out", out}),
         "webp is given twice", out);

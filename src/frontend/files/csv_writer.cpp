@@ -91,8 +91,14 @@ std::string_view codecColumn(const SweepSetting& setting) {
 }
 
 std::string settingColumn(const SweepSetting& setting) {
-    return setting.codec == SweepCodec::Wavebench ? std::string()
-                                                  : std::to_string(setting.codecSetting);
+    switch (setting.codec) {
+        case SweepCodec::Wavebench:
+            return {};
+        case SweepCodec::Lab:
+            return labSettingText(setting);
+        default:
+            return std::to_string(setting.codecSetting);
+    }
 }
 
 std::string sweepCsvHeader(FigureSet set) {
@@ -109,7 +115,8 @@ std::string sweepCsvRow(const SweepRow& row, FigureSet set) {
     for (double figure : sweepFigures(row.measures, set)) fields.push_back(csvNumber(figure));
     if (set == FigureSet::WithFiles) {
         fields.emplace_back(codecColumn(row.setting));
-        fields.push_back(settingColumn(row.setting));
+        // The lab's setting is its configuration, commas and all.
+        fields.push_back(csvField(settingColumn(row.setting)));
     }
     std::string csv;
     appendRow(csv, fields);

@@ -37,9 +37,9 @@ inline constexpr std::size_t kSweepSettingColumns = 7;
 // counts: what every reader of a sweep (the CSV, the Python module) takes its numbers from.
 std::vector<double> sweepFigures(const SweepMeasures& m, FigureSet set = FigureSet::Cycle);
 
-// The codec column's text and the setting column's: another codec's quality or ratio, empty
-// for ours, whose setting is in the threshold and count columns (left empty for another
-// codec's rows).
+// The codec column's text and the setting column's: another codec's quality or ratio, the
+// lab's configuration with its point (labSettingText), empty for ours, whose setting is in
+// the threshold and count columns (left empty for another codec's rows).
 std::string_view codecColumn(const SweepSetting& setting);
 std::string settingColumn(const SweepSetting& setting);
 

@@ -1,12 +1,13 @@
-// The other codecs' rows of a sweep, apart from the coefficient file and the window's JPEG
-// comparison, so that the window links neither OpenJPEG nor libwebp.
+// The other codecs' rows of a sweep, the lab's among them, apart from the coefficient file
+// and the window's JPEG comparison, so that the window links neither OpenJPEG nor libwebp.
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 
 #include "codec/ssim.h"
-#include "frontend/real_files/coded_files.h"
 #include "frontend/figures/compared_corner.h"
+#include "frontend/real_files/coded_files.h"
+#include "frontend/real_files/lab_files.h"
 #include "other_codecs/other_codecs.h"
 
 namespace wavebench {
@@ -24,6 +25,7 @@ OtherCodec otherCodecOf(SweepCodec codec) {
         case SweepCodec::Webp:
             return OtherCodec::Webp;
         case SweepCodec::Wavebench:
+        case SweepCodec::Lab:
             break;
     }
     throw std::logic_error("ours is no other codec");
@@ -42,8 +44,14 @@ SweepMeasures measureOtherCodec(const Picture& picture, const SweepSetting& sett
     const PictureExtent corner{std::clamp(picture.width, 0, Pane::kSide),
                                std::clamp(picture.height, 0, Pane::kSide)};
     const Pane source = cornerPane(picture, corner);
-    const CodedPicture coded = codeAndDecode(otherCodecOf(setting.codec),
-                                             cornerPicture(source, corner), setting.codecSetting);
+    CodedPicture coded;
+    if (setting.codec == SweepCodec::Lab) {
+        LabCoded lab = codeLabCorner(picture, labConfigOf(labSettingText(setting)));
+        coded = {std::move(lab.encoded.file), std::move(lab.decoded)};
+    } else {
+        coded = codeAndDecode(otherCodecOf(setting.codec), cornerPicture(source, corner),
+                              setting.codecSetting);
+    }
     const Pane rebuilt = cornerPane(coded.decoded, corner);
 
     SweepMeasures m;

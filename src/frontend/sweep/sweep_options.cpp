@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "codec/channel_settings.h"
+#include "codec/lab/lab_config.h"
 #include "frontend/real_files/coded_files.h"
 
 namespace wavebench {
@@ -57,7 +58,7 @@ SweepPlot parsePlot(const std::string& text) {
 }
 
 constexpr SweepCodec kCodecs[] = {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000,
-                                  SweepCodec::Webp};
+                                  SweepCodec::Webp, SweepCodec::Lab};
 
 std::vector<SweepCodec> parseCodecs(const std::string& text) {
     if (!realFilesBuilt()) throw UsageError("--codecs: " + std::string(kNoRealFiles));
@@ -69,7 +70,8 @@ std::vector<SweepCodec> parseCodecs(const std::string& text) {
         const auto* found = std::find_if(std::begin(kCodecs), std::end(kCodecs),
                                          [&](SweepCodec c) { return sweepCodecName(c) == name; });
         if (found == std::end(kCodecs)) {
-            throw UsageError("--codecs: \"" + name + "\" is not wavebench, jpeg, jpeg2000 or webp");
+            throw UsageError("--codecs: \"" + name +
+                             "\" is not wavebench, jpeg, jpeg2000, webp or lab");
         }
         if (std::find(codecs.begin(), codecs.end(), *found) != codecs.end()) {
             throw UsageError("--codecs: " + name + " is given twice");
@@ -92,7 +94,70 @@ std::string gridCountText(std::uint64_t settings) {
     return std::to_string(settings);
 }
 
+// The keys a configuration text names, in order.
+std::vector<std::string> labKeys(const std::string& config) {
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start <= config.size() && !config.empty()) {
+        const std::size_t comma = std::min(config.find(',', start), config.size());
+        const std::string item = config.substr(start, comma - start);
+        keys.push_back(item.substr(0, item.find('=')));
+        start = comma + 1;
+    }
+    return keys;
+}
+
+bool namesItsPoint(const std::string& config) {
+    const std::vector<std::string> keys = labKeys(config);
+    return std::find(keys.begin(), keys.end(), "rate") != keys.end() ||
+           std::find(keys.begin(), keys.end(), "step") != keys.end();
+}
+
+std::string labConfigChecked(const std::string& config) {
+    try {
+        lab::parseLabConfig(config);
+    } catch (const lab::LabConfigError& error) {
+        throw UsageError("--lab: \"" + config + "\" is no lab configuration: " + error.what());
+    }
+    return config;
+}
+
+// A point: a rate target the lab's rate= takes (1.5bpp, 2048B), or a bare number, a step.
+std::string labPointOf(const std::string& text) {
+    const bool target = !text.empty() && (text.back() == 'B' || text.ends_with("bpp"));
+    const std::string point = (target ? "rate=" : "step=") + text;
+    try {
+        lab::parseLabConfig(point);
+    } catch (const lab::LabConfigError& error) {
+        throw UsageError("--lab-points: \"" + text +
+                         "\" is no rate (like 1.5bpp or 2048B) or step: " + error.what());
+    }
+    return point;
+}
+
+std::vector<std::string> parseLabPoints(const std::string& text) {
+    std::vector<std::string> points;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        points.push_back(labPointOf(text.substr(start, comma - start)));
+        if (comma == std::string::npos) return points;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> defaultLabPoints() {
+    return {"rate=0.25bpp", "rate=0.5bpp", "rate=0.75bpp", "rate=1bpp",
+            "rate=1.5bpp",  "rate=2bpp",   "rate=3bpp"};
+}
+
+std::string labSettingText(const SweepSetting& setting) {
+    if (setting.labPoint.empty()) return setting.labConfig;
+    if (setting.labConfig.empty()) return setting.labPoint;
+    return setting.labConfig + "," + setting.labPoint;
+}
 
 std::string_view sweepCodecName(SweepCodec codec) {
     switch (codec) {
@@ -104,6 +169,8 @@ std::string_view sweepCodecName(SweepCodec codec) {
             return "jpeg2000";
         case SweepCodec::Webp:
             return "webp";
+        case SweepCodec::Lab:
+            return "lab";
     }
     return "";
 }
@@ -111,6 +178,7 @@ std::string_view sweepCodecName(SweepCodec codec) {
 std::vector<int> codecSettings(SweepCodec codec) {
     switch (codec) {
         case SweepCodec::Wavebench:
+        case SweepCodec::Lab:
             return {};
         case SweepCodec::Jpeg:
         case SweepCodec::Webp:
@@ -137,6 +205,8 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
     SweepOptions options;
     options.inputs = std::move(inputs);
     bool countsGiven = false;
+    bool labGiven = false;
+    bool pointsGiven = false;
     for (const auto& [name, value] : values) {
         const std::string option(name);
         if (name == "--thresholds") {
@@ -162,6 +232,33 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             options.plot = parsePlot(value);
         } else if (name == "--codecs") {
             options.codecs = parseCodecs(value);
+        } else if (name == "--lab") {
+            if (!labGiven) options.lab.clear();
+            labGiven = true;
+            if (std::find(options.lab.begin(), options.lab.end(), value) != options.lab.end()) {
+                throw UsageError("--lab: \"" + value + "\" is given twice");
+            }
+            options.lab.push_back(labConfigChecked(value));
+        } else if (name == "--lab-points") {
+            options.labPoints = parseLabPoints(value);
+            pointsGiven = true;
+        }
+    }
+    const bool labRuns = std::find(options.codecs.begin(), options.codecs.end(), SweepCodec::Lab) !=
+                         options.codecs.end();
+    if ((labGiven || pointsGiven) && !labRuns) {
+        throw UsageError(std::string(labGiven ? "--lab" : "--lab-points") +
+                         " is for the codec lab's rows: add lab to --codecs");
+    }
+    for (const std::string& config : options.lab) {
+        for (const std::string& point : options.labPoints) {
+            if (namesItsPoint(config)) break;
+            // A point may not suit every configuration (a step of 0 for the threshold).
+            try {
+                lab::parseLabConfig(config.empty() ? point : config + "," + point);
+            } catch (const lab::LabConfigError& error) {
+                throw UsageError("--lab " + config + " at " + point + ": " + error.what());
+            }
         }
     }
     if (const std::uint64_t settings = sweepGridSize(options); settings > kMostSweepSettings) {
@@ -230,9 +327,14 @@ std::uint64_t sweepGridSize(const SweepOptions& options) {
     const std::uint64_t ours = timesAtMost(thresholds, options.counts.size());
     if (options.codecs.empty()) return ours;
     std::uint64_t settings = 0;
+    std::uint64_t lab = 0;
+    for (const std::string& config : options.lab) {
+        lab += namesItsPoint(config) ? 1 : options.labPoints.size();
+    }
     for (SweepCodec codec : options.codecs) {
-        const std::uint64_t more =
-            codec == SweepCodec::Wavebench ? ours : codecSettings(codec).size();
+        const std::uint64_t more = codec == SweepCodec::Wavebench ? ours
+                                   : codec == SweepCodec::Lab     ? lab
+                                                                  : codecSettings(codec).size();
         settings = settings > std::numeric_limits<std::uint64_t>::max() - more
                        ? std::numeric_limits<std::uint64_t>::max()
                        : settings + more;
@@ -248,6 +350,21 @@ std::vector<SweepSetting> sweepGrid(const SweepOptions& options) {
             for (SweepSetting setting : thresholdGrid(options)) {
                 setting.realFile = true;
                 grid.push_back(setting);
+            }
+            continue;
+        }
+        if (codec == SweepCodec::Lab) {
+            for (const std::string& config : options.lab) {
+                const std::vector<std::string> points =
+                    namesItsPoint(config) ? std::vector<std::string>{""} : options.labPoints;
+                for (const std::string& point : points) {
+                    SweepSetting setting;
+                    setting.codec = codec;
+                    setting.labConfig = config;
+                    setting.labPoint = point;
+                    setting.realFile = true;
+                    grid.push_back(setting);
+                }
             }
             continue;
         }

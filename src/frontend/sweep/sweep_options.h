@@ -13,9 +13,11 @@
 
 namespace wavebench {
 
-// The codecs a sweep can run: ours, and the everyday ones set against it (src/other_codecs).
-enum class SweepCodec { Wavebench, Jpeg, Jpeg2000, Webp };
-std::string_view sweepCodecName(SweepCodec codec);  // "wavebench", "jpeg", "jpeg2000", "webp"
+// The codecs a sweep can run: ours, the everyday ones set against it (src/other_codecs),
+// and the codec lab (src/codec/lab) in the configurations asked for.
+enum class SweepCodec { Wavebench, Jpeg, Jpeg2000, Webp, Lab };
+// "wavebench", "jpeg", "jpeg2000", "webp", "lab"
+std::string_view sweepCodecName(SweepCodec codec);
 
 // One point of a sweep: the threshold and level count of each channel, in the order
 // Cr, Y, Cb; or, for another codec, its one setting (quality or ratio, other_codecs.h).
@@ -25,6 +27,10 @@ struct SweepSetting {
     SweepCodec codec = SweepCodec::Wavebench;
     int codecSetting = 0;   // another codec's only
     bool realFile = false;  // code a real file too (only with --codecs): FileFigures
+    // The lab's only: its configuration as given (--lab), and the point of the curve that
+    // is added to it ("rate=1bpp", "step=4"), empty when the configuration names its own.
+    std::string labConfig{};
+    std::string labPoint{};
 
     bool operator==(const SweepSetting&) const = default;
 };
@@ -33,6 +39,17 @@ struct SweepSetting {
 // the share of zeroed detail coefficients.
 enum class SweepPlot { Rate, Zeroed };
 std::string_view plotName(SweepPlot plot);  // "rate", "zeroed"
+
+// The lab's configuration a sweep runs without --lab: every option of the lab that brings
+// it nearest JPEG 2000 on photographs (docs/lab-file.md).
+inline constexpr std::string_view kDefaultLabConfig =
+    "quant=deadzone,weights=on,wavelet=97,colour=full";
+// Its points without --lab-points: targets of 0.25 to 3 bits per pixel, by rate control.
+std::vector<std::string> defaultLabPoints();
+
+// The lab's setting text of one lab row: its configuration with its point, which `encode
+// --lab` takes as it is.
+std::string labSettingText(const SweepSetting& setting);
 
 // What a sweep runs, however it was asked for: the twin's options or Python's keywords.
 struct SweepOptions {
@@ -47,11 +64,15 @@ struct SweepOptions {
     // --codecs in the order given; empty (the default): ours alone, coding no file, and
     // sweep.csv as it always was.
     std::vector<SweepCodec> codecs;
+    // The lab's configurations (--lab, each once, in the order given) and the points each
+    // is run at (--lab-points), for --codecs lab.
+    std::vector<std::string> lab = {std::string(kDefaultLabConfig)};
+    std::vector<std::string> labPoints = defaultLabPoints();
 };
 
 // The options a sweep reads, as the twin spells them; Python's keywords are the same
 // names without the dashes (thresholds_y for --thresholds-y).
-inline constexpr std::array<OptionEntry, 8> kSweepOptions = {{
+inline constexpr std::array<OptionEntry, 10> kSweepOptions = {{
     {"--thresholds", "LIST"},
     {"--thresholds-cr", "LIST"},
     {"--thresholds-y", "LIST"},
@@ -60,6 +81,8 @@ inline constexpr std::array<OptionEntry, 8> kSweepOptions = {{
     {"--jobs", "N"},
     {"--plot", "rate|zeroed"},
     {"--codecs", "LIST"},
+    {"--lab", "CONFIG"},
+    {"--lab-points", "LIST"},
 }};
 
 // Options as given, in order: each a name of kSweepOptions and its value as typed.
@@ -81,7 +104,8 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
 // the grid is the product of the axes and the --counts triples. Nested loops with the
 // counts outermost, then the shared list, then Cr, Y and Cb's own lists (fastest last).
 // With --codecs, each codec in the order given: ours the grid above, each with a real file,
-// the others their settings (codecSettings).
+// the others their settings (codecSettings), the lab each configuration at each point
+// (a configuration that names its rate or step once, as it is).
 std::vector<SweepSetting> sweepGrid(const SweepOptions& options);
 
 // How many settings sweepGrid gives, counted without making them; at most UINT64_MAX.

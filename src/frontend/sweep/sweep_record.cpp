@@ -3,8 +3,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "frontend/files/csv_writer.h"
 #include "frontend/figures/figures_table.h"
+#include "frontend/files/csv_writer.h"
 #include "frontend/files/json_text.h"
 #include "wavebench_version.h"
 
@@ -24,6 +24,10 @@ std::string jsonList(const List& list, const Item& item) {
 
 std::string numbers(const std::vector<int>& values) {
     return jsonList(values, [](int value) { return std::to_string(value); });
+}
+
+std::string texts(const std::vector<std::string>& values) {
+    return jsonList(values, [](const std::string& value) { return jsonString(value); });
 }
 
 }  // namespace
@@ -114,13 +118,26 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
                      }) +
             ",\n";
     if (!request.codecs.empty()) {
-        // Each codec with the settings it ran (another codec's quality or ratio).
+        // Each codec with the settings it ran (another codec's quality or ratio; the lab's
+        // configurations, its points, and each configuration at its point as encode --lab
+        // takes it).
         json += "    \"codecs\": [";
         for (std::size_t i = 0; i < request.codecs.size(); ++i) {
             const SweepCodec codec = request.codecs[i];
             json += std::string(i ? ", " : "") +
                     "{\"codec\": " + jsonString(std::string(sweepCodecName(codec))) +
-                    ", \"settings\": " + numbers(codecSettings(codec)) + "}";
+                    ", \"settings\": ";
+            if (codec == SweepCodec::Lab) {
+                std::vector<std::string> settings;
+                for (const SweepSetting& setting : sweepGrid(request)) {
+                    if (setting.codec == codec) settings.push_back(labSettingText(setting));
+                }
+                json += texts(settings) + ", \"configurations\": " + texts(request.lab) +
+                        ", \"points\": " + texts(request.labPoints);
+            } else {
+                json += numbers(codecSettings(codec));
+            }
+            json += "}";
         }
         json += "],\n";
     }

@@ -7,16 +7,17 @@ import warnings
 from wavebench import _wavebench
 from wavebench._wavebench import (DEFAULT_COUNTS, FIGURES, LEVEL_COUNTS, Fields, Panes,
                                   PictureLoadError, Planes, ShownPanes, SkippedPictureWarning,
-                                  Workbench, __version__, sweep_plan)
+                                  Workbench, __version__, lab_decode, lab_encode, sweep_plan)
 
 __doc__ = _wavebench.__doc__
 __all__ = ["DEFAULT_COUNTS", "FIGURES", "LEVEL_COUNTS", "Fields", "Panes", "PictureLoadError",
-           "Planes", "ShownPanes", "SkippedPictureWarning", "Workbench", "__version__", "sweep",
-           "sweep_picture", "sweep_plan"]
+           "Planes", "ShownPanes", "SkippedPictureWarning", "Workbench", "__version__",
+           "lab_decode", "lab_encode", "sweep", "sweep_picture", "sweep_plan"]
 
 
 def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
-          thresholds_cb=None, counts=None, jobs=None, codecs=None, client=None):
+          thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, lab_points=None,
+          client=None):
     """Runs the whole cycle on a fresh workbench for every picture and setting, as
     `wavebench-cli sweep` does, and returns the rows of its sweep.csv as dicts keyed by the
     column names (picture, threshold_cr ... psnr_overall), in the same order;
@@ -32,10 +33,19 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    {default_counts})
     jobs           threads (default one per core; with a client, one per picture task);
                    the rows do not depend on it
-    codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp"] or "wavebench,jpeg": each
-                   codec's settings, coded into real files; the rows then add file_bytes,
-                   file_bits_per_pixel, file_psnr_overall, codec and setting (another
-                   codec's thresholds and counts are None). Default: ours alone, no file
+    codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp", "lab"] or "wavebench,jpeg":
+                   each codec's settings, coded into real files; the rows then add
+                   file_bytes, file_bits_per_pixel, file_psnr_overall, codec and setting
+                   (another codec's thresholds and counts are None). Default: ours alone,
+                   no file
+    lab            the codec lab's configurations for codecs "lab": one text, e.g.
+                   "quant=deadzone,weights=on,wavelet=97,colour=full", or a list of them
+                   (default that one); a lab row's setting is its configuration with its
+                   point, as lab_encode takes it
+    lab_points     the points each configuration is run at, e.g. ["0.5bpp", "1bpp",
+                   "2048B"] (rate targets) or [2, 8] (steps), or a text "0.5bpp,1bpp"
+                   (default 0.25,0.5,0.75,1,1.5,2,3bpp); a configuration that names its
+                   own rate or step is run once, as it is
     client         a dask.distributed Client: one task per picture on the cluster's
                    workers (each runs sweep_picture), the rows put together in the same
                    order as without it. Every worker must import wavebench and read the
@@ -47,7 +57,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
     """
     options = dict(thresholds=thresholds, thresholds_cr=thresholds_cr,
                    thresholds_y=thresholds_y, thresholds_cb=thresholds_cb, counts=counts,
-                   codecs=codecs)
+                   codecs=codecs, lab=lab, lab_points=lab_points)
     if client is None:
         return _wavebench.sweep(pictures, jobs=jobs, **options)
     files, grid = sweep_plan(pictures, jobs=jobs, **options)

@@ -18,7 +18,9 @@ _Path: TypeAlias = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 _Text: TypeAlias = str | bytes
 _Numbers: TypeAlias = _Text | Iterable[int]
 _Triple: TypeAlias = tuple[int, int, int]
-_Setting: TypeAlias = tuple[_Triple, _Triple] | tuple[_Triple, _Triple, str, int, bool]
+_Setting: TypeAlias = (tuple[_Triple, _Triple] | tuple[_Triple, _Triple, str, int, bool]
+                       | tuple[_Triple, _Triple, str, tuple[str, str], bool])
+_Points: TypeAlias = _Text | Iterable[str | float]
 # A sweep row or figures(): the picture a str, the settings int (None in figures() before
 # a transform), the figures float; Any, so that arithmetic on a figure needs no narrowing.
 _Row: TypeAlias = dict[str, Any]
@@ -107,6 +109,8 @@ def sweep(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None = No
           counts: _Text | Sequence[int] | Iterable[Sequence[int]] | None = None,
           jobs: int | None = None,
           codecs: _Text | Iterable[str] | None = None,
+          lab: _Text | Iterable[_Text] | None = None,
+          lab_points: _Points | None = None,
           client: Any = None,  # a dask.distributed Client; Any, so that none is imported here
           ) -> list[_Row]: ...
 def sweep_plan(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None = None,
@@ -114,7 +118,13 @@ def sweep_plan(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None
                thresholds_cb: _Numbers | None = None,
                counts: _Text | Sequence[int] | Iterable[Sequence[int]] | None = None,
                jobs: int | None = None,
-               codecs: _Text | Iterable[str] | None = None) -> tuple[list[str], list[_Setting]]: ...
+               codecs: _Text | Iterable[str] | None = None,
+               lab: _Text | Iterable[_Text] | None = None,
+               lab_points: _Points | None = None) -> tuple[list[str], list[_Setting]]: ...
 def _restore_workbench(state: bytes) -> Workbench: ...
+def lab_encode(picture: _Path | npt.ArrayLike, config: _Text, *,
+               scale: Literal[1, 255] = 1) -> bytes: ...
+def lab_decode(data: bytes | bytearray | memoryview,
+               ) -> tuple[npt.NDArray[np.uint8], str]: ...
 def sweep_picture(picture: _Path, grid: Iterable[_Setting], *,
                   jobs: int | None = None) -> tuple[list[_Row], str | None]: ...
