@@ -130,10 +130,8 @@ void ZoomWindow::retranslate() {
     mode_->setItemText(3, realFilesBuilt()
                               ? tr("Рядом с JPEG того же размера файла")
                               : tr("Рядом с JPEG — нет в этой сборке (без библиотек zstd и JPEG)"));
-    mode_->setItemText(4, realFilesBuilt()
-                              ? tr("Рядом с лабораторией кодеков и JPEG того же размера")
-                              : tr("Рядом с лабораторией и JPEG — нет в этой сборке (без "
-                                   "библиотек zstd и JPEG)"));
+    mode_->setItemText(4, realFilesBuilt() ? tr("Рядом с лабораторией и JPEG")
+                                           : tr("Лаборатория — нет в этой сборке"));
     refresh();
 }
 

@@ -170,7 +170,7 @@ void LabBesideTest::english() {
     QVERIFY2(!caption.contains(QStringLiteral("байт")), qPrintable(caption));
     const int item = static_cast<int>(ZoomWindow::Mode::BesideLab);
     QCOMPARE(child<QComboBox>(*zoom, "ZoomMode")->itemText(item),
-             QStringLiteral("Beside the codec lab and JPEG of the same size"));
+             QStringLiteral("Beside the lab and JPEG"));
 }
 
 void LabBesideTest::absentWithoutRealFiles() {

@@ -345,12 +345,12 @@
         </translation>
     </message>
     <message>
-        <source>Рядом с лабораторией кодеков и JPEG того же размера</source>
-        <translation>Beside the codec lab and JPEG of the same size</translation>
+        <source>Рядом с лабораторией и JPEG</source>
+        <translation>Beside the lab and JPEG</translation>
     </message>
     <message>
-        <source>Рядом с лабораторией и JPEG — нет в этой сборке (без библиотек zstd и JPEG)</source>
-        <translation>Beside the lab and JPEG — not in this build (no zstd and JPEG libraries)</translation>
+        <source>Лаборатория — нет в этой сборке</source>
+        <translation>The lab — not in this build</translation>
     </message>
     <message>
         <source>PictureF рядом с лабораторией кодеков и JPEG</source>

@@ -367,11 +367,11 @@
         </translation>
     </message>
     <message>
-        <source>Рядом с лабораторией кодеков и JPEG того же размера</source>
+        <source>Рядом с лабораторией и JPEG</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Рядом с лабораторией и JPEG — нет в этой сборке (без библиотек zstd и JPEG)</source>
+        <source>Лаборатория — нет в этой сборке</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
