@@ -18,6 +18,7 @@
 #include "frontend/figures/compared_corner.h"
 #include "frontend/layout/pane_reading.h"
 #include "frontend/real_files/coded_files.h"
+#include "lab_pictures.h"
 #include "pictures/image_bridge.h"
 #include "window_controls.h"
 #include "workbench/form1.h"
@@ -29,18 +30,10 @@ using test::child;
 
 namespace {
 
-// PSNR over R, G, B of two pictures of one size, summed here colour by colour.
+// PSNR over R, G, B of two pictures of one size, from the lab tests' error summed colour by
+// colour.
 double psnrOf(const Picture& a, const Picture& b) {
-    double sum = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        for (int shift : {0, 8, 16}) {
-            const double d = static_cast<double>((a.pixels[i] >> shift) & 0xFF) -
-                             static_cast<double>((b.pixels[i] >> shift) & 0xFF);
-            sum += d * d;
-        }
-    }
-    const double mse = sum / (3.0 * static_cast<double>(a.pixels.size()));
-    return 10 * std::log10(255.0 * 255.0 / mse);
+    return 10 * std::log10(255.0 * 255.0 / lab::testing::colourError(a, b));
 }
 
 }  // namespace
