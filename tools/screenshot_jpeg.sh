@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the workbench under Xvfb in samples/, runs the whole cycle on one sample by
 # clicking, opens the zoom and difference window on PictureF (Ctrl+D with the pointer on
-# the pane) and picks its last mode, PictureF beside JPEG at the size of our coefficient
+# the pane) and picks its last mode but one, PictureF beside JPEG at the size of our coefficient
 # file, enlarged 2 x; saves that window as docs/jpeg-beside.png for docs/lesson-guide.md.
 #
 #   tools/screenshot_jpeg.sh [SAMPLE]      (default edges-text.png)
@@ -31,11 +31,11 @@ zoom=$(xdotool search --sync --onlyvisible --name 'PictureF: ' | head -n 1)
 xdotool windowmove "$zoom" 760 0
 xdotool windowsize "$zoom" 700 520
 sleep 0.5
-# The mode box is the first control, the zoom factor the next: End takes the last mode, and
-# the factor just right of the box is clicked.
+# The mode box is the first control, the zoom factor the next: End and Up take the mode
+# before the last (the lab beside JPEG), and the factor just right of the box is clicked.
 xdotool mousemove --window "$zoom" 60 20 click 1
 sleep 0.4
-xdotool key End Return
+xdotool key End Up Return
 sleep 1
 xdotool mousemove --window "$zoom" 300 21 click 1
 sleep 0.3

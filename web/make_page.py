@@ -27,8 +27,9 @@ import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-STATIC_FILES = ["workbench.css", "workbench.js", "decode.js"]
-SCRIPTS = ["strings.js", "form1.js", "wavebench.js", "decode.js", "workbench.js"]
+STATIC_FILES = ["workbench.css", "workbench.js", "decode.js", "lab_curve.js"]
+SCRIPTS = ["strings.js", "form1.js", "wavebench.js", "decode.js", "lab_curve.js",
+           "workbench.js"]
 STYLES = ["workbench.css", "layout.css"]
 PICK_CAPTION = "Выбрать файл…"
 # Below this width (a phone, or a desktop window at 200 % zoom) the form reflows; at and

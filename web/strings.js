@@ -31,6 +31,22 @@ const kStrings = {
                 `${Math.min(width, 128)} × ${Math.min(height, 128)}.` :
             `Показано: «${name}», ${width} × ${height}.`,
         figuresName: 'Показатели потерь после восстановления',
+        labCurve: {
+            title: 'Лаборатория кодеков: кривая «скорость — искажение»',
+            note: (options) => `Угол Picture1, закодированный лабораторией кодеков (${options}: ` +
+                'мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, ' +
+                'контекстный арифметический кодер) при нескольких целевых скоростях, рядом ' +
+                'с нашим циклом при нескольких порогах (его энтропийная оценка).',
+            noPicture: 'Кривой нет: изображение не загружено.',
+            plotName: 'PSNR в зависимости от бит на цветной пиксель',
+            axisBits: 'бит на цветной пиксель',
+            axisPsnr: 'PSNR, дБ',
+            lab: 'лаборатория',
+            cycle: 'наш цикл',
+            headers: ['', 'настройка', 'бит на пиксель', 'PSNR, дБ'],
+            labSetting: (bpp) => `цель ${bpp} бит/пиксель`,
+            cycleSetting: (threshold) => `порог ${threshold}`,
+        },
         inspectorHint: 'Наведите указатель на окно (или перейдите в него клавишей Tab и ' +
             'двигайте стрелками), чтобы увидеть пиксель.',
         inspectorWord: 'слово',
@@ -139,6 +155,22 @@ const kStrings = {
                 `${Math.min(width, 128)} × ${Math.min(height, 128)}.` :
             `Shown: "${name}", ${width} × ${height}.`,
         figuresName: 'Loss figures after the restore',
+        labCurve: {
+            title: 'The codec lab: rate–distortion curve',
+            note: (options) => `The corner of Picture1 coded by the codec lab (${options}: ` +
+                'dead zone, level weights, 9/7 wavelet, full-range YCbCr 4:2:0, context ' +
+                'arithmetic coder) at a few target rates, beside our cycle at a few ' +
+                'thresholds (its entropy estimate).',
+            noPicture: 'No curve: no picture is loaded.',
+            plotName: 'PSNR against bits per colour pixel',
+            axisBits: 'bits per colour pixel',
+            axisPsnr: 'PSNR, dB',
+            lab: 'the lab',
+            cycle: 'our cycle',
+            headers: ['', 'setting', 'bits per pixel', 'PSNR, dB'],
+            labSetting: (bpp) => `target ${bpp} bits/pixel`,
+            cycleSetting: (threshold) => `threshold ${threshold}`,
+        },
         inspectorHint: 'Rest the pointer on a pane (or Tab to it and use the arrow keys) to ' +
             'see a pixel.',
         inspectorWord: 'word',

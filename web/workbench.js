@@ -615,6 +615,7 @@ class Page {
         for (const [i, note] of this.figureNotes) {
             note.textContent = figures === null || !figures[i].gap ? '' : figures[i].gap;
         }
+        this.labCurve?.refresh();
     }
 
     inspectAtPointer(pane, event) {
@@ -749,6 +750,7 @@ function tellStartFailure() {
     starting.then(async (core) => {
         const page = new Page(new WebWorkbench(core), params);
         window.wavebenchPage = page;
+        page.labCurve = new LabCurve(page);
         await page.follow(params);
         document.body.dataset.ready = 'true';
     }, tellStartFailure);

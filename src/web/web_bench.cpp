@@ -34,6 +34,7 @@
 #include "frontend/figures/figures_table.h"
 #include "frontend/layout/pane_reading.h"
 #include "frontend/lesson/cycle_notes.h"
+#include "frontend/lesson/lab_curve.h"
 #include "frontend/lesson/live_channels.h"
 
 namespace wavebench {
@@ -53,6 +54,18 @@ Workbench& bench() {
 LiveChannels& liveChannels() {
     static LiveChannels live;
     return live;
+}
+
+// The lab's curve (wb_lab_curve) and what it was worked out for: the picture's serial and
+// the level counts, all it reads, so the page's asking again after every command costs
+// nothing until one changes. A fresh workbench forgets it (its serials start again).
+struct LabCurveKept {
+    std::string key;
+    std::vector<double> figures;
+};
+LabCurveKept& labCurveKept() {
+    static LabCurveKept kept;
+    return kept;
 }
 
 // The language of every text the module hands out: Russian, as the window, until the page
@@ -404,10 +417,39 @@ EMSCRIPTEN_KEEPALIVE int wb_reads_as_number(const char* text, int size) {
     return readsAsNumber(std::string_view(text, static_cast<std::size_t>(size))) ? 1 : 0;
 }
 
+// The codec lab's rate-distortion curve beside our cycle's for the picture shown
+// (frontend/lesson/lab_curve.h): the count of the lab's points and of the cycle's, then three
+// doubles a point, the lab's first: its setting (the lab's target bits per pixel, the
+// cycle's threshold), its bits per colour pixel and its PSNR. No points before a load.
+EMSCRIPTEN_KEEPALIVE const double* wb_lab_curve() {
+    auto& [workedOutFor, figures] = labCurveKept();
+    std::string key = std::to_string(bench().cycle.picture ? bench().cycle.pictureSerial : 0);
+    for (const Channel channel : kChannels) key += "|" + bench().settings[channel].levelCount;
+    if (key == workedOutFor && !figures.empty()) return figures.data();
+    workedOutFor = key;
+    const std::vector<RatePoint> lab = labCurve(bench());
+    const std::vector<RatePoint> cycle = cycleCurve(bench());
+    figures = {static_cast<double>(lab.size()), static_cast<double>(cycle.size())};
+    for (std::size_t i = 0; i < lab.size(); ++i) {
+        figures.insert(figures.end(), {kLabCurveRates[i], lab[i].bitsPerPixel, lab[i].psnr});
+    }
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+        figures.insert(figures.end(), {static_cast<double>(kCycleCurveThresholds[i]),
+                                       cycle[i].bitsPerPixel, cycle[i].psnr});
+    }
+    return figures.data();
+}
+
+// The lab's options the curve is coded in, as its configuration text.
+EMSCRIPTEN_KEEPALIVE const char* wb_lab_options() {
+    return kLabShownOptions.data();
+}
+
 // Back to a fresh workbench: empty panes, zero planes, the default fields.
 EMSCRIPTEN_KEEPALIVE void wb_reset() {
     instance() = std::make_unique<Workbench>();
     liveChannels() = LiveChannels{};
+    labCurveKept() = {};
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 #include "frontend/figures/figures_table.h"
 #include "frontend/layout/pane_reading.h"
@@ -59,11 +60,12 @@ ZoomWindow::ZoomWindow(const Workbench& bench, const std::array<PaneView*, kPane
     setObjectName(QStringLiteral("ZoomWindow"));
     mode_ = new QComboBox(this);
     mode_->setObjectName(QStringLiteral("ZoomMode"));
-    mode_->addItems({QString(), QString(), QString(), QString()});
+    mode_->addItems({QString(), QString(), QString(), QString(), QString()});
     if (!realFilesBuilt()) {
         // The window's own build has no zstd or libjpeg: the choice stays, greyed, saying so.
         if (auto* model = qobject_cast<QStandardItemModel*>(mode_->model())) {
             model->item(static_cast<int>(Mode::BesideJpeg))->setEnabled(false);
+            model->item(static_cast<int>(Mode::BesideLab))->setEnabled(false);
         }
     }
     zoom_ = new QSpinBox(this);
@@ -128,6 +130,8 @@ void ZoomWindow::retranslate() {
     mode_->setItemText(3, realFilesBuilt()
                               ? tr("Рядом с JPEG того же размера файла")
                               : tr("Рядом с JPEG — нет в этой сборке (без библиотек zstd и JPEG)"));
+    mode_->setItemText(4, realFilesBuilt() ? tr("Рядом с лабораторией и JPEG")
+                                           : tr("Лаборатория — нет в этой сборке"));
     refresh();
 }
 
@@ -161,6 +165,9 @@ void ZoomWindow::refresh() {
         case Mode::BesideJpeg:
             setWindowTitle(tr("PictureF рядом с JPEG"));
             break;
+        case Mode::BesideLab:
+            setWindowTitle(tr("PictureF рядом с лабораторией кодеков и JPEG"));
+            break;
     }
     std::optional<Channel> channel;
     for (Channel c : kChannels) {
@@ -175,6 +182,7 @@ void ZoomWindow::refresh() {
     QString caption;
     QImage image;
     jpeg_.reset();
+    lab_.reset();
     switch (mode) {
         case Mode::Zoom: {
             image = views_[static_cast<std::size_t>(id_)]->image();
@@ -204,6 +212,9 @@ void ZoomWindow::refresh() {
             break;
         case Mode::BesideJpeg:
             image = drawJpegBeside(caption);
+            break;
+        case Mode::BesideLab:
+            image = drawLabBeside(caption);
             break;
     }
     if (mode != Mode::Histograms && !image.isNull()) {
@@ -350,6 +361,105 @@ QImage ZoomWindow::drawHistograms(QString& caption) const {
                  "всё между ними отброшено")
                   .arg(latin(paneName(id_)))
                   .arg(histograms.back().threshold);
+    return image;
+}
+
+namespace {
+
+// The pictures left to right, kBesideGap apart on white.
+QImage sideBySide(std::initializer_list<QImage> pictures) {
+    int width = -kBesideGap;
+    int height = 0;
+    for (const QImage& picture : pictures) {
+        width += picture.width() + kBesideGap;
+        height = std::max(height, picture.height());
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    int left = 0;
+    for (const QImage& picture : pictures) {
+        painter.drawImage(left, 0, picture);
+        left += picture.width() + kBesideGap;
+    }
+    return image;
+}
+
+}  // namespace
+
+QImage ZoomWindow::drawLabBeside(QString& caption) {
+    if (!realFilesBuilt()) {
+        caption =
+            tr("Рядом с лабораторией сравнивать не с чем: в этой сборке нет файла "
+               "коэффициентов и JPEG, она собрана без библиотек zstd и JPEG "
+               "(WAVEBENCH_CODECS выключен).");
+        return {};
+    }
+    const Language language = windowLanguage();
+    if (const FiguresGap gap = rebuildGap(bench_); gap != FiguresGap::None) {
+        caption = tr("С лабораторией сравнивать не с чем: %1. Нужен полный цикл: загрузка, "
+                     "разделение, YCbCr, преобразование, восстановление.")
+                      .arg(utf8(gapWords(gap, language)));
+        return {};
+    }
+    try {
+        lab_.emplace(labBesideCycle(bench_));
+    } catch (const LibJpegMissing&) {
+        caption =
+            tr("Сравнение с лабораторией не получилось: не удаётся загрузить библиотеку "
+               "JPEG (libjpeg.so.62). Нужен пакет libjpeg62-turbo.");
+        return {};
+    } catch (const std::exception& e) {
+        caption =
+            tr("Сравнение с лабораторией не получилось: %1").arg(QString::fromStdString(e.what()));
+        return {};
+    }
+    const LossFigures loss = lossFigures(bench_);
+    const RebuildQuality quality = rebuildQuality(bench_);
+    const FigureInputs ours{loss, quality, &lab_->jpeg.ours.figures};
+    const FigureInputs labFile{loss, quality, &lab_->lab.figures};
+    const FigureInputs jpeg{loss, quality, &lab_->jpeg.jpeg};
+    const QImage image =
+        sideBySide({imageFromPane(bench_.panes[PaneId::PictureF]), imageFromPane(lab_->lab.decoded),
+                    imageFromPane(lab_->jpeg.decoded)});
+
+    caption = tr("Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: "
+                 "мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, "
+                 "контекстный арифметический кодер), справа он же в JPEG. Размер файла "
+                 "лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, "
+                 "при котором файл не больше нашего.")
+                  .arg(latin(kLabShownOptions));
+    if (!lab_->lab.fits) {
+        caption += QLatin1Char(' ');
+        caption += tr("Даже при самом грубом шаге файл лаборатории больше нашего.");
+    }
+    if (!lab_->jpeg.fits) {
+        caption += QLatin1Char(' ');
+        caption += tr("JPEG и при качестве 1 больше нашего файла.");
+    }
+    caption += QLatin1Char('\n');
+    const auto bytes = [](const FigureInputs& inputs) {
+        return static_cast<int>(figureColumn("file_bytes")->value(inputs));
+    };
+    const auto line = [&](const QString& pattern, const FigureInputs& inputs) {
+        return pattern.arg(shown("file_bytes", inputs, language),
+                           shown("file_bits_per_pixel", inputs, language),
+                           shown("file_psnr_overall", inputs, language));
+    };
+    caption += line(tr("Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель, PSNR %3.",
+                       nullptr, bytes(ours)),
+                    ours);
+    caption += QLatin1Char('\n');
+    // The step as the file holds it, in single precision.
+    caption += line(tr("Лаборатория с шагом %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.",
+                       nullptr, bytes(labFile)),
+                    labFile)
+                   .arg(utf8(shortestDecimal(static_cast<float>(lab_->lab.config.step))));
+    caption += QLatin1Char('\n');
+    caption += line(tr("JPEG с качеством %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.", nullptr,
+                       bytes(jpeg)),
+                    jpeg)
+                   .arg(lab_->jpeg.quality);
     return image;
 }
 

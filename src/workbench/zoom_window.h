@@ -22,13 +22,14 @@ class ViewLegend;
 // the difference picture |PictureF - Picture1| amplified, with its factor; or, for a
 // coefficient pane, the histogram of each subband's values with the threshold marked; or
 // PictureF beside Picture1's corner coded as JPEG at the size of our coefficient file (in a
-// build with the real files; the layer's jpegBesideCycle finds the quality).
+// build with the real files; the layer's jpegBesideCycle finds the quality); or PictureF
+// beside the codec lab's rebuild and that JPEG, both at our file's size (labBesideCycle).
 // It draws from the workbench and the pane views and follows every command (Form1 calls
 // refresh); it computes nothing of its own.
 class ZoomWindow : public QWidget {
     Q_OBJECT
   public:
-    enum class Mode { Zoom, Difference, Histograms, BesideJpeg };
+    enum class Mode { Zoom, Difference, Histograms, BesideJpeg, BesideLab };
 
     // `coefficientViews` give the legend of a coefficient pane shown in another view than
     // the colour words.
@@ -47,6 +48,8 @@ class ZoomWindow : public QWidget {
 
     // The comparison the JPEG mode shows, none in another mode or without a finished cycle.
     const std::optional<wavebench::JpegBeside>& jpegBeside() const { return jpeg_; }
+    // The comparison the lab mode shows, none in another mode or without a finished cycle.
+    const std::optional<wavebench::LabBeside>& labBeside() const { return lab_; }
 
     // Words everything again in the window's language.
     void retranslate();
@@ -59,6 +62,7 @@ class ZoomWindow : public QWidget {
   private:
     QImage drawHistograms(QString& caption) const;
     QImage drawJpegBeside(QString& caption);
+    QImage drawLabBeside(QString& caption);
 
     const Workbench& bench_;
     std::array<PaneView*, kPaneCount> views_;
@@ -69,6 +73,7 @@ class ZoomWindow : public QWidget {
     QLabel* caption_ = nullptr;
     ViewLegend* legend_ = nullptr;
     std::optional<wavebench::JpegBeside> jpeg_;
+    std::optional<wavebench::LabBeside> lab_;
 };
 
 }  // namespace wavebench

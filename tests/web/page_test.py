@@ -23,6 +23,7 @@ import base64
 import functools
 import http.server
 import json
+import math
 import os
 import re
 import struct
@@ -1411,6 +1412,71 @@ def check_no_webassembly(page, ctx):
                       "without WebAssembly the buttons are disabled")
 
 
+def native_lab_curve(ctx, picture):
+    """The lab's and the cycle's points the native layer gives (tests/cli/lab_curve_points)."""
+    curve = {"lab": [], "cycle": []}
+    for line in subprocess.run([ctx.lab_points, str(picture)], check=True, capture_output=True,
+                               text=True).stdout.splitlines():
+        name, *numbers = line.split()
+        curve[name].append([float(number) for number in numbers])
+    return curve
+
+
+def shown_lab_curve(page):
+    """The points the page's lab section holds (JSON: an infinite PSNR comes as null)."""
+    text = page.browser.execute_script(
+        "return document.getElementById('LabCurve').dataset.points || ''")
+    if not text:
+        return None
+    curve = json.loads(text)
+    return {name: [[math.inf if v is None else v for v in point] for point in points]
+            for name, points in curve.items()}
+
+
+def open_lab_curve(page):
+    page.browser.find_element(By.ID, "LabCurveTitle").click()
+    page.wait(lambda b: b.execute_script(
+        "return document.getElementById('LabCurve').dataset.points !== undefined"))
+
+
+def check_lab_curve(page, ctx):
+    """The lab section stays closed, working nothing out, until opened; opened, its points
+    are the native layer's for the same picture, number for number; it follows a new load
+    and the language."""
+    if not Path(ctx.lab_points).is_file():
+        ctx.checks.expect(False, f"{ctx.lab_points} is not built (cmake --build --preset default)")
+        return
+    checks = ctx.checks
+    page.open()
+    section = page.browser.find_element(By.ID, "LabCurve")
+    checks.expect(not section.get_property("open"), "the lab section starts closed")
+    checks.expect(shown_lab_curve(page) is None, "a closed section works nothing out")
+    open_lab_curve(page)
+    checks.expect(shown_lab_curve(page) == {"lab": [], "cycle": []},
+                  "no points before a load")
+    checks.expect("не загружено" in page.text("LabCurveNote"),
+                  f"it says why there is no curve: {page.text('LabCurveNote')!r}")
+    for sample in ["texture.bmp", "gradient.png", "logo-alpha.png", "small-48x40.ppm"]:
+        page.load(sample_path(sample))
+        expected = native_lab_curve(ctx, sample_path(sample))
+        page.wait(lambda b: shown_lab_curve(page) not in (None, {"lab": [], "cycle": []}))
+        shown = shown_lab_curve(page)
+        checks.expect(len(expected["lab"]) == 6 and len(expected["cycle"]) == 6,
+                      f"{sample}: the native curve has its points: {expected}")
+        checks.expect(shown == expected,
+                      f"{sample}: the page's curve {shown} is not the native {expected}")
+        circles = len(page.browser.find_elements(By.CSS_SELECTOR, "#LabCurvePlot circle"))
+        checks.expect(circles == 12, f"{sample}: {circles} points drawn, not 12")
+        print(f"lab-curve: {sample}: checked")
+    checks.expect("quant=deadzone" in page.text("LabCurveNote"),
+                  f"the note names the lab's options: {page.text('LabCurveNote')!r}")
+    page.click("Language")
+    checks.expect(page.text("LabCurveTitle").startswith("The codec lab"),
+                  f"the section in English: {page.text('LabCurveTitle')!r}")
+    checks.expect("bits per pixel" in page.text("LabCurveTable"),
+                  "the table in English")
+
+
 def check_samples(page, ctx):
     for sample in LOSSLESS_SAMPLES:
         check_sample(page, ctx.twin, sample, ctx.work, ctx.checks)
@@ -1437,6 +1503,7 @@ GROUPS = {
     "phone": check_phone,
     "single-file": check_single_file,
     "no-webassembly": check_no_webassembly,
+    "lab-curve": check_lab_curve,
 }
 
 
@@ -1448,6 +1515,8 @@ def main():
     parser.add_argument("--twin", required=True)
     parser.add_argument("--live-panes", default="",
                         help="live_lesson_panes of the default build (the live-lesson group)")
+    parser.add_argument("--lab-points", default="",
+                        help="lab_curve_points of the default build (the lab-curve group)")
     parser.add_argument("--samples", type=Path,
                         default=Path(__file__).resolve().parents[2] / "samples")
     parser.add_argument("--only", choices=sorted(GROUPS), action="append",
@@ -1483,7 +1552,8 @@ def main():
                 return 0
             checks = Checks()
             ctx = types.SimpleNamespace(twin=args.twin, work=work, checks=checks,
-                                        page=args.page, live_panes=args.live_panes)
+                                        page=args.page, live_panes=args.live_panes,
+                                        lab_points=args.lab_points)
             for name in args.only or GROUPS:
                 GROUPS[name](page, ctx)
                 print(f"{name}: checked")

@@ -3,23 +3,53 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace wavebench::lab {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's C++ library has no floating-point to_chars or from_chars: the fewest digits
+// that read back to the value, and strtod on what from_chars would take (no space, sign
+// '+' or hexadecimal), in the browser's C locale.
+std::string numberText(double value) {
+    char buffer[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    return buffer;
+}
+
+bool readNumber(std::string_view text, double& value) {
+    if (text.empty() || text.find_first_of(" \t\n\v\f\r+xX") != std::string_view::npos) {
+        return false;
+    }
+    const std::string terminated(text);
+    char* end = nullptr;
+    value = std::strtod(terminated.c_str(), &end);
+    return end == terminated.c_str() + terminated.size();
+}
+#else
 std::string numberText(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
+bool readNumber(std::string_view text, double& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+#endif
+
 double parseNumber(std::string_view key, std::string_view text) {
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value)) {
+    if (!readNumber(text, value) || !std::isfinite(value)) {
         throw LabConfigError(std::string(key) + ": '" + std::string(text) + "' is not a number");
     }
     return value;

@@ -1,7 +1,6 @@
 #include "codec/lab/lab_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,6 +12,18 @@ namespace wavebench::lab {
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {'W', 'B', 'L', 'B'};
+
+// A float's bits and back (Emscripten's C++ library has no std::bit_cast).
+std::uint32_t floatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+float floatOfBits(std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -98,8 +109,8 @@ std::vector<std::uint8_t> writeLabFile(const LabHeader& header,
     out.push_back(static_cast<std::uint8_t>(c.levels));
     put16(out, static_cast<std::uint32_t>(header.width));
     put16(out, static_cast<std::uint32_t>(header.height));
-    put32(out, std::bit_cast<std::uint32_t>(static_cast<float>(c.step)));
-    put32(out, std::bit_cast<std::uint32_t>(static_cast<float>(c.chroma)));
+    put32(out, floatBits(static_cast<float>(c.step)));
+    put32(out, floatBits(static_cast<float>(c.chroma)));
     put16(out, offsetUnits(c.offset));
     out.insert(out.end(), payload.begin(), payload.end());
     put32(out, labChecksum(out));
@@ -136,8 +147,8 @@ LabFileContents readLabFile(std::span<const std::uint8_t> file) {
     c.levels = p[11];
     header.width = static_cast<int>(get16(p + 12));
     header.height = static_cast<int>(get16(p + 14));
-    c.step = std::bit_cast<float>(get32(p + 16));
-    c.chroma = std::bit_cast<float>(get32(p + 20));
+    c.step = floatOfBits(get32(p + 16));
+    c.chroma = floatOfBits(get32(p + 20));
     c.offset = get16(p + 24) / 65536.0;
     if (header.width < 1 || header.height < 1 || header.width > kMaxLabSide ||
         header.height > kMaxLabSide ||

@@ -2,12 +2,13 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "codec/rounded_planes.h"
 #include "codec/ssim.h"
-#include "frontend/real_files/coefficient_file.h"
 #include "frontend/figures/compared_corner.h"
 #include "frontend/figures/figures_table.h"
+#include "frontend/real_files/coefficient_file.h"
 #include "frontend/steps/usage.h"
 #include "other_codecs/other_codecs.h"
 
@@ -53,6 +54,14 @@ JpegBeside jpegBesideCycle(const Workbench& bench) {
                                          paneCorner(beside.decoded, corner.width, corner.height))
                                   .overall;
     return beside;
+}
+
+LabBeside labBesideCycle(const Workbench& bench) {
+    JpegBeside jpeg = jpegBesideCycle(bench);
+    const double budget = static_cast<double>(jpeg.ours.file.size());
+    // Built in place: a pane is copied, never assigned.
+    return {std::move(jpeg),
+            codeCornerWithLab(bench, kLabShownOptions, {lab::RateTarget::Kind::Bytes, budget})};
 }
 
 std::vector<std::string> codedCycleReport(const Workbench& bench, const CodedCycle& coded) {

@@ -10,6 +10,7 @@
 #include "colour/pane.h"
 #include "colour/picture.h"
 #include "frontend/figures/file_figures.h"
+#include "frontend/lesson/lab_curve.h"
 #include "frontend/sweep/sweep_runner.h"
 
 namespace wavebench {
@@ -45,6 +46,17 @@ struct JpegBeside {
     Pane decoded;  // the JPEG's picture where Picture1 holds the corner
 };
 JpegBeside jpegBesideCycle(const Workbench& bench);
+
+// What the zoom window's lab mode sets beside PictureF: the JPEG as jpegBesideCycle gives it,
+// and the compared corner of Picture1 coded by the lab in kLabShownOptions at the size of
+// our coefficient file (its rate control: the finest step whose file is not larger; when
+// even the coarsest is larger, lab.fits is false and that is what is shown). Throws as
+// jpegBesideCycle does.
+struct LabBeside {
+    JpegBeside jpeg;
+    LabCornerCoded lab;
+};
+LabBeside labBesideCycle(const Workbench& bench);
 
 // The twin's report of a coded cycle: the file's size and bits per colour pixel beside the
 // entropy estimate, the PSNR of the picture rebuilt from it beside the unrounded planes'.

@@ -17,6 +17,10 @@ JpegBeside jpegBesideCycle(const Workbench&) {
     throw UsageError(std::string(kNoRealFiles));
 }
 
+LabBeside labBesideCycle(const Workbench&) {
+    throw UsageError(std::string(kNoRealFiles));
+}
+
 std::vector<std::string> codedCycleReport(const Workbench&, const CodedCycle&) {
     throw UsageError(std::string(kNoRealFiles));
 }

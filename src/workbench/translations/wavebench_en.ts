@@ -345,6 +345,67 @@
         </translation>
     </message>
     <message>
+        <source>Рядом с лабораторией и JPEG</source>
+        <translation>Beside the lab and JPEG</translation>
+    </message>
+    <message>
+        <source>Лаборатория — нет в этой сборке</source>
+        <translation>The lab — not in this build</translation>
+    </message>
+    <message>
+        <source>PictureF рядом с лабораторией кодеков и JPEG</source>
+        <translation>PictureF beside the codec lab and JPEG</translation>
+    </message>
+    <message>
+        <source>Рядом с лабораторией сравнивать не с чем: в этой сборке нет файла коэффициентов и JPEG, она собрана без библиотек zstd и JPEG (WAVEBENCH_CODECS выключен).</source>
+        <translation>Nothing to set beside the lab: this build has no coefficient file and no JPEG, it was built without the zstd and JPEG libraries (WAVEBENCH_CODECS is off).</translation>
+    </message>
+    <message>
+        <source>С лабораторией сравнивать не с чем: %1. Нужен полный цикл: загрузка, разделение, YCbCr, преобразование, восстановление.</source>
+        <translation>Nothing to compare with the lab: %1. A whole cycle is needed: load, split, YCbCr, transform, restore.</translation>
+    </message>
+    <message>
+        <source>Сравнение с лабораторией не получилось: не удаётся загрузить библиотеку JPEG (libjpeg.so.62). Нужен пакет libjpeg62-turbo.</source>
+        <translation>The comparison with the lab failed: the JPEG library (libjpeg.so.62) cannot be loaded. The libjpeg62-turbo package is needed.</translation>
+    </message>
+    <message>
+        <source>Сравнение с лабораторией не получилось: %1</source>
+        <translation>The comparison with the lab failed: %1</translation>
+    </message>
+    <message>
+        <source>Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, контекстный арифметический кодер), справа он же в JPEG. Размер файла лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, при котором файл не больше нашего.</source>
+        <translation>Left PictureF, in the middle the corner of Picture1 from the codec lab (%1: dead zone, level weights, 9/7 wavelet, full-range YCbCr 4:2:0, context arithmetic coder), right the same corner in JPEG. The lab's file size is found by its rate control, the JPEG quality is the largest whose file is not larger than ours.</translation>
+    </message>
+    <message>
+        <source>Даже при самом грубом шаге файл лаборатории больше нашего.</source>
+        <translation>Even at the coarsest step the lab's file is larger than ours.</translation>
+    </message>
+    <message>
+        <source>JPEG и при качестве 1 больше нашего файла.</source>
+        <translation>JPEG is larger than our file even at quality 1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель, PSNR %3.</source>
+        <translation>
+            <numerusform>Our coefficient file: %1 byte, %2 bits per colour pixel, PSNR %3.</numerusform>
+            <numerusform>Our coefficient file: %1 bytes, %2 bits per colour pixel, PSNR %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Лаборатория с шагом %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</source>
+        <translation>
+            <numerusform>The lab at step %4: %1 byte, %2 bits per colour pixel, PSNR %3.</numerusform>
+            <numerusform>The lab at step %4: %1 bytes, %2 bits per colour pixel, PSNR %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>JPEG с качеством %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</source>
+        <translation>
+            <numerusform>JPEG at quality %4: %1 byte, %2 bits per colour pixel, PSNR %3.</numerusform>
+            <numerusform>JPEG at quality %4: %1 bytes, %2 bits per colour pixel, PSNR %3.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>%1: увеличение</source>
         <translation>%1: zoom</translation>
     </message>

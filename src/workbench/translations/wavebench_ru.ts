@@ -367,6 +367,70 @@
         </translation>
     </message>
     <message>
+        <source>Рядом с лабораторией и JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Лаборатория — нет в этой сборке</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PictureF рядом с лабораторией кодеков и JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Рядом с лабораторией сравнивать не с чем: в этой сборке нет файла коэффициентов и JPEG, она собрана без библиотек zstd и JPEG (WAVEBENCH_CODECS выключен).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>С лабораторией сравнивать не с чем: %1. Нужен полный цикл: загрузка, разделение, YCbCr, преобразование, восстановление.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сравнение с лабораторией не получилось: не удаётся загрузить библиотеку JPEG (libjpeg.so.62). Нужен пакет libjpeg62-turbo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сравнение с лабораторией не получилось: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, контекстный арифметический кодер), справа он же в JPEG. Размер файла лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, при котором файл не больше нашего.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Даже при самом грубом шаге файл лаборатории больше нашего.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG и при качестве 1 больше нашего файла.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель, PSNR %3.</source>
+        <translation>
+            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+            <numerusform>Наш файл коэффициентов: %1 байта, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Лаборатория с шагом %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</source>
+        <translation>
+            <numerusform>Лаборатория с шагом %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+            <numerusform>Лаборатория с шагом %4: %1 байта, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+            <numerusform>Лаборатория с шагом %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>JPEG с качеством %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</source>
+        <translation>
+            <numerusform>JPEG с качеством %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+            <numerusform>JPEG с качеством %4: %1 байта, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+            <numerusform>JPEG с качеством %4: %1 байт, %2 бит на цветной пиксель, PSNR %3.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Гистограммы есть у панели коэффициентов, пока она показывает последнее преобразование.</source>
         <translation type="unfinished"></translation>
     </message>
