@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <optional>
+#include <type_traits>
 
 #include "codec/lab/binary_coder.h"
 
@@ -41,10 +41,6 @@ int activityClass(int activity) {
                          : kActivityClasses - 1;
 }
 
-int signOf(std::int32_t v) {
-    return v < 0 ? 0 : (v == 0 ? 1 : 2);
-}
-
 struct ChannelModels {
     BitModel zero[kGroups][kActivityClasses][2];
     BitModel sign[4][9];
@@ -62,65 +58,68 @@ struct Neighbourhood {
     int orientation;
 };
 
-// The magnitudes a context reads: the band's own indices (for the averages, the
-// prediction differences) as they are coded, place by place.
-class BandView {
-  public:
-    BandView(const std::vector<std::int32_t>& v, int w, int h) : v_(v), w_(w), h_(h) {}
-    std::int32_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
-        return inside(x, y);
-    }
-    // A place known to lie in the band.
-    std::int32_t inside(int x, int y) const {
-        return v_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
-                  static_cast<std::size_t>(x)];
-    }
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-  private:
-    const std::vector<std::int32_t>& v_;
-    int w_, h_;
-};
-
 int magnitude(std::int32_t v) {
     // Held so that a sum of eight cannot overflow.
-    return static_cast<int>(std::min<std::int64_t>(std::llabs(v), 1 << 27));
+    return std::min(v < 0 ? -v : v, std::int32_t{1} << 27);
 }
 
-// Only places before (x, y) in raster order are read; y - 2's NE lies on an earlier row.
-Neighbourhood around(const BandView& band, const BandView* parent, int x, int y, int group,
-                     int orientation) {
-    const bool inside = x >= 2 && y >= 2 && x + 1 < band.width();
-    auto read = [&](int dx, int dy) {
-        return inside ? band.inside(x + dx, y + dy) : band.at(x + dx, y + dy);
-    };
-    const std::int32_t w = read(-1, 0), n = read(0, -1);
-    const int activity = 2 * magnitude(w) + 2 * magnitude(n) + magnitude(read(-1, -1)) +
-                         magnitude(read(1, -1)) + magnitude(read(-2, 0)) + magnitude(read(0, -2));
-    int parentNonZero = 0;
-    if (parent != nullptr) {
-        const int px = std::min(x / 2, parent->width() - 1);
-        const int py = std::min(y / 2, parent->height() - 1);
-        parentNonZero = parent->at(px, py) != 0 ? 1 : 0;
+// What a context reads of the band as it is coded (for the averages, the prediction
+// differences): each place's magnitude and sign, kept in planes with a margin of zeros
+// (2 columns left, 1 right, 2 rows above), so the neighbours of every place are read
+// without asking whether they lie in the band. Set as each place is coded, so only
+// places before the current one in raster order are ever non-zero.
+class CodedNeighbours {
+  public:
+    static constexpr int kLeft = 2, kRight = 1, kAbove = 2;
+
+    void start(int width, int height) {
+        stride_ = static_cast<std::size_t>(width) + kLeft + kRight;
+        const std::size_t size = stride_ * (static_cast<std::size_t>(height) + kAbove);
+        magnitudes_.assign(size, 0);
+        signs_.assign(size, kZeroSign);
     }
-    return {group, activityClass(activity), parentNonZero, 3 * signOf(w) + signOf(n), orientation};
-}
+    // The place's offset in the planes.
+    std::size_t place(int x, int y) const {
+        return (static_cast<std::size_t>(y) + kAbove) * stride_ + static_cast<std::size_t>(x) +
+               kLeft;
+    }
+    // 2|W| + 2|N| + |NW| + |NE| + |WW| + |NN|.
+    int activity(std::size_t at) const {
+        const std::int32_t* m = magnitudes_.data() + at;
+        const std::size_t up = stride_;
+        return 2 * m[-1] + 2 * m[-static_cast<std::ptrdiff_t>(up)] +
+               m[-static_cast<std::ptrdiff_t>(up) - 1] + m[-static_cast<std::ptrdiff_t>(up) + 1] +
+               m[-2] + m[-2 * static_cast<std::ptrdiff_t>(up)];
+    }
+    // 3 sign(W) + sign(N), each sign 0 negative, 1 zero, 2 positive.
+    int signs(std::size_t at) const { return 3 * signs_[at - 1] + signs_[at - stride_]; }
+    void set(std::size_t at, std::int32_t v) {
+        magnitudes_[at] = magnitude(v);
+        signs_[at] = static_cast<std::uint8_t>(v < 0 ? 0 : (v == 0 ? 1 : 2));
+    }
+
+  private:
+    static constexpr std::uint8_t kZeroSign = 1;
+    std::size_t stride_ = 0;
+    std::vector<std::int32_t> magnitudes_;
+    std::vector<std::uint8_t> signs_;
+};
 
 std::int32_t median3(std::int32_t a, std::int32_t b, std::int32_t c) {
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-// The prediction of the averages at (x, y) from the indices already rebuilt.
-std::int32_t predicted(const BandView& values, int x, int y) {
+// The prediction of the averages at (x, y) from the indices already rebuilt, `values` the
+// band's w values a row.
+std::int32_t predicted(const std::int32_t* values, int w, int x, int y) {
+    const std::int32_t* here = values + static_cast<std::ptrdiff_t>(y) * w + x;
     if (x == 0 && y == 0) return 0;
-    if (y == 0) return values.at(x - 1, y);
-    if (x == 0) return values.at(x, y - 1);
-    const std::int64_t w = values.at(x - 1, y), n = values.at(x, y - 1);
-    const std::int64_t nw = values.at(x - 1, y - 1);
-    const std::int64_t plane = std::clamp<std::int64_t>(w + n - nw, -(1 << 30), 1 << 30);
-    return median3(static_cast<std::int32_t>(w), static_cast<std::int32_t>(n),
+    if (y == 0) return here[-1];
+    if (x == 0) return here[-w];
+    const std::int64_t west = here[-1], north = here[-w], northWest = here[-w - 1];
+    const std::int64_t plane =
+        std::clamp<std::int64_t>(west + north - northWest, -(1 << 30), 1 << 30);
+    return median3(static_cast<std::int32_t>(west), static_cast<std::int32_t>(north),
                    static_cast<std::int32_t>(plane));
 }
 
@@ -179,45 +178,57 @@ class Reader {
     BinaryDecoder coder_;
 };
 
-// Walks every place of every band; `code(models, context, x, y, band, coded)` writes or
-// reads the value (for the averages, the prediction difference) and returns it.
-template <typename Code>
-void walk(PictureIndices& indices, Code code) {
+// Walks every place of every band; `code(models, context, v)` writes the value v (for the
+// averages, the prediction difference) or reads one, and returns it. Decoding (indices not
+// const) stores what is read; encoding leaves the indices as they are.
+template <typename Indices, typename Code>
+void walk(Indices& indices, Code code) {
+    constexpr bool kStores = !std::is_const_v<Indices>;
     ChannelModels luma{}, chroma{};
+    CodedNeighbours coded;
     for (std::size_t channel = 0; channel < indices.size(); ++channel) {
         ChannelModels& models = channel == 0 ? luma : chroma;
-        ChannelIndices& bands = indices[channel];
-        std::vector<std::int32_t> differences;  // of the averages
+        auto& bands = indices[channel];
         for (std::size_t b = 0; b < bands.size(); ++b) {
-            IndexBand& band = bands[b];
+            auto& band = bands[b];
             const bool averages = band.orientation == Orientation::Average;
             if (band.values.size() !=
                 static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height)) {
                 throw CoderError("a band whose values do not fill it");
             }
-            differences.assign(averages ? band.values.size() : 0, 0);
-            const BandView own(averages ? differences : band.values, band.width, band.height);
-            const BandView values(band.values, band.width, band.height);
-            std::optional<BandView> parent;
-            if (b >= 4)
-                parent.emplace(bands[b - 3].values, bands[b - 3].width, bands[b - 3].height);
-            const int group = bandGroup(band);
-            const int orientation = static_cast<int>(band.orientation);
+            coded.start(band.width, band.height);
+            const IndexBand* parent = b >= 4 ? &bands[b - 3] : nullptr;
+            Neighbourhood c{bandGroup(band), 0, 0, 0, static_cast<int>(band.orientation)};
+            auto* values = band.values.data();
             for (int y = 0; y < band.height; ++y) {
-                for (int x = 0; x < band.width; ++x) {
-                    const Neighbourhood c =
-                        around(own, parent ? &*parent : nullptr, x, y, group, orientation);
-                    const std::size_t at = static_cast<std::size_t>(y) * band.width + x;
+                const std::int32_t* parentRow =
+                    parent == nullptr
+                        ? nullptr
+                        : parent->values.data() +
+                              static_cast<std::size_t>(std::min(y / 2, parent->height - 1)) *
+                                  static_cast<std::size_t>(parent->width);
+                std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width);
+                std::size_t place = coded.place(0, y);
+                for (int x = 0; x < band.width; ++x, ++at, ++place) {
+                    c.activity = activityClass(coded.activity(place));
+                    c.signs = coded.signs(place);
+                    c.parentNonZero =
+                        parentRow != nullptr && parentRow[std::min(x / 2, parent->width - 1)] != 0
+                            ? 1
+                            : 0;
                     if (averages) {
-                        const std::int32_t prediction = predicted(values, x, y);
-                        differences[at] = code(models, c, band.values[at] - prediction);
-                        const std::int64_t value = std::int64_t{differences[at]} + prediction;
+                        const std::int32_t prediction = predicted(values, band.width, x, y);
+                        const std::int32_t difference = code(models, c, values[at] - prediction);
+                        coded.set(place, difference);
+                        const std::int64_t value = std::int64_t{difference} + prediction;
                         if (value > kIndexLimit || value < -kIndexLimit) {
                             throw CoderError("an index beyond 2^28");
                         }
-                        band.values[at] = static_cast<std::int32_t>(value);
+                        if constexpr (kStores) values[at] = static_cast<std::int32_t>(value);
                     } else {
-                        band.values[at] = code(models, c, band.values[at]);
+                        const std::int32_t value = code(models, c, values[at]);
+                        coded.set(place, value);
+                        if constexpr (kStores) values[at] = value;
                     }
                 }
             }
@@ -235,9 +246,8 @@ std::vector<std::uint8_t> encodeIndices(const PictureIndices& indices) {
             }
         }
     }
-    PictureIndices copy = indices;
     Writer writer;
-    walk(copy, [&](ChannelModels& m, const Neighbourhood& c, std::int32_t v) {
+    walk(indices, [&](ChannelModels& m, const Neighbourhood& c, std::int32_t v) {
         writer.value(v, m, c);
         return v;
     });
