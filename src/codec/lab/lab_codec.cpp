@@ -37,9 +37,10 @@ std::vector<BandQuantiser> bandQuantisers(const LabConfig& config, int channel,
                                           const ChannelShape& shape, int pictureWidth,
                                           int pictureHeight) {
     const int levels = channelLevels(config, shape);
-    const Pyramid layout = emptyPyramid(shape.width, shape.height, config.wavelet, levels);
+    // The averages first, then three bands a level (wavelet_pyramid.h).
+    const std::size_t bands = 1 + 3 * static_cast<std::size_t>(levels);
     double step = config.step * (channel == 0 ? 1.0 : config.chroma);
-    std::vector<double> norms(layout.bands.size(), 1.0);
+    std::vector<double> norms(bands, 1.0);
     if (config.weights) {
         const UpsampledSize full{pictureWidth, pictureHeight};
         norms = bandNorms(shape.width, shape.height, config.wavelet, levels,
@@ -48,9 +49,8 @@ std::vector<BandQuantiser> bandQuantisers(const LabConfig& config, int channel,
         step /= channel == 0 ? gains.y : (channel == 1 ? gains.cb : gains.cr);
     }
     std::vector<BandQuantiser> quantisers;
-    for (std::size_t b = 0; b < layout.bands.size(); ++b) {
-        quantisers.push_back({config.quantiser, step / norms[b], config.offset,
-                              layout.bands[b].orientation == Orientation::Average});
+    for (std::size_t b = 0; b < bands; ++b) {
+        quantisers.push_back({config.quantiser, step / norms[b], config.offset, b == 0});
     }
     return quantisers;
 }

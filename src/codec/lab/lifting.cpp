@@ -59,7 +59,62 @@ double update53(double sum, bool rounded) {
     return rounded ? std::floor((sum + 2) / 4) : sum / 4;
 }
 
+// liftWith down the columns: rows of one parity each get step(row above + row below),
+// sample by sample, the rows beyond the ends mirrored as a line's samples are.
+template <int Sign, typename Step>
+void liftRows(double* plane, int width, int height, int parity, Step step) {
+    const auto w = static_cast<std::size_t>(width);
+    for (int y = parity; y < height; y += 2) {
+        const int above = y == 0 ? 1 : y - 1;
+        const int below = y + 1 < height ? y + 1 : 2 * (height - 1) - (y + 1);
+        double* row = plane + static_cast<std::size_t>(y) * w;
+        const double* a = plane + static_cast<std::size_t>(above) * w;
+        const double* b = plane + static_cast<std::size_t>(below) * w;
+        for (std::size_t x = 0; x < w; ++x) row[x] += Sign * step(a[x] + b[x]);
+    }
+}
+
+void scaleRows(double* plane, int width, int height, int parity, double factor) {
+    const auto w = static_cast<std::size_t>(width);
+    for (int y = parity; y < height; y += 2) {
+        double* row = plane + static_cast<std::size_t>(y) * w;
+        for (std::size_t x = 0; x < w; ++x) row[x] *= factor;
+    }
+}
+
 }  // namespace
+
+void forward53Columns(double* plane, int width, int height, bool rounded) {
+    if (height < 2) return;
+    liftRows<1>(plane, width, height, 1, [&](double sum) { return predict53(sum, rounded); });
+    liftRows<1>(plane, width, height, 0, [&](double sum) { return update53(sum, rounded); });
+}
+
+void inverse53Columns(double* plane, int width, int height, bool rounded) {
+    if (height < 2) return;
+    liftRows<-1>(plane, width, height, 0, [&](double sum) { return update53(sum, rounded); });
+    liftRows<-1>(plane, width, height, 1, [&](double sum) { return predict53(sum, rounded); });
+}
+
+void forward97Columns(double* plane, int width, int height) {
+    if (height < 2) return;
+    liftRows<1>(plane, width, height, 1, [](double sum) { return kCdf97Alpha * sum; });
+    liftRows<1>(plane, width, height, 0, [](double sum) { return kCdf97Beta * sum; });
+    liftRows<1>(plane, width, height, 1, [](double sum) { return kCdf97Gamma * sum; });
+    liftRows<1>(plane, width, height, 0, [](double sum) { return kCdf97Delta * sum; });
+    scaleRows(plane, width, height, 0, 1 / kCdf97K);
+    scaleRows(plane, width, height, 1, kCdf97K);
+}
+
+void inverse97Columns(double* plane, int width, int height) {
+    if (height < 2) return;
+    scaleRows(plane, width, height, 0, kCdf97K);
+    scaleRows(plane, width, height, 1, 1 / kCdf97K);
+    liftRows<-1>(plane, width, height, 0, [](double sum) { return kCdf97Delta * sum; });
+    liftRows<-1>(plane, width, height, 1, [](double sum) { return kCdf97Gamma * sum; });
+    liftRows<-1>(plane, width, height, 0, [](double sum) { return kCdf97Beta * sum; });
+    liftRows<-1>(plane, width, height, 1, [](double sum) { return kCdf97Alpha * sum; });
+}
 
 void forward53(Line& line, bool rounded) {
     if (line.size() < 2) return;

@@ -38,4 +38,13 @@ inline constexpr double kCdf97K = 1.230174104914001;
 void forward97(std::vector<double>& line);
 void inverse97(std::vector<double>& line);
 
+// The same wavelets down every column of a width x height plane held row by row, in
+// place, the lifting steps run on whole rows at once: each sample gets exactly the
+// operations forward53 ... inverse97 would give it on its column, so the results are the
+// same to the bit, and the loops along a row vectorise.
+void forward53Columns(double* plane, int width, int height, bool rounded = true);
+void inverse53Columns(double* plane, int width, int height, bool rounded = true);
+void forward97Columns(double* plane, int width, int height);
+void inverse97Columns(double* plane, int width, int height);
+
 }  // namespace wavebench::lab

@@ -42,8 +42,36 @@ void inverseLine(std::vector<double>& line, Wavelet wavelet, bool rounded) {
     }
 }
 
-// One level of a lifting wavelet: every row, then every column, each line's even places
-// going to the low half and its odd places to the high half.
+void forwardColumns(SamplePlane& plane, Wavelet wavelet) {
+    if (wavelet == Wavelet::Irreversible97) {
+        forward97Columns(plane.values.data(), plane.width, plane.height);
+    } else {
+        forward53Columns(plane.values.data(), plane.width, plane.height);
+    }
+}
+
+void inverseColumns(SamplePlane& plane, Wavelet wavelet, bool rounded) {
+    if (wavelet == Wavelet::Irreversible97) {
+        inverse97Columns(plane.values.data(), plane.width, plane.height);
+    } else {
+        inverse53Columns(plane.values.data(), plane.width, plane.height, rounded);
+    }
+}
+
+// Row y of a level's plane after both passes: its low columns belong to the averages (even
+// y) or the lower band (odd y), its high columns to the right-hand or diagonal band.
+template <typename Planes>
+auto rowBands(Planes& q, int y) {
+    auto row = [](auto& band, int r) {
+        return band.values.data() + static_cast<std::size_t>(r) * band.width;
+    };
+    const bool lowDown = y % 2 == 0;
+    return std::pair{row(lowDown ? q.average : q.lower, y / 2),
+                     row(lowDown ? q.right : q.diagonal, y / 2)};
+}
+
+// One level of a lifting wavelet: every row, then every column (on whole rows at once),
+// each line's even places going to the low half and its odd places to the high half.
 Quadrants splitLifting(const SamplePlane& in, Wavelet wavelet) {
     const int w = in.width, h = in.height;
     const int lw = lowExtent(w);
@@ -53,21 +81,16 @@ Quadrants splitLifting(const SamplePlane& in, Wavelet wavelet) {
         line.assign(in.values.begin() + static_cast<std::ptrdiff_t>(y) * w,
                     in.values.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
         forwardLine(line, wavelet, true);
-        for (int x = 0; x < w; ++x) rows.at(x % 2 == 0 ? x / 2 : lw + x / 2, y) = line[x];
+        double* out = rows.values.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x % 2 == 0 ? x / 2 : lw + x / 2] = line[x];
     }
+    forwardColumns(rows, wavelet);
     Quadrants q = emptyQuadrants(w, h, wavelet);
-    line.resize(static_cast<std::size_t>(h));
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) line[y] = rows.at(x, y);
-        forwardLine(line, wavelet, true);
-        const bool lowAcross = x < lw;
-        const int bx = lowAcross ? x : x - lw;
-        for (int y = 0; y < h; ++y) {
-            const bool lowDown = y % 2 == 0;
-            SamplePlane& band =
-                lowAcross ? (lowDown ? q.average : q.lower) : (lowDown ? q.right : q.diagonal);
-            band.at(bx, y / 2) = line[y];
-        }
+    for (int y = 0; y < h; ++y) {
+        const double* from = rows.values.data() + static_cast<std::size_t>(y) * w;
+        const auto [low, high] = rowBands(q, y);
+        std::copy(from, from + lw, low);
+        std::copy(from + lw, from + w, high);
     }
     return q;
 }
@@ -75,25 +98,21 @@ Quadrants splitLifting(const SamplePlane& in, Wavelet wavelet) {
 SamplePlane mergeLifting(const Quadrants& q, int w, int h, Wavelet wavelet, bool rounded) {
     const int lw = lowExtent(w);
     SamplePlane rows(w, h);
-    std::vector<double> line(static_cast<std::size_t>(h));
-    for (int x = 0; x < w; ++x) {
-        const bool lowAcross = x < lw;
-        const int bx = lowAcross ? x : x - lw;
-        for (int y = 0; y < h; ++y) {
-            const bool lowDown = y % 2 == 0;
-            const SamplePlane& band =
-                lowAcross ? (lowDown ? q.average : q.lower) : (lowDown ? q.right : q.diagonal);
-            line[y] = band.at(bx, y / 2);
-        }
-        inverseLine(line, wavelet, rounded);
-        for (int y = 0; y < h; ++y) rows.at(x, y) = line[y];
-    }
-    SamplePlane out(w, h);
-    line.resize(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) line[x] = rows.at(x % 2 == 0 ? x / 2 : lw + x / 2, y);
+        double* to = rows.values.data() + static_cast<std::size_t>(y) * w;
+        const auto [low, high] = rowBands(q, y);
+        std::copy(low, low + lw, to);
+        std::copy(high, high + (w - lw), to + lw);
+    }
+    inverseColumns(rows, wavelet, rounded);
+    SamplePlane out(w, h);
+    std::vector<double> line(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const double* from = rows.values.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) line[x] = from[x % 2 == 0 ? x / 2 : lw + x / 2];
         inverseLine(line, wavelet, rounded);
-        for (int x = 0; x < w; ++x) out.at(x, y) = line[x];
+        std::copy(line.begin(), line.end(),
+                  out.values.begin() + static_cast<std::ptrdiff_t>(y) * w);
     }
     return out;
 }
