@@ -26,42 +26,44 @@ Quadrants emptyQuadrants(int w, int h, Wavelet wavelet) {
     return {SamplePlane(lw, lh), SamplePlane(hw, lh), SamplePlane(lw, hh), SamplePlane(hw, hh)};
 }
 
-void forwardLine(std::vector<double>& line, Wavelet wavelet, bool rounded) {
+void forwardSplit(double* low, double* high, int n, Wavelet wavelet, bool rounded) {
     if (wavelet == Wavelet::Irreversible97) {
-        forward97(line);
+        forward97Split(low, high, n);
     } else {
-        forward53(line, rounded);
+        forward53Split(low, high, n, rounded);
     }
 }
 
-void inverseLine(std::vector<double>& line, Wavelet wavelet, bool rounded) {
+void inverseSplit(double* low, double* high, int n, Wavelet wavelet, bool rounded) {
     if (wavelet == Wavelet::Irreversible97) {
-        inverse97(line);
+        inverse97Split(low, high, n);
     } else {
-        inverse53(line, rounded);
+        inverse53Split(low, high, n, rounded);
     }
 }
 
-void forwardColumns(SamplePlane& plane, Wavelet wavelet) {
+void forwardColumns(double* low, double* high, int width, int n, Wavelet wavelet) {
     if (wavelet == Wavelet::Irreversible97) {
-        forward97Columns(plane.values.data(), plane.width, plane.height);
+        forward97Columns(low, high, width, n);
     } else {
-        forward53Columns(plane.values.data(), plane.width, plane.height);
+        forward53Columns(low, high, width, n);
     }
 }
 
-void inverseColumns(SamplePlane& plane, Wavelet wavelet, bool rounded) {
+void inverseColumns(double* low, double* high, int width, int n, Wavelet wavelet, bool rounded) {
     if (wavelet == Wavelet::Irreversible97) {
-        inverse97Columns(plane.values.data(), plane.width, plane.height);
+        inverse97Columns(low, high, width, n);
     } else {
-        inverse53Columns(plane.values.data(), plane.width, plane.height, rounded);
+        inverse53Columns(low, high, width, n, rounded);
     }
 }
 
-// Row y of a level's plane after both passes: its low columns belong to the averages (even
-// y) or the lower band (odd y), its high columns to the right-hand or diagonal band.
+// Row y of a level after the row pass: its low half belongs to the averages (even y) or the
+// lower band (odd y), its high half to the right-hand or the diagonal band. So the column
+// pass runs on the averages and the lower band as one column's even and odd rows, and on
+// the right-hand and the diagonal band likewise, with no plane between.
 template <typename Planes>
-auto rowBands(Planes& q, int y) {
+auto rowHalves(Planes& q, int y) {
     auto row = [](auto& band, int r) {
         return band.values.data() + static_cast<std::size_t>(r) * band.width;
     };
@@ -70,49 +72,42 @@ auto rowBands(Planes& q, int y) {
                      row(lowDown ? q.right : q.diagonal, y / 2)};
 }
 
-// One level of a lifting wavelet: every row, then every column (on whole rows at once),
-// each line's even places going to the low half and its odd places to the high half.
+// One level of a lifting wavelet: every row, then every column, each line's even places
+// going to the low half and its odd places to the high half.
 Quadrants splitLifting(const SamplePlane& in, Wavelet wavelet) {
     const int w = in.width, h = in.height;
     const int lw = lowExtent(w);
-    SamplePlane rows(w, h);  // low columns 0..lw-1, high after them
-    std::vector<double> line;
-    for (int y = 0; y < h; ++y) {
-        line.assign(in.values.begin() + static_cast<std::ptrdiff_t>(y) * w,
-                    in.values.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
-        forwardLine(line, wavelet, true);
-        double* out = rows.values.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) out[x % 2 == 0 ? x / 2 : lw + x / 2] = line[x];
-    }
-    forwardColumns(rows, wavelet);
     Quadrants q = emptyQuadrants(w, h, wavelet);
     for (int y = 0; y < h; ++y) {
-        const double* from = rows.values.data() + static_cast<std::size_t>(y) * w;
-        const auto [low, high] = rowBands(q, y);
-        std::copy(from, from + lw, low);
-        std::copy(from + lw, from + w, high);
+        const double* from = in.values.data() + static_cast<std::size_t>(y) * w;
+        const auto [low, high] = rowHalves(q, y);
+        for (int x = 0; x + 1 < w; x += 2) {
+            low[x / 2] = from[x];
+            high[x / 2] = from[x + 1];
+        }
+        if (w % 2 == 1) low[lw - 1] = from[w - 1];
+        forwardSplit(low, high, w, wavelet, true);
     }
+    forwardColumns(q.average.values.data(), q.lower.values.data(), lw, h, wavelet);
+    forwardColumns(q.right.values.data(), q.diagonal.values.data(), w - lw, h, wavelet);
     return q;
 }
 
-SamplePlane mergeLifting(const Quadrants& q, int w, int h, Wavelet wavelet, bool rounded) {
+// Takes the level's bands to lift them back in place.
+SamplePlane mergeLifting(Quadrants q, int w, int h, Wavelet wavelet, bool rounded) {
     const int lw = lowExtent(w);
-    SamplePlane rows(w, h);
-    for (int y = 0; y < h; ++y) {
-        double* to = rows.values.data() + static_cast<std::size_t>(y) * w;
-        const auto [low, high] = rowBands(q, y);
-        std::copy(low, low + lw, to);
-        std::copy(high, high + (w - lw), to + lw);
-    }
-    inverseColumns(rows, wavelet, rounded);
+    inverseColumns(q.average.values.data(), q.lower.values.data(), lw, h, wavelet, rounded);
+    inverseColumns(q.right.values.data(), q.diagonal.values.data(), w - lw, h, wavelet, rounded);
     SamplePlane out(w, h);
-    std::vector<double> line(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-        const double* from = rows.values.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) line[x] = from[x % 2 == 0 ? x / 2 : lw + x / 2];
-        inverseLine(line, wavelet, rounded);
-        std::copy(line.begin(), line.end(),
-                  out.values.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        const auto [low, high] = rowHalves(q, y);
+        inverseSplit(low, high, w, wavelet, rounded);
+        double* to = out.values.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x + 1 < w; x += 2) {
+            to[x] = low[x / 2];
+            to[x + 1] = high[x / 2];
+        }
+        if (w % 2 == 1) to[w - 1] = low[lw - 1];
     }
     return out;
 }
@@ -193,16 +188,17 @@ Pyramid forwardWavelet(const SamplePlane& plane, Wavelet wavelet, int levels) {
     requireLevels(plane.width, plane.height, levels);
     Pyramid pyramid{plane.width, plane.height, levels, {}};
     std::vector<Band> details;  // finest level first
-    SamplePlane current = plane;
+    SamplePlane current;        // the averages of the level before; level 1 reads the plane
     for (int level = 1; level <= levels; ++level) {
-        Quadrants q =
-            wavelet == Wavelet::Block ? splitBlocks(current) : splitLifting(current, wavelet);
+        const SamplePlane& in = level == 1 ? plane : current;
+        Quadrants q = wavelet == Wavelet::Block ? splitBlocks(in) : splitLifting(in, wavelet);
         details.push_back({level, Orientation::Diagonal, std::move(q.diagonal)});
         details.push_back({level, Orientation::Lower, std::move(q.lower)});
         details.push_back({level, Orientation::Right, std::move(q.right)});
         current = std::move(q.average);
     }
-    pyramid.bands.push_back({levels, Orientation::Average, std::move(current)});
+    pyramid.bands.push_back(
+        {levels, Orientation::Average, levels == 0 ? plane : std::move(current)});
     pyramid.bands.insert(pyramid.bands.end(), std::make_move_iterator(details.rbegin()),
                          std::make_move_iterator(details.rend()));
     return pyramid;
@@ -217,11 +213,11 @@ SamplePlane inverseWavelet(const Pyramid& pyramid, Wavelet wavelet, bool rounded
     SamplePlane current = pyramid.bands[0].values;
     for (int level = pyramid.levels; level >= 1; --level) {
         const std::size_t first = 1 + 3 * static_cast<std::size_t>(pyramid.levels - level);
-        const Quadrants q{current, pyramid.bands[first].values, pyramid.bands[first + 1].values,
-                          pyramid.bands[first + 2].values};
+        Quadrants q{std::move(current), pyramid.bands[first].values,
+                    pyramid.bands[first + 1].values, pyramid.bands[first + 2].values};
         const auto [w, h] = extents[static_cast<std::size_t>(level - 1)];
         current = wavelet == Wavelet::Block ? mergeBlocks(q, w, h)
-                                            : mergeLifting(q, w, h, wavelet, rounded);
+                                            : mergeLifting(std::move(q), w, h, wavelet, rounded);
     }
     return current;
 }
