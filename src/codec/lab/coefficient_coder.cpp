@@ -24,11 +24,13 @@ int bandGroup(const IndexBand& band) {
     return 1 + 2 * (std::min(band.level, 3) - 1) + diagonal;
 }
 
-// The classes' upper ends 0, 1, 2, 3, 5, 7, 11, 17, 29, 59, then all above, as a table.
+// The classes' upper ends 0, 1, 2, 3, 5, 7, 11, 17, 29, 59, then all above (60 and up read
+// as 60), as a table.
+constexpr int kActivityCap = 60;
 constexpr auto kActivityClass = [] {
     constexpr int kUpper[kActivityClasses - 1] = {0, 1, 2, 3, 5, 7, 11, 17, 29, 59};
-    std::array<std::uint8_t, 60> classes{};
-    for (int a = 0; a < 60; ++a) {
+    std::array<std::uint8_t, kActivityCap + 1> classes{};
+    for (int a = 0; a <= kActivityCap; ++a) {
         int c = 0;
         while (c < kActivityClasses - 1 && a > kUpper[c]) ++c;
         classes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(c);
@@ -37,8 +39,7 @@ constexpr auto kActivityClass = [] {
 }();
 
 int activityClass(int activity) {
-    return activity < 60 ? kActivityClass[static_cast<std::size_t>(activity)]
-                         : kActivityClasses - 1;
+    return kActivityClass[static_cast<std::size_t>(std::min(activity, kActivityCap))];
 }
 
 struct ChannelModels {
@@ -95,7 +96,7 @@ class CodedNeighbours {
     int signs(std::size_t at) const { return 3 * signs_[at - 1] + signs_[at - stride_]; }
     void set(std::size_t at, std::int32_t v) {
         magnitudes_[at] = magnitude(v);
-        signs_[at] = static_cast<std::uint8_t>(v < 0 ? 0 : (v == 0 ? 1 : 2));
+        signs_[at] = static_cast<std::uint8_t>(1 + (v > 0) - (v < 0));
     }
 
   private:
@@ -128,9 +129,15 @@ std::int32_t predicted(const std::int32_t* values, int w, int x, int y) {
 class Writer {
   public:
     void value(std::int32_t v, ChannelModels& m, const Neighbourhood& c) {
+        coder_.encode(v == 0 ? 0 : 1, m.zero[c.group][c.activity][c.parentNonZero]);
+        if (v != 0) nonZero(v, m, c);
+    }
+    std::vector<std::uint8_t> finish() { return coder_.finish(); }
+
+  private:
+    // Most indices are 0: the rest of a value's decisions stay out of the walk's loop.
+    [[gnu::noinline]] void nonZero(std::int32_t v, ChannelModels& m, const Neighbourhood& c) {
         const std::int64_t size = std::llabs(static_cast<std::int64_t>(v));
-        coder_.encode(size == 0 ? 0 : 1, m.zero[c.group][c.activity][c.parentNonZero]);
-        if (size == 0) return;
         coder_.encode(v < 0 ? 1 : 0, m.sign[c.orientation][c.signs]);
         coder_.encode(size > 1 ? 1 : 0, m.aboveOne[c.group][c.activity]);
         if (size == 1) return;
@@ -144,9 +151,7 @@ class Writer {
         coder_.encode(0, m.prefix[high][bits]);
         for (int i = bits - 1; i >= 0; --i) coder_.encodeEven(static_cast<int>((rest >> i) & 1));
     }
-    std::vector<std::uint8_t> finish() { return coder_.finish(); }
 
-  private:
     BinaryEncoder coder_;
 };
 
@@ -155,6 +160,11 @@ class Reader {
     explicit Reader(std::span<const std::uint8_t> data) : coder_(data) {}
     std::int32_t value(ChannelModels& m, const Neighbourhood& c) {
         if (coder_.decode(m.zero[c.group][c.activity][c.parentNonZero]) == 0) return 0;
+        return nonZero(m, c);
+    }
+
+  private:
+    [[gnu::noinline]] std::int32_t nonZero(ChannelModels& m, const Neighbourhood& c) {
         const bool negative = coder_.decode(m.sign[c.orientation][c.signs]) == 1;
         std::int64_t size = 1;
         if (coder_.decode(m.aboveOne[c.group][c.activity]) == 1) {
@@ -174,7 +184,6 @@ class Reader {
         return static_cast<std::int32_t>(negative ? -size : size);
     }
 
-  private:
     BinaryDecoder coder_;
 };
 
@@ -186,6 +195,7 @@ void walk(Indices& indices, Code code) {
     constexpr bool kStores = !std::is_const_v<Indices>;
     ChannelModels luma{}, chroma{};
     CodedNeighbours coded;
+    std::vector<std::uint8_t> parentNonZero;  // of the row being coded, place by place
     for (std::size_t channel = 0; channel < indices.size(); ++channel) {
         ChannelModels& models = channel == 0 ? luma : chroma;
         auto& bands = indices[channel];
@@ -200,22 +210,24 @@ void walk(Indices& indices, Code code) {
             const IndexBand* parent = b >= 4 ? &bands[b - 3] : nullptr;
             Neighbourhood c{bandGroup(band), 0, 0, 0, static_cast<int>(band.orientation)};
             auto* values = band.values.data();
+            parentNonZero.assign(static_cast<std::size_t>(band.width), 0);
             for (int y = 0; y < band.height; ++y) {
-                const std::int32_t* parentRow =
-                    parent == nullptr
-                        ? nullptr
-                        : parent->values.data() +
-                              static_cast<std::size_t>(std::min(y / 2, parent->height - 1)) *
-                                  static_cast<std::size_t>(parent->width);
+                if (parent != nullptr) {
+                    const std::int32_t* parentRow =
+                        parent->values.data() +
+                        static_cast<std::size_t>(std::min(y / 2, parent->height - 1)) *
+                            static_cast<std::size_t>(parent->width);
+                    for (int x = 0; x < band.width; ++x) {
+                        parentNonZero[static_cast<std::size_t>(x)] =
+                            parentRow[std::min(x / 2, parent->width - 1)] != 0 ? 1 : 0;
+                    }
+                }
                 std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width);
                 std::size_t place = coded.place(0, y);
                 for (int x = 0; x < band.width; ++x, ++at, ++place) {
                     c.activity = activityClass(coded.activity(place));
                     c.signs = coded.signs(place);
-                    c.parentNonZero =
-                        parentRow != nullptr && parentRow[std::min(x / 2, parent->width - 1)] != 0
-                            ? 1
-                            : 0;
+                    c.parentNonZero = parentNonZero[static_cast<std::size_t>(x)];
                     if (averages) {
                         const std::int32_t prediction = predicted(values, band.width, x, y);
                         const std::int32_t difference = code(models, c, values[at] - prediction);

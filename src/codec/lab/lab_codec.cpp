@@ -84,10 +84,9 @@ std::vector<std::uint8_t> codeAt(const Transformed& t, const LabConfig& config) 
         const auto quantisers = bandQuantisers(config, c, shapes[c], t.width, t.height);
         for (std::size_t b = 0; b < t.pyramids[c].bands.size(); ++b) {
             const Band& band = t.pyramids[c].bands[b];
-            IndexBand coded{
-                band.level, band.orientation, band.values.width, band.values.height, {}};
-            coded.values.reserve(band.values.values.size());
-            for (double v : band.values.values) coded.values.push_back(quantise(v, quantisers[b]));
+            IndexBand coded{band.level, band.orientation, band.values.width, band.values.height,
+                            std::vector<std::int32_t>(band.values.values.size())};
+            quantiseBand(band.values.values, coded.values, quantisers[b]);
             indices[c].push_back(std::move(coded));
         }
     }
@@ -155,10 +154,7 @@ LabDecoded decodeLab(std::span<const std::uint8_t> file) {
     for (int c = 0; c < 3; ++c) {
         const auto quantisers = bandQuantisers(config, c, shapes[c], width, height);
         for (std::size_t b = 0; b < pyramids[c].bands.size(); ++b) {
-            std::vector<double>& values = pyramids[c].bands[b].values.values;
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                values[i] = dequantise(indices[c][b].values[i], quantisers[b]);
-            }
+            dequantiseBand(indices[c][b].values, pyramids[c].bands[b].values.values, quantisers[b]);
         }
         planes[c] = inverseWavelet(pyramids[c], config.wavelet);
         if (shapes[c].subsampled) planes[c] = upsample420(planes[c], width, height);
