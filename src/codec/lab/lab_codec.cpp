@@ -134,15 +134,13 @@ LabDecoded decodeLab(std::span<const std::uint8_t> file) {
     const int width = contents.header.width;
     const int height = contents.header.height;
     const auto shapes = channelShapes(width, height, config.chroma420);
-    std::array<Pyramid, 3> pyramids;
     PictureIndices indices;
     for (int c = 0; c < 3; ++c) {
-        pyramids[c] = emptyPyramid(shapes[c].width, shapes[c].height, config.wavelet,
-                                   channelLevels(config, shapes[c]));
-        for (const Band& band : pyramids[c].bands) {
-            indices[c].push_back({band.level, band.orientation, band.values.width,
-                                  band.values.height,
-                                  std::vector<std::int32_t>(band.values.values.size())});
+        for (const BandShape& band : bandShapes(shapes[c].width, shapes[c].height, config.wavelet,
+                                                channelLevels(config, shapes[c]))) {
+            indices[c].push_back(
+                {band.level, band.orientation, band.width, band.height,
+                 std::vector<std::int32_t>(static_cast<std::size_t>(band.width) * band.height)});
         }
     }
     try {
@@ -150,13 +148,16 @@ LabDecoded decodeLab(std::span<const std::uint8_t> file) {
     } catch (const CoderError& e) {
         throw LabFileError(std::string("the coded data is damaged: ") + e.what());
     }
+    // A channel at a time, so only one pyramid is held at once.
     SamplePlane planes[3];
     for (int c = 0; c < 3; ++c) {
+        Pyramid pyramid = emptyPyramid(shapes[c].width, shapes[c].height, config.wavelet,
+                                       channelLevels(config, shapes[c]));
         const auto quantisers = bandQuantisers(config, c, shapes[c], width, height);
-        for (std::size_t b = 0; b < pyramids[c].bands.size(); ++b) {
-            dequantiseBand(indices[c][b].values, pyramids[c].bands[b].values.values, quantisers[b]);
+        for (std::size_t b = 0; b < pyramid.bands.size(); ++b) {
+            dequantiseBand(indices[c][b].values, pyramid.bands[b].values.values, quantisers[b]);
         }
-        planes[c] = inverseWavelet(pyramids[c], config.wavelet);
+        planes[c] = inverseWavelet(std::move(pyramid), config.wavelet);
         if (shapes[c].subsampled) planes[c] = upsample420(planes[c], width, height);
     }
     ChannelPlanes rebuilt{std::move(planes[0]), std::move(planes[1]), std::move(planes[2])};

@@ -204,17 +204,18 @@ Pyramid forwardWavelet(const SamplePlane& plane, Wavelet wavelet, int levels) {
     return pyramid;
 }
 
-SamplePlane inverseWavelet(const Pyramid& pyramid, Wavelet wavelet, bool rounded) {
+SamplePlane inverseWavelet(Pyramid pyramid, Wavelet wavelet, bool rounded) {
     requireLevels(pyramid.width, pyramid.height, pyramid.levels);
     if (pyramid.bands.size() != static_cast<std::size_t>(3 * pyramid.levels + 1)) {
         throw std::invalid_argument("a pyramid without all its bands");
     }
     const auto extents = levelExtents(pyramid.width, pyramid.height, pyramid.levels);
-    SamplePlane current = pyramid.bands[0].values;
+    SamplePlane current = std::move(pyramid.bands[0].values);
     for (int level = pyramid.levels; level >= 1; --level) {
         const std::size_t first = 1 + 3 * static_cast<std::size_t>(pyramid.levels - level);
-        Quadrants q{std::move(current), pyramid.bands[first].values,
-                    pyramid.bands[first + 1].values, pyramid.bands[first + 2].values};
+        Quadrants q{std::move(current), std::move(pyramid.bands[first].values),
+                    std::move(pyramid.bands[first + 1].values),
+                    std::move(pyramid.bands[first + 2].values)};
         const auto [w, h] = extents[static_cast<std::size_t>(level - 1)];
         current = wavelet == Wavelet::Block ? mergeBlocks(q, w, h)
                                             : mergeLifting(std::move(q), w, h, wavelet, rounded);
@@ -222,23 +223,31 @@ SamplePlane inverseWavelet(const Pyramid& pyramid, Wavelet wavelet, bool rounded
     return current;
 }
 
-Pyramid emptyPyramid(int width, int height, Wavelet wavelet, int levels) {
+std::vector<BandShape> bandShapes(int width, int height, Wavelet wavelet, int levels) {
     requireLevels(width, height, levels);
-    Pyramid pyramid{width, height, levels, {}};
     const auto extents = levelExtents(width, height, levels);
     int aw = width, ah = height;
     for (const auto& [w, h] : extents) {
         aw = lowExtent(w);
         ah = lowExtent(h);
     }
-    pyramid.bands.push_back({levels, Orientation::Average, SamplePlane(aw, ah)});
+    std::vector<BandShape> shapes{{levels, Orientation::Average, aw, ah}};
     for (int level = levels; level >= 1; --level) {
-        const Quadrants q =
-            emptyQuadrants(extents[static_cast<std::size_t>(level - 1)].first,
-                           extents[static_cast<std::size_t>(level - 1)].second, wavelet);
-        pyramid.bands.push_back({level, Orientation::Right, q.right});
-        pyramid.bands.push_back({level, Orientation::Lower, q.lower});
-        pyramid.bands.push_back({level, Orientation::Diagonal, q.diagonal});
+        const auto [w, h] = extents[static_cast<std::size_t>(level - 1)];
+        const int lw = lowExtent(w), lh = lowExtent(h);
+        const int hw = highExtent(w, wavelet), hh = highExtent(h, wavelet);
+        shapes.push_back({level, Orientation::Right, hw, lh});
+        shapes.push_back({level, Orientation::Lower, lw, hh});
+        shapes.push_back({level, Orientation::Diagonal, hw, hh});
+    }
+    return shapes;
+}
+
+Pyramid emptyPyramid(int width, int height, Wavelet wavelet, int levels) {
+    Pyramid pyramid{width, height, levels, {}};
+    for (const BandShape& shape : bandShapes(width, height, wavelet, levels)) {
+        pyramid.bands.push_back(
+            {shape.level, shape.orientation, SamplePlane(shape.width, shape.height)});
     }
     return pyramid;
 }
