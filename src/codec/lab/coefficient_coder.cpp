@@ -65,45 +65,52 @@ int magnitude(std::int32_t v) {
 }
 
 // What a context reads of the band as it is coded (for the averages, the prediction
-// differences): each place's magnitude and sign, kept in planes with a margin of zeros
-// (2 columns left, 1 right, 2 rows above), so the neighbours of every place are read
-// without asking whether they lie in the band. Set as each place is coded, so only
-// places before the current one in raster order are ever non-zero.
+// differences): the magnitudes and signs of the two rows above, each with a margin of one
+// zero either side, and the row's own last two places. At the start of a row the part of
+// every place's activity that lies above it, 2|N| + |NW| + |NE| + |NN|, is summed for the
+// whole row at once; only W and WW are added place by place.
 class CodedNeighbours {
   public:
-    static constexpr int kLeft = 2, kRight = 1, kAbove = 2;
-
-    void start(int width, int height) {
-        stride_ = static_cast<std::size_t>(width) + kLeft + kRight;
-        const std::size_t size = stride_ * (static_cast<std::size_t>(height) + kAbove);
-        magnitudes_.assign(size, 0);
-        signs_.assign(size, kZeroSign);
+    void start(int width) {
+        const auto padded = static_cast<std::size_t>(width) + 2;
+        for (auto* row : {&current_, &above_, &twoAbove_}) row->assign(padded, 0);
+        currentSigns_.assign(padded, kZeroSign);
+        aboveSigns_.assign(padded, kZeroSign);
+        aboveActivity_.assign(static_cast<std::size_t>(width), 0);
     }
-    // The place's offset in the planes.
-    std::size_t place(int x, int y) const {
-        return (static_cast<std::size_t>(y) + kAbove) * stride_ + static_cast<std::size_t>(x) +
-               kLeft;
+    // Before each row: the row just coded moves up, and the activity from above is summed.
+    void startRow() {
+        std::swap(twoAbove_, above_);
+        std::swap(above_, current_);  // current_ now holds the oldest row, its margins 0
+        std::swap(aboveSigns_, currentSigns_);
+        const std::int32_t* n = above_.data() + 1;
+        const std::int32_t* nn = twoAbove_.data() + 1;
+        for (std::size_t x = 0; x < aboveActivity_.size(); ++x) {
+            aboveActivity_[x] = 2 * n[x] + n[x - 1] + n[x + 1] + nn[x];
+        }
+        west_ = westWest_ = 0;
+        westSign_ = kZeroSign;
     }
-    // 2|W| + 2|N| + |NW| + |NE| + |WW| + |NN|.
-    int activity(std::size_t at) const {
-        const std::int32_t* m = magnitudes_.data() + at;
-        const std::size_t up = stride_;
-        return 2 * m[-1] + 2 * m[-static_cast<std::ptrdiff_t>(up)] +
-               m[-static_cast<std::ptrdiff_t>(up) - 1] + m[-static_cast<std::ptrdiff_t>(up) + 1] +
-               m[-2] + m[-2 * static_cast<std::ptrdiff_t>(up)];
-    }
+    // 2|W| + 2|N| + |NW| + |NE| + |WW| + |NN| at place x of the row.
+    int activity(std::size_t x) const { return aboveActivity_[x] + 2 * west_ + westWest_; }
     // 3 sign(W) + sign(N), each sign 0 negative, 1 zero, 2 positive.
-    int signs(std::size_t at) const { return 3 * signs_[at - 1] + signs_[at - stride_]; }
-    void set(std::size_t at, std::int32_t v) {
-        magnitudes_[at] = magnitude(v);
-        signs_[at] = static_cast<std::uint8_t>(1 + (v > 0) - (v < 0));
+    int signs(std::size_t x) const { return 3 * westSign_ + aboveSigns_[x + 1]; }
+    // Place x of the row is coded as v.
+    void set(std::size_t x, std::int32_t v) {
+        westWest_ = west_;
+        west_ = magnitude(v);
+        westSign_ = static_cast<std::uint8_t>(1 + (v > 0) - (v < 0));
+        current_[x + 1] = west_;
+        currentSigns_[x + 1] = westSign_;
     }
 
   private:
     static constexpr std::uint8_t kZeroSign = 1;
-    std::size_t stride_ = 0;
-    std::vector<std::int32_t> magnitudes_;
-    std::vector<std::uint8_t> signs_;
+    std::vector<std::int32_t> current_, above_, twoAbove_;
+    std::vector<std::uint8_t> currentSigns_, aboveSigns_;
+    std::vector<int> aboveActivity_;
+    int west_ = 0, westWest_ = 0;
+    int westSign_ = kZeroSign;
 };
 
 std::int32_t median3(std::int32_t a, std::int32_t b, std::int32_t c) {
@@ -206,7 +213,7 @@ void walk(Indices& indices, Code code) {
                 static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height)) {
                 throw CoderError("a band whose values do not fill it");
             }
-            coded.start(band.width, band.height);
+            coded.start(band.width);
             const IndexBand* parent = b >= 4 ? &bands[b - 3] : nullptr;
             Neighbourhood c{bandGroup(band), 0, 0, 0, static_cast<int>(band.orientation)};
             auto* values = band.values.data();
@@ -223,8 +230,9 @@ void walk(Indices& indices, Code code) {
                     }
                 }
                 std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width);
-                std::size_t place = coded.place(0, y);
-                for (int x = 0; x < band.width; ++x, ++at, ++place) {
+                coded.startRow();
+                for (int x = 0; x < band.width; ++x, ++at) {
+                    const auto place = static_cast<std::size_t>(x);
                     c.activity = activityClass(coded.activity(place));
                     c.signs = coded.signs(place);
                     c.parentNonZero = parentNonZero[static_cast<std::size_t>(x)];

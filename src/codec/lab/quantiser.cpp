@@ -21,8 +21,11 @@ inline std::int32_t quantiseOne(double coefficient, const BandQuantiser& band) {
         if (!band.averages && std::fabs(coefficient) < band.step) return 0;
         return heldIndex(std::nearbyint(coefficient));
     }
-    const double magnitude = std::floor(std::fabs(coefficient) / band.step);
-    return heldIndex(coefficient < 0 ? -magnitude : magnitude);
+    // floor(|c| / step) held at 2^28: for a quotient in [0, 2^28] the conversion's
+    // truncation is the floor, with no library call.
+    const double quotient = std::min(std::fabs(coefficient) / band.step, kIndexLimit);
+    const auto magnitude = static_cast<std::int32_t>(quotient);
+    return coefficient < 0 ? -magnitude : magnitude;
 }
 
 inline double dequantiseOne(std::int32_t index, const BandQuantiser& band) {
