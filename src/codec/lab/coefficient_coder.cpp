@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <type_traits>
 
@@ -151,8 +152,7 @@ class Writer {
         coder_.encode(size > 2 ? 1 : 0, m.aboveTwo[c.group][c.activity]);
         if (size == 2) return;
         const std::uint64_t rest = static_cast<std::uint64_t>(size - 3) + 1;
-        int bits = 0;
-        while ((rest >> (bits + 1)) != 0) ++bits;
+        const int bits = std::bit_width(rest) - 1;
         const int high = c.activity >= 6 ? 1 : 0;
         for (int i = 0; i < bits; ++i) coder_.encode(1, m.prefix[high][i]);
         coder_.encode(0, m.prefix[high][bits]);
