@@ -224,9 +224,17 @@ void walk(Indices& indices, Code code) {
                         parent->values.data() +
                         static_cast<std::size_t>(std::min(y / 2, parent->height - 1)) *
                             static_cast<std::size_t>(parent->width);
-                    for (int x = 0; x < band.width; ++x) {
-                        parentNonZero[static_cast<std::size_t>(x)] =
-                            parentRow[std::min(x / 2, parent->width - 1)] != 0 ? 1 : 0;
+                    // Places 2k and 2k + 1 share parent k; past the parent's last column
+                    // they read that column.
+                    const int pairs = std::min(band.width / 2, parent->width);
+                    std::uint8_t* flags = parentNonZero.data();
+                    for (int k = 0; k < pairs; ++k) {
+                        const auto flag = static_cast<std::uint8_t>(parentRow[k] != 0);
+                        flags[2 * k] = flag;
+                        flags[2 * k + 1] = flag;
+                    }
+                    for (int x = 2 * pairs; x < band.width; ++x) {
+                        flags[x] = parentRow[std::min(x / 2, parent->width - 1)] != 0 ? 1 : 0;
                     }
                 }
                 std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width);
@@ -261,8 +269,14 @@ void walk(Indices& indices, Code code) {
 std::vector<std::uint8_t> encodeIndices(const PictureIndices& indices) {
     for (const ChannelIndices& bands : indices) {
         for (const IndexBand& band : bands) {
+            // The band's least and greatest first, in a loop with no exit that vectorises.
+            std::int32_t least = 0, greatest = 0;
             for (std::int32_t v : band.values) {
-                if (v > kIndexLimit || v < -kIndexLimit) throw CoderError("an index beyond 2^28");
+                least = std::min(least, v);
+                greatest = std::max(greatest, v);
+            }
+            if (greatest > kIndexLimit || least < -kIndexLimit) {
+                throw CoderError("an index beyond 2^28");
             }
         }
     }
