@@ -69,10 +69,11 @@ Transformed transform(const Picture& picture, const LabConfig& config) {
     }
     const auto shapes = channelShapes(picture.width, picture.height, config.chroma420);
     Transformed t{picture.width, picture.height, {}};
-    const SamplePlane* channels[3] = {&planes.y, &planes.cb, &planes.cr};
+    SamplePlane* channels[3] = {&planes.y, &planes.cb, &planes.cr};
     for (int c = 0; c < 3; ++c) {
-        t.pyramids[c] =
-            forwardWavelet(*channels[c], config.wavelet, channelLevels(config, shapes[c]));
+        // Each plane let go once transformed, so the next pyramid can take its memory.
+        const SamplePlane plane = std::move(*channels[c]);
+        t.pyramids[c] = forwardWavelet(plane, config.wavelet, channelLevels(config, shapes[c]));
     }
     return t;
 }
