@@ -11,6 +11,7 @@
 #include "bench_picture.h"
 #include "codec/commands.h"
 #include "codec/lab/lab_codec.h"
+#include "other_codecs/codec_adapters.h"
 #include "other_codecs/other_codecs.h"
 
 namespace wavebench::bench {
@@ -72,6 +73,22 @@ void BM_Jpeg2000CodeAndDecode(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// OpenJPEG's encode and decode apart, at the same ratio, beside BM_LabEncode and
+// BM_LabDecode (the RGB bytes made once, outside the timing).
+void BM_Jpeg2000Encode(benchmark::State& state) {
+    const std::vector<std::uint8_t> rgb = adapters::rgbBytes(picture());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            adapters::jpeg2000Code(rgb, picture().width, picture().height, 24).data());
+    }
+}
+
+void BM_Jpeg2000Decode(benchmark::State& state) {
+    const std::vector<std::uint8_t> file =
+        codeAndDecode(OtherCodec::Jpeg2000, picture(), 24).file;
+    for (auto _ : state) benchmark::DoNotOptimize(adapters::jpeg2000Decode(file).pixels.data());
+}
+
 void BM_LabEncodeAndDecode(benchmark::State& state) {
     const lab::LabConfig config = bestAtOneBit();
     for (auto _ : state) {
@@ -85,6 +102,8 @@ BENCHMARK(BM_LabEncode);
 BENCHMARK(BM_LabDecode);
 BENCHMARK(BM_LabEncodeAndDecode);
 BENCHMARK(BM_LabEncodeAtRate);
+BENCHMARK(BM_Jpeg2000Encode);
+BENCHMARK(BM_Jpeg2000Decode);
 BENCHMARK(BM_Jpeg2000CodeAndDecode);
 
 }  // namespace

@@ -28,6 +28,7 @@ END = "<!-- table made by tools/benchmarks.py: end -->"
 PYTHON = "/usr/bin/python3"  # Debian's, which the module is built for
 REPEAT = ["--benchmark_repetitions=10", "--benchmark_report_aggregates_only=true"]
 CORE_FILTER = "^BM_(Split|YCbCr|Transform|Restore|FullCycle|MemoryFloor|CycleAgainstFloor)$"
+LAB_FILTER = "^BM_(FullCycle|LabEncode|LabDecode|Jpeg2000Encode|Jpeg2000Decode)$"
 CODEC_SAMPLES = ["colours.jpg", "texture.bmp", "gradient.png"]
 
 
@@ -126,6 +127,28 @@ def sweep_rows(build, pin):
     return [("one sweep row against the full cycle it measures, colours.jpg",
              f"{row:.3f} ms, {row / cycle:.1f} × the cycle's {cycle:.3f} ms ({parts})",
              "`wavebench_sweep_bench --picture=samples/colours.jpg`")]
+
+
+def lab_rows(build, pin):
+    bench = build / "bench/wavebench_lab_bench"
+    if not bench.exists():
+        raise NotMeasured("no wavebench_lab_bench: a build with WAVEBENCH_CODECS")
+    found = medians(run([str(bench), f"--benchmark_filter={LAB_FILTER}", *REPEAT,
+                         "--benchmark_format=json"], pin))
+    cycle = found["BM_FullCycle"]["ms"]
+
+    def beside(name):
+        ms = found[name]["ms"]
+        return f"{ms:.3f} ms ({ms / cycle:.1f} × the cycle)"
+
+    return [
+        ("codec lab, best configuration at 1 bpp, 128 × 128: encode, decode",
+         f"encode {beside('BM_LabEncode')}, decode {beside('BM_LabDecode')}; "
+         f"the cycle {cycle * 1e3:.1f} µs", "`wavebench_lab_bench`"),
+        ("OpenJPEG at the same rate (ratio 24): encode, decode",
+         f"encode {beside('BM_Jpeg2000Encode')}, decode {beside('BM_Jpeg2000Decode')}",
+         "the same run"),
+    ]
 
 
 def peer_rows(build, pin):
@@ -227,7 +250,8 @@ def page_rows(build, pin):
              "`tools/page_vs_native.py --rounds 5`")]
 
 
-GROUPS = [("the core", core_rows), ("a sweep row", sweep_rows), ("real files", codec_rows), ("the peer", peer_rows),
+GROUPS = [("the core", core_rows), ("a sweep row", sweep_rows), ("real files", codec_rows),
+          ("the codec lab", lab_rows), ("the peer", peer_rows),
           ("Python", python_rows), ("the window", window_rows), ("the inspector", inspector_rows),
           ("the page", page_rows)]
 

@@ -82,6 +82,99 @@ TEST(Lifting53, WorkedLine) {
     EXPECT_EQ(line, (std::vector<double>{8, -5, 36, -10, -5}));
 }
 
+// The split and column forms, which the pyramid runs, against the whole-line functions:
+// bit for bit, on every length from 2 (where both ends mirror onto one neighbour) to 11,
+// odd and even, forward and inverse, each wavelet (the 5/3 with and without its floors).
+enum class LineWavelet { Rounded53, Linear53, Cdf97 };
+
+void forwardLine(std::vector<double>& line, LineWavelet wavelet) {
+    if (wavelet == LineWavelet::Cdf97) return forward97(line);
+    forward53(line, wavelet == LineWavelet::Rounded53);
+}
+void inverseLine(std::vector<double>& line, LineWavelet wavelet) {
+    if (wavelet == LineWavelet::Cdf97) return inverse97(line);
+    inverse53(line, wavelet == LineWavelet::Rounded53);
+}
+void forwardSplit(double* low, double* high, int n, LineWavelet wavelet) {
+    if (wavelet == LineWavelet::Cdf97) return forward97Split(low, high, n);
+    forward53Split(low, high, n, wavelet == LineWavelet::Rounded53);
+}
+void inverseSplit(double* low, double* high, int n, LineWavelet wavelet) {
+    if (wavelet == LineWavelet::Cdf97) return inverse97Split(low, high, n);
+    inverse53Split(low, high, n, wavelet == LineWavelet::Rounded53);
+}
+void forwardColumns(double* low, double* high, int width, int n, LineWavelet wavelet) {
+    if (wavelet == LineWavelet::Cdf97) return forward97Columns(low, high, width, n);
+    forward53Columns(low, high, width, n, wavelet == LineWavelet::Rounded53);
+}
+void inverseColumns(double* low, double* high, int width, int n, LineWavelet wavelet) {
+    if (wavelet == LineWavelet::Cdf97) return inverse97Columns(low, high, width, n);
+    inverse53Columns(low, high, width, n, wavelet == LineWavelet::Rounded53);
+}
+
+// Even places first, then odd: how the split forms hold a line.
+std::vector<double> evenThenOdd(const std::vector<double>& line) {
+    std::vector<double> split;
+    for (std::size_t start : {0u, 1u}) {
+        for (std::size_t i = start; i < line.size(); i += 2) split.push_back(line[i]);
+    }
+    return split;
+}
+
+TEST(LiftingForms, SplitAndColumnsEqualTheLineFunctions) {
+    std::mt19937 random = testing::seededGenerator(23);
+    for (LineWavelet wavelet :
+         {LineWavelet::Rounded53, LineWavelet::Linear53, LineWavelet::Cdf97}) {
+        for (int n = 2; n <= 11; ++n) {
+            SCOPED_TRACE(::testing::Message() << "wavelet " << static_cast<int>(wavelet) << ", n "
+                                              << n << testing::seedNote());
+            const int lows = (n + 1) / 2, width = 3;
+            // Three columns of n samples, whole numbers so the 5/3's floors are exercised.
+            const SamplePlane plane = testing::randomWholePlane(width, n, random);
+            std::vector<std::vector<double>> columns(width), transformed(width);
+            for (int x = 0; x < width; ++x) {
+                for (int y = 0; y < n; ++y) columns[x].push_back(plane.at(x, y));
+                transformed[x] = columns[x];
+                forwardLine(transformed[x], wavelet);
+            }
+            // A line split.
+            std::vector<double> split = evenThenOdd(columns[0]);
+            forwardSplit(split.data(), split.data() + lows, n, wavelet);
+            EXPECT_EQ(split, evenThenOdd(transformed[0]));
+            inverseSplit(split.data(), split.data() + lows, n, wavelet);
+            std::vector<double> back = transformed[0];
+            inverseLine(back, wavelet);
+            EXPECT_EQ(split, evenThenOdd(back));
+            // The columns: even rows, then odd rows, `width` samples each.
+            std::vector<double> rows;
+            for (int start : {0, 1}) {
+                for (int y = start; y < n; y += 2) {
+                    for (int x = 0; x < width; ++x) rows.push_back(plane.at(x, y));
+                }
+            }
+            double* high = rows.data() + static_cast<std::size_t>(lows) * width;
+            forwardColumns(rows.data(), high, width, n, wavelet);
+            for (int x = 0; x < width; ++x) {
+                const std::vector<double> want = evenThenOdd(transformed[x]);
+                for (int y = 0; y < n; ++y) {
+                    EXPECT_EQ(rows[static_cast<std::size_t>(y) * width + x], want[y])
+                        << x << ' ' << y;
+                }
+            }
+            inverseColumns(rows.data(), high, width, n, wavelet);
+            for (int x = 0; x < width; ++x) {
+                std::vector<double> want = transformed[x];
+                inverseLine(want, wavelet);
+                want = evenThenOdd(want);
+                for (int y = 0; y < n; ++y) {
+                    EXPECT_EQ(rows[static_cast<std::size_t>(y) * width + x], want[y])
+                        << x << ' ' << y;
+                }
+            }
+        }
+    }
+}
+
 struct Size {
     int w, h;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,13 +17,29 @@ namespace wavebench::lab {
 // share is taken as floor(2^16 / (n + 2)) / 2^16, the move rounded down.)
 class BitModel {
   public:
+    static constexpr std::uint32_t kOne = 65536;
     static constexpr std::uint32_t kLow = 32;
     static constexpr std::uint32_t kSlowest = 30;
 
     std::uint32_t zeroProbability() const { return p0_; }
-    void update(int bit);
+    void update(int bit) {
+        const std::uint32_t share = kShares[seen_];
+        if (bit == 0) {
+            p0_ += ((kOne - kLow - p0_) * share) >> 16;
+        } else {
+            p0_ -= ((p0_ - kLow) * share) >> 16;
+        }
+        seen_ += seen_ < kSlowest ? 1 : 0;
+    }
 
   private:
+    // 2^16 / (n + 2), so each update multiplies and shifts instead of dividing.
+    static constexpr auto kShares = [] {
+        std::array<std::uint32_t, kSlowest + 1> shares{};
+        for (std::uint32_t n = 0; n <= kSlowest; ++n) shares[n] = kOne / (n + 2);
+        return shares;
+    }();
+
     std::uint32_t p0_ = 32768;
     std::uint32_t seen_ = 0;
 };
@@ -35,14 +52,31 @@ class BitModel {
 // range >> 16 (at most 2^-8 relative, under 0.006 bits a bit).
 class BinaryEncoder {
   public:
-    void encode(int bit, BitModel& model);
+    void encode(int bit, BitModel& model) {
+        encodeWith(bit, model.zeroProbability());
+        model.update(bit);
+    }
     // A bit at probability 1/2 with no model.
-    void encodeEven(int bit);
+    void encodeEven(int bit) { encodeWith(bit, BitModel::kOne / 2); }
     // Ends the code and hands the bytes out; the encoder is done.
     std::vector<std::uint8_t> finish();
 
   private:
-    void encodeWith(int bit, std::uint32_t p0);
+    static constexpr std::uint32_t kTop = 1u << 24;
+
+    void encodeWith(int bit, std::uint32_t p0) {
+        const std::uint32_t bound = (range_ >> 16) * p0;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            low_ += bound;
+            range_ -= bound;
+        }
+        while (range_ < kTop) {
+            range_ <<= 8;
+            shiftLow();
+        }
+    }
     void shiftLow();
 
     std::uint64_t low_ = 0;
@@ -59,12 +93,32 @@ class BinaryEncoder {
 class BinaryDecoder {
   public:
     explicit BinaryDecoder(std::span<const std::uint8_t> bytes);
-    int decode(BitModel& model);
-    int decodeEven();
+    int decode(BitModel& model) {
+        const int bit = decodeWith(model.zeroProbability());
+        model.update(bit);
+        return bit;
+    }
+    int decodeEven() { return decodeWith(BitModel::kOne / 2); }
 
   private:
-    int decodeWith(std::uint32_t p0);
-    std::uint8_t nextByte();
+    static constexpr std::uint32_t kTop = 1u << 24;
+
+    int decodeWith(std::uint32_t p0) {
+        const std::uint32_t bound = (range_ >> 16) * p0;
+        const int bit = code_ < bound ? 0 : 1;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            code_ -= bound;
+            range_ -= bound;
+        }
+        while (range_ < kTop) {
+            range_ <<= 8;
+            code_ = (code_ << 8) | nextByte();
+        }
+        return bit;
+    }
+    std::uint8_t nextByte() { return next_ < bytes_.size() ? bytes_[next_++] : std::uint8_t{0}; }
 
     std::span<const std::uint8_t> bytes_;
     std::size_t next_ = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
-#include <optional>
+#include <type_traits>
 
 #include "codec/lab/binary_coder.h"
 
@@ -24,11 +25,13 @@ int bandGroup(const IndexBand& band) {
     return 1 + 2 * (std::min(band.level, 3) - 1) + diagonal;
 }
 
-// The classes' upper ends 0, 1, 2, 3, 5, 7, 11, 17, 29, 59, then all above, as a table.
+// The classes' upper ends 0, 1, 2, 3, 5, 7, 11, 17, 29, 59, then all above (60 and up read
+// as 60), as a table.
+constexpr int kActivityCap = 60;
 constexpr auto kActivityClass = [] {
     constexpr int kUpper[kActivityClasses - 1] = {0, 1, 2, 3, 5, 7, 11, 17, 29, 59};
-    std::array<std::uint8_t, 60> classes{};
-    for (int a = 0; a < 60; ++a) {
+    std::array<std::uint8_t, kActivityCap + 1> classes{};
+    for (int a = 0; a <= kActivityCap; ++a) {
         int c = 0;
         while (c < kActivityClasses - 1 && a > kUpper[c]) ++c;
         classes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(c);
@@ -37,12 +40,7 @@ constexpr auto kActivityClass = [] {
 }();
 
 int activityClass(int activity) {
-    return activity < 60 ? kActivityClass[static_cast<std::size_t>(activity)]
-                         : kActivityClasses - 1;
-}
-
-int signOf(std::int32_t v) {
-    return v < 0 ? 0 : (v == 0 ? 1 : 2);
+    return kActivityClass[static_cast<std::size_t>(std::min(activity, kActivityCap))];
 }
 
 struct ChannelModels {
@@ -62,65 +60,75 @@ struct Neighbourhood {
     int orientation;
 };
 
-// The magnitudes a context reads: the band's own indices (for the averages, the
-// prediction differences) as they are coded, place by place.
-class BandView {
-  public:
-    BandView(const std::vector<std::int32_t>& v, int w, int h) : v_(v), w_(w), h_(h) {}
-    std::int32_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
-        return inside(x, y);
-    }
-    // A place known to lie in the band.
-    std::int32_t inside(int x, int y) const {
-        return v_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
-                  static_cast<std::size_t>(x)];
-    }
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-  private:
-    const std::vector<std::int32_t>& v_;
-    int w_, h_;
-};
-
 int magnitude(std::int32_t v) {
     // Held so that a sum of eight cannot overflow.
-    return static_cast<int>(std::min<std::int64_t>(std::llabs(v), 1 << 27));
+    return std::min(v < 0 ? -v : v, std::int32_t{1} << 27);
 }
 
-// Only places before (x, y) in raster order are read; y - 2's NE lies on an earlier row.
-Neighbourhood around(const BandView& band, const BandView* parent, int x, int y, int group,
-                     int orientation) {
-    const bool inside = x >= 2 && y >= 2 && x + 1 < band.width();
-    auto read = [&](int dx, int dy) {
-        return inside ? band.inside(x + dx, y + dy) : band.at(x + dx, y + dy);
-    };
-    const std::int32_t w = read(-1, 0), n = read(0, -1);
-    const int activity = 2 * magnitude(w) + 2 * magnitude(n) + magnitude(read(-1, -1)) +
-                         magnitude(read(1, -1)) + magnitude(read(-2, 0)) + magnitude(read(0, -2));
-    int parentNonZero = 0;
-    if (parent != nullptr) {
-        const int px = std::min(x / 2, parent->width() - 1);
-        const int py = std::min(y / 2, parent->height() - 1);
-        parentNonZero = parent->at(px, py) != 0 ? 1 : 0;
+// What a context reads of the band as it is coded (for the averages, the prediction
+// differences): the magnitudes and signs of the two rows above, each with a margin of one
+// zero either side, and the row's own last two places. At the start of a row the part of
+// every place's activity that lies above it, 2|N| + |NW| + |NE| + |NN|, is summed for the
+// whole row at once; only W and WW are added place by place.
+class CodedNeighbours {
+  public:
+    void start(int width) {
+        const auto padded = static_cast<std::size_t>(width) + 2;
+        for (auto* row : {&current_, &above_, &twoAbove_}) row->assign(padded, 0);
+        currentSigns_.assign(padded, kZeroSign);
+        aboveSigns_.assign(padded, kZeroSign);
+        aboveActivity_.assign(static_cast<std::size_t>(width), 0);
     }
-    return {group, activityClass(activity), parentNonZero, 3 * signOf(w) + signOf(n), orientation};
-}
+    // Before each row: the row just coded moves up, and the activity from above is summed.
+    void startRow() {
+        std::swap(twoAbove_, above_);
+        std::swap(above_, current_);  // current_ now holds the oldest row, its margins 0
+        std::swap(aboveSigns_, currentSigns_);
+        const std::int32_t* n = above_.data() + 1;
+        const std::int32_t* nn = twoAbove_.data() + 1;
+        for (std::size_t x = 0; x < aboveActivity_.size(); ++x) {
+            aboveActivity_[x] = 2 * n[x] + n[x - 1] + n[x + 1] + nn[x];
+        }
+        west_ = westWest_ = 0;
+        westSign_ = kZeroSign;
+    }
+    // 2|W| + 2|N| + |NW| + |NE| + |WW| + |NN| at place x of the row.
+    int activity(std::size_t x) const { return aboveActivity_[x] + 2 * west_ + westWest_; }
+    // 3 sign(W) + sign(N), each sign 0 negative, 1 zero, 2 positive.
+    int signs(std::size_t x) const { return 3 * westSign_ + aboveSigns_[x + 1]; }
+    // Place x of the row is coded as v.
+    void set(std::size_t x, std::int32_t v) {
+        westWest_ = west_;
+        west_ = magnitude(v);
+        westSign_ = static_cast<std::uint8_t>(1 + (v > 0) - (v < 0));
+        current_[x + 1] = west_;
+        currentSigns_[x + 1] = westSign_;
+    }
+
+  private:
+    static constexpr std::uint8_t kZeroSign = 1;
+    std::vector<std::int32_t> current_, above_, twoAbove_;
+    std::vector<std::uint8_t> currentSigns_, aboveSigns_;
+    std::vector<int> aboveActivity_;
+    int west_ = 0, westWest_ = 0;
+    int westSign_ = kZeroSign;
+};
 
 std::int32_t median3(std::int32_t a, std::int32_t b, std::int32_t c) {
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-// The prediction of the averages at (x, y) from the indices already rebuilt.
-std::int32_t predicted(const BandView& values, int x, int y) {
+// The prediction of the averages at (x, y) from the indices already rebuilt, `values` the
+// band's w values a row.
+std::int32_t predicted(const std::int32_t* values, int w, int x, int y) {
+    const std::int32_t* here = values + static_cast<std::ptrdiff_t>(y) * w + x;
     if (x == 0 && y == 0) return 0;
-    if (y == 0) return values.at(x - 1, y);
-    if (x == 0) return values.at(x, y - 1);
-    const std::int64_t w = values.at(x - 1, y), n = values.at(x, y - 1);
-    const std::int64_t nw = values.at(x - 1, y - 1);
-    const std::int64_t plane = std::clamp<std::int64_t>(w + n - nw, -(1 << 30), 1 << 30);
-    return median3(static_cast<std::int32_t>(w), static_cast<std::int32_t>(n),
+    if (y == 0) return here[-1];
+    if (x == 0) return here[-w];
+    const std::int64_t west = here[-1], north = here[-w], northWest = here[-w - 1];
+    const std::int64_t plane =
+        std::clamp<std::int64_t>(west + north - northWest, -(1 << 30), 1 << 30);
+    return median3(static_cast<std::int32_t>(west), static_cast<std::int32_t>(north),
                    static_cast<std::int32_t>(plane));
 }
 
@@ -129,25 +137,28 @@ std::int32_t predicted(const BandView& values, int x, int y) {
 class Writer {
   public:
     void value(std::int32_t v, ChannelModels& m, const Neighbourhood& c) {
+        coder_.encode(v == 0 ? 0 : 1, m.zero[c.group][c.activity][c.parentNonZero]);
+        if (v != 0) nonZero(v, m, c);
+    }
+    std::vector<std::uint8_t> finish() { return coder_.finish(); }
+
+  private:
+    // Most indices are 0: the rest of a value's decisions stay out of the walk's loop.
+    [[gnu::noinline]] void nonZero(std::int32_t v, ChannelModels& m, const Neighbourhood& c) {
         const std::int64_t size = std::llabs(static_cast<std::int64_t>(v));
-        coder_.encode(size == 0 ? 0 : 1, m.zero[c.group][c.activity][c.parentNonZero]);
-        if (size == 0) return;
         coder_.encode(v < 0 ? 1 : 0, m.sign[c.orientation][c.signs]);
         coder_.encode(size > 1 ? 1 : 0, m.aboveOne[c.group][c.activity]);
         if (size == 1) return;
         coder_.encode(size > 2 ? 1 : 0, m.aboveTwo[c.group][c.activity]);
         if (size == 2) return;
         const std::uint64_t rest = static_cast<std::uint64_t>(size - 3) + 1;
-        int bits = 0;
-        while ((rest >> (bits + 1)) != 0) ++bits;
+        const int bits = std::bit_width(rest) - 1;
         const int high = c.activity >= 6 ? 1 : 0;
         for (int i = 0; i < bits; ++i) coder_.encode(1, m.prefix[high][i]);
         coder_.encode(0, m.prefix[high][bits]);
         for (int i = bits - 1; i >= 0; --i) coder_.encodeEven(static_cast<int>((rest >> i) & 1));
     }
-    std::vector<std::uint8_t> finish() { return coder_.finish(); }
 
-  private:
     BinaryEncoder coder_;
 };
 
@@ -156,6 +167,11 @@ class Reader {
     explicit Reader(std::span<const std::uint8_t> data) : coder_(data) {}
     std::int32_t value(ChannelModels& m, const Neighbourhood& c) {
         if (coder_.decode(m.zero[c.group][c.activity][c.parentNonZero]) == 0) return 0;
+        return nonZero(m, c);
+    }
+
+  private:
+    [[gnu::noinline]] std::int32_t nonZero(ChannelModels& m, const Neighbourhood& c) {
         const bool negative = coder_.decode(m.sign[c.orientation][c.signs]) == 1;
         std::int64_t size = 1;
         if (coder_.decode(m.aboveOne[c.group][c.activity]) == 1) {
@@ -175,49 +191,72 @@ class Reader {
         return static_cast<std::int32_t>(negative ? -size : size);
     }
 
-  private:
     BinaryDecoder coder_;
 };
 
-// Walks every place of every band; `code(models, context, x, y, band, coded)` writes or
-// reads the value (for the averages, the prediction difference) and returns it.
-template <typename Code>
-void walk(PictureIndices& indices, Code code) {
+// Walks every place of every band; `code(models, context, v)` writes the value v (for the
+// averages, the prediction difference) or reads one, and returns it. Decoding (indices not
+// const) stores what is read; encoding leaves the indices as they are.
+template <typename Indices, typename Code>
+void walk(Indices& indices, Code code) {
+    constexpr bool kStores = !std::is_const_v<Indices>;
     ChannelModels luma{}, chroma{};
+    CodedNeighbours coded;
+    std::vector<std::uint8_t> parentNonZero;  // of the row being coded, place by place
     for (std::size_t channel = 0; channel < indices.size(); ++channel) {
         ChannelModels& models = channel == 0 ? luma : chroma;
-        ChannelIndices& bands = indices[channel];
-        std::vector<std::int32_t> differences;  // of the averages
+        auto& bands = indices[channel];
         for (std::size_t b = 0; b < bands.size(); ++b) {
-            IndexBand& band = bands[b];
+            auto& band = bands[b];
             const bool averages = band.orientation == Orientation::Average;
             if (band.values.size() !=
                 static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height)) {
                 throw CoderError("a band whose values do not fill it");
             }
-            differences.assign(averages ? band.values.size() : 0, 0);
-            const BandView own(averages ? differences : band.values, band.width, band.height);
-            const BandView values(band.values, band.width, band.height);
-            std::optional<BandView> parent;
-            if (b >= 4)
-                parent.emplace(bands[b - 3].values, bands[b - 3].width, bands[b - 3].height);
-            const int group = bandGroup(band);
-            const int orientation = static_cast<int>(band.orientation);
+            coded.start(band.width);
+            const IndexBand* parent = b >= 4 ? &bands[b - 3] : nullptr;
+            Neighbourhood c{bandGroup(band), 0, 0, 0, static_cast<int>(band.orientation)};
+            auto* values = band.values.data();
+            parentNonZero.assign(static_cast<std::size_t>(band.width), 0);
             for (int y = 0; y < band.height; ++y) {
-                for (int x = 0; x < band.width; ++x) {
-                    const Neighbourhood c =
-                        around(own, parent ? &*parent : nullptr, x, y, group, orientation);
-                    const std::size_t at = static_cast<std::size_t>(y) * band.width + x;
+                if (parent != nullptr) {
+                    const std::int32_t* parentRow =
+                        parent->values.data() +
+                        static_cast<std::size_t>(std::min(y / 2, parent->height - 1)) *
+                            static_cast<std::size_t>(parent->width);
+                    // Places 2k and 2k + 1 share parent k; past the parent's last column
+                    // they read that column.
+                    const int pairs = std::min(band.width / 2, parent->width);
+                    std::uint8_t* flags = parentNonZero.data();
+                    for (int k = 0; k < pairs; ++k) {
+                        const auto flag = static_cast<std::uint8_t>(parentRow[k] != 0);
+                        flags[2 * k] = flag;
+                        flags[2 * k + 1] = flag;
+                    }
+                    for (int x = 2 * pairs; x < band.width; ++x) {
+                        flags[x] = parentRow[std::min(x / 2, parent->width - 1)] != 0 ? 1 : 0;
+                    }
+                }
+                std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width);
+                coded.startRow();
+                for (int x = 0; x < band.width; ++x, ++at) {
+                    const auto place = static_cast<std::size_t>(x);
+                    c.activity = activityClass(coded.activity(place));
+                    c.signs = coded.signs(place);
+                    c.parentNonZero = parentNonZero[static_cast<std::size_t>(x)];
                     if (averages) {
-                        const std::int32_t prediction = predicted(values, x, y);
-                        differences[at] = code(models, c, band.values[at] - prediction);
-                        const std::int64_t value = std::int64_t{differences[at]} + prediction;
+                        const std::int32_t prediction = predicted(values, band.width, x, y);
+                        const std::int32_t difference = code(models, c, values[at] - prediction);
+                        coded.set(place, difference);
+                        const std::int64_t value = std::int64_t{difference} + prediction;
                         if (value > kIndexLimit || value < -kIndexLimit) {
                             throw CoderError("an index beyond 2^28");
                         }
-                        band.values[at] = static_cast<std::int32_t>(value);
+                        if constexpr (kStores) values[at] = static_cast<std::int32_t>(value);
                     } else {
-                        band.values[at] = code(models, c, band.values[at]);
+                        const std::int32_t value = code(models, c, values[at]);
+                        coded.set(place, value);
+                        if constexpr (kStores) values[at] = value;
                     }
                 }
             }
@@ -230,14 +269,19 @@ void walk(PictureIndices& indices, Code code) {
 std::vector<std::uint8_t> encodeIndices(const PictureIndices& indices) {
     for (const ChannelIndices& bands : indices) {
         for (const IndexBand& band : bands) {
+            // The band's least and greatest first, in a loop with no exit that vectorises.
+            std::int32_t least = 0, greatest = 0;
             for (std::int32_t v : band.values) {
-                if (v > kIndexLimit || v < -kIndexLimit) throw CoderError("an index beyond 2^28");
+                least = std::min(least, v);
+                greatest = std::max(greatest, v);
+            }
+            if (greatest > kIndexLimit || least < -kIndexLimit) {
+                throw CoderError("an index beyond 2^28");
             }
         }
     }
-    PictureIndices copy = indices;
     Writer writer;
-    walk(copy, [&](ChannelModels& m, const Neighbourhood& c, std::int32_t v) {
+    walk(indices, [&](ChannelModels& m, const Neighbourhood& c, std::int32_t v) {
         writer.value(v, m, c);
         return v;
     });

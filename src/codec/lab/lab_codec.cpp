@@ -37,9 +37,10 @@ std::vector<BandQuantiser> bandQuantisers(const LabConfig& config, int channel,
                                           const ChannelShape& shape, int pictureWidth,
                                           int pictureHeight) {
     const int levels = channelLevels(config, shape);
-    const Pyramid layout = emptyPyramid(shape.width, shape.height, config.wavelet, levels);
+    // The averages first, then three bands a level (wavelet_pyramid.h).
+    const std::size_t bands = 1 + 3 * static_cast<std::size_t>(levels);
     double step = config.step * (channel == 0 ? 1.0 : config.chroma);
-    std::vector<double> norms(layout.bands.size(), 1.0);
+    std::vector<double> norms(bands, 1.0);
     if (config.weights) {
         const UpsampledSize full{pictureWidth, pictureHeight};
         norms = bandNorms(shape.width, shape.height, config.wavelet, levels,
@@ -48,9 +49,8 @@ std::vector<BandQuantiser> bandQuantisers(const LabConfig& config, int channel,
         step /= channel == 0 ? gains.y : (channel == 1 ? gains.cb : gains.cr);
     }
     std::vector<BandQuantiser> quantisers;
-    for (std::size_t b = 0; b < layout.bands.size(); ++b) {
-        quantisers.push_back({config.quantiser, step / norms[b], config.offset,
-                              layout.bands[b].orientation == Orientation::Average});
+    for (std::size_t b = 0; b < bands; ++b) {
+        quantisers.push_back({config.quantiser, step / norms[b], config.offset, b == 0});
     }
     return quantisers;
 }
@@ -69,10 +69,11 @@ Transformed transform(const Picture& picture, const LabConfig& config) {
     }
     const auto shapes = channelShapes(picture.width, picture.height, config.chroma420);
     Transformed t{picture.width, picture.height, {}};
-    const SamplePlane* channels[3] = {&planes.y, &planes.cb, &planes.cr};
+    SamplePlane* channels[3] = {&planes.y, &planes.cb, &planes.cr};
     for (int c = 0; c < 3; ++c) {
-        t.pyramids[c] =
-            forwardWavelet(*channels[c], config.wavelet, channelLevels(config, shapes[c]));
+        // Each plane let go once transformed, so the next pyramid can take its memory.
+        const SamplePlane plane = std::move(*channels[c]);
+        t.pyramids[c] = forwardWavelet(plane, config.wavelet, channelLevels(config, shapes[c]));
     }
     return t;
 }
@@ -84,10 +85,9 @@ std::vector<std::uint8_t> codeAt(const Transformed& t, const LabConfig& config) 
         const auto quantisers = bandQuantisers(config, c, shapes[c], t.width, t.height);
         for (std::size_t b = 0; b < t.pyramids[c].bands.size(); ++b) {
             const Band& band = t.pyramids[c].bands[b];
-            IndexBand coded{
-                band.level, band.orientation, band.values.width, band.values.height, {}};
-            coded.values.reserve(band.values.values.size());
-            for (double v : band.values.values) coded.values.push_back(quantise(v, quantisers[b]));
+            IndexBand coded{band.level, band.orientation, band.values.width, band.values.height,
+                            std::vector<std::int32_t>(band.values.values.size())};
+            quantiseBand(band.values.values, coded.values, quantisers[b]);
             indices[c].push_back(std::move(coded));
         }
     }
@@ -135,15 +135,13 @@ LabDecoded decodeLab(std::span<const std::uint8_t> file) {
     const int width = contents.header.width;
     const int height = contents.header.height;
     const auto shapes = channelShapes(width, height, config.chroma420);
-    std::array<Pyramid, 3> pyramids;
     PictureIndices indices;
     for (int c = 0; c < 3; ++c) {
-        pyramids[c] = emptyPyramid(shapes[c].width, shapes[c].height, config.wavelet,
-                                   channelLevels(config, shapes[c]));
-        for (const Band& band : pyramids[c].bands) {
-            indices[c].push_back({band.level, band.orientation, band.values.width,
-                                  band.values.height,
-                                  std::vector<std::int32_t>(band.values.values.size())});
+        for (const BandShape& band : bandShapes(shapes[c].width, shapes[c].height, config.wavelet,
+                                                channelLevels(config, shapes[c]))) {
+            indices[c].push_back(
+                {band.level, band.orientation, band.width, band.height,
+                 std::vector<std::int32_t>(static_cast<std::size_t>(band.width) * band.height)});
         }
     }
     try {
@@ -151,16 +149,16 @@ LabDecoded decodeLab(std::span<const std::uint8_t> file) {
     } catch (const CoderError& e) {
         throw LabFileError(std::string("the coded data is damaged: ") + e.what());
     }
+    // A channel at a time, so only one pyramid is held at once.
     SamplePlane planes[3];
     for (int c = 0; c < 3; ++c) {
+        Pyramid pyramid = emptyPyramid(shapes[c].width, shapes[c].height, config.wavelet,
+                                       channelLevels(config, shapes[c]));
         const auto quantisers = bandQuantisers(config, c, shapes[c], width, height);
-        for (std::size_t b = 0; b < pyramids[c].bands.size(); ++b) {
-            std::vector<double>& values = pyramids[c].bands[b].values.values;
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                values[i] = dequantise(indices[c][b].values[i], quantisers[b]);
-            }
+        for (std::size_t b = 0; b < pyramid.bands.size(); ++b) {
+            dequantiseBand(indices[c][b].values, pyramid.bands[b].values.values, quantisers[b]);
         }
-        planes[c] = inverseWavelet(pyramids[c], config.wavelet);
+        planes[c] = inverseWavelet(std::move(pyramid), config.wavelet);
         if (shapes[c].subsampled) planes[c] = upsample420(planes[c], width, height);
     }
     ChannelPlanes rebuilt{std::move(planes[0]), std::move(planes[1]), std::move(planes[2])};

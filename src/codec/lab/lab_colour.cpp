@@ -46,22 +46,26 @@ ChannelPlanes forwardColour(const Picture& picture, ColourTransform transform) {
     const int w = picture.width;
     const int h = picture.height;
     ChannelPlanes planes{SamplePlane(w, h), SamplePlane(w, h), SamplePlane(w, h)};
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Rgb c = levelsOf(picture.at(x, y));
-            if (transform == ColourTransform::Workbench) {
-                c = {heldInWorkingRange(c.r), heldInWorkingRange(c.g), heldInWorkingRange(c.b)};
-                planes.y.at(x, y) = yLevel(c.r, c.g, c.b) - 128.0;
-                planes.cb.at(x, y) = cbLevel(c.r, c.g, c.b);
-                planes.cr.at(x, y) = crLevel(c.r, c.g, c.b);
-            } else {
-                planes.y.at(x, y) = kKr * c.r + kKg * c.g + kKb * c.b - 128.0;
-                planes.cb.at(x, y) =
-                    -0.168735891647856 * c.r - 0.331264108352144 * c.g + 0.5 * c.b + 128.0;
-                planes.cr.at(x, y) =
-                    0.5 * c.r - 0.418687589158345 * c.g - 0.0813124108416548 * c.b + 128.0;
-            }
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const ColourWord* pixels = picture.pixels.data();
+    double* y = planes.y.values.data();
+    double* cb = planes.cb.values.data();
+    double* cr = planes.cr.values.data();
+    if (transform == ColourTransform::Workbench) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Rgb c = levelsOf(pixels[i]);
+            c = {heldInWorkingRange(c.r), heldInWorkingRange(c.g), heldInWorkingRange(c.b)};
+            y[i] = yLevel(c.r, c.g, c.b) - 128.0;
+            cb[i] = cbLevel(c.r, c.g, c.b);
+            cr[i] = crLevel(c.r, c.g, c.b);
         }
+        return planes;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Rgb c = levelsOf(pixels[i]);
+        y[i] = kKr * c.r + kKg * c.g + kKb * c.b - 128.0;
+        cb[i] = -0.168735891647856 * c.r - 0.331264108352144 * c.g + 0.5 * c.b + 128.0;
+        cr[i] = 0.5 * c.r - 0.418687589158345 * c.g - 0.0813124108416548 * c.b + 128.0;
     }
     return planes;
 }
@@ -74,24 +78,28 @@ Picture inverseColour(const ChannelPlanes& planes, ColourTransform transform) {
             throw std::invalid_argument("the colour planes differ in size");
         }
     }
-    Picture picture{w, h, std::vector<ColourWord>(static_cast<std::size_t>(w) * h)};
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const double luma = planes.y.at(x, y) + 128.0;
-            const double cb = planes.cb.at(x, y);
-            const double cr = planes.cr.at(x, y);
-            ColourWord word;
-            if (transform == ColourTransform::Workbench) {
-                const RgbLevels c = rgbFromYCbCr(round32(luma), round32(cb), round32(cr));
-                word = wordOf(c.r, c.g, c.b);
-            } else {
-                word = wordOf(heldInByte(luma + 1.402 * (cr - 128.0)),
-                              heldInByte(luma - 0.344136286201022 * (cb - 128.0) -
-                                         0.714136286201022 * (cr - 128.0)),
-                              heldInByte(luma + 1.772 * (cb - 128.0)));
-            }
-            picture.pixels[static_cast<std::size_t>(y) * w + x] = word;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    Picture picture{w, h, std::vector<ColourWord>(count)};
+    const double* ys = planes.y.values.data();
+    const double* cbs = planes.cb.values.data();
+    const double* crs = planes.cr.values.data();
+    ColourWord* words = picture.pixels.data();
+    if (transform == ColourTransform::Workbench) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const RgbLevels c =
+                rgbFromYCbCr(round32(ys[i] + 128.0), round32(cbs[i]), round32(crs[i]));
+            words[i] = wordOf(c.r, c.g, c.b);
         }
+        return picture;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const double luma = ys[i] + 128.0;
+        const double cb = cbs[i];
+        const double cr = crs[i];
+        words[i] = wordOf(
+            heldInByte(luma + 1.402 * (cr - 128.0)),
+            heldInByte(luma - 0.344136286201022 * (cb - 128.0) - 0.714136286201022 * (cr - 128.0)),
+            heldInByte(luma + 1.772 * (cb - 128.0)));
     }
     return picture;
 }

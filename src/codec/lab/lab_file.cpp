@@ -1,6 +1,7 @@
 #include "codec/lab/lab_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -55,13 +56,23 @@ Enum option(std::uint8_t byte, int count, const char* name) {
 
 }  // namespace
 
-// The reflected polynomial 0xEDB88320, bit by bit: the files are a few kilobytes.
+namespace {
+// The reflected polynomial 0xEDB88320, a byte at a time from a table of what each byte's
+// eight bit steps do (a rate search checks a file per trial).
+constexpr auto kCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint32_t crc = byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        table[byte] = crc;
+    }
+    return table;
+}();
+}  // namespace
+
 std::uint32_t labChecksum(std::span<const std::uint8_t> bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+    for (std::uint8_t byte : bytes) crc = (crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFFu];
     return ~crc;
 }
 

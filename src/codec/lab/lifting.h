@@ -38,4 +38,20 @@ inline constexpr double kCdf97K = 1.230174104914001;
 void forward97(std::vector<double>& line);
 void inverse97(std::vector<double>& line);
 
+// The same wavelets on a line of n >= 2 samples held split: its even places in `low`
+// (ceil(n/2) of them) and its odd places in `high` (floor(n/2)), so each lifting step
+// reads and writes consecutive samples. The same results to the bit as on the whole line.
+void forward53Split(double* low, double* high, int n, bool rounded = true);
+void inverse53Split(double* low, double* high, int n, bool rounded = true);
+void forward97Split(double* low, double* high, int n);
+void inverse97Split(double* low, double* high, int n);
+
+// The same wavelets down every column of a plane of n >= 2 rows, `width` samples each,
+// held split likewise: its even rows one after another in `low`, its odd rows in `high`.
+// Each step runs on whole rows at once, so the loops along a row vectorise.
+void forward53Columns(double* low, double* high, int width, int n, bool rounded = true);
+void inverse53Columns(double* low, double* high, int width, int n, bool rounded = true);
+void forward97Columns(double* low, double* high, int width, int n);
+void inverse97Columns(double* low, double* high, int width, int n);
+
 }  // namespace wavebench::lab

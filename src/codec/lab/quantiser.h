@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace wavebench::lab {
 
@@ -29,5 +30,11 @@ struct BandQuantiser {
 // Indices are held within +-2^28 whatever the coefficient or step.
 std::int32_t quantise(double coefficient, const BandQuantiser& band);
 double dequantise(std::int32_t index, const BandQuantiser& band);
+
+// The same over a whole band: out[i] = quantise(in[i]) (dequantise), the sizes equal.
+void quantiseBand(std::span<const double> in, std::span<std::int32_t> out,
+                  const BandQuantiser& band);
+void dequantiseBand(std::span<const std::int32_t> in, std::span<double> out,
+                    const BandQuantiser& band);
 
 }  // namespace wavebench::lab

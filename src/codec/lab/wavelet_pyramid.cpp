@@ -26,20 +26,50 @@ Quadrants emptyQuadrants(int w, int h, Wavelet wavelet) {
     return {SamplePlane(lw, lh), SamplePlane(hw, lh), SamplePlane(lw, hh), SamplePlane(hw, hh)};
 }
 
-void forwardLine(std::vector<double>& line, Wavelet wavelet, bool rounded) {
+void forwardSplit(double* low, double* high, int n, Wavelet wavelet, bool rounded) {
     if (wavelet == Wavelet::Irreversible97) {
-        forward97(line);
+        forward97Split(low, high, n);
     } else {
-        forward53(line, rounded);
+        forward53Split(low, high, n, rounded);
     }
 }
 
-void inverseLine(std::vector<double>& line, Wavelet wavelet, bool rounded) {
+void inverseSplit(double* low, double* high, int n, Wavelet wavelet, bool rounded) {
     if (wavelet == Wavelet::Irreversible97) {
-        inverse97(line);
+        inverse97Split(low, high, n);
     } else {
-        inverse53(line, rounded);
+        inverse53Split(low, high, n, rounded);
     }
+}
+
+void forwardColumns(double* low, double* high, int width, int n, Wavelet wavelet) {
+    if (wavelet == Wavelet::Irreversible97) {
+        forward97Columns(low, high, width, n);
+    } else {
+        forward53Columns(low, high, width, n);
+    }
+}
+
+void inverseColumns(double* low, double* high, int width, int n, Wavelet wavelet, bool rounded) {
+    if (wavelet == Wavelet::Irreversible97) {
+        inverse97Columns(low, high, width, n);
+    } else {
+        inverse53Columns(low, high, width, n, rounded);
+    }
+}
+
+// Row y of a level after the row pass: its low half belongs to the averages (even y) or the
+// lower band (odd y), its high half to the right-hand or the diagonal band. So the column
+// pass runs on the averages and the lower band as one column's even and odd rows, and on
+// the right-hand and the diagonal band likewise, with no plane between.
+template <typename Planes>
+auto rowHalves(Planes& q, int y) {
+    auto row = [](auto& band, int r) {
+        return band.values.data() + static_cast<std::size_t>(r) * band.width;
+    };
+    const bool lowDown = y % 2 == 0;
+    return std::pair{row(lowDown ? q.average : q.lower, y / 2),
+                     row(lowDown ? q.right : q.diagonal, y / 2)};
 }
 
 // One level of a lifting wavelet: every row, then every column, each line's even places
@@ -47,53 +77,37 @@ void inverseLine(std::vector<double>& line, Wavelet wavelet, bool rounded) {
 Quadrants splitLifting(const SamplePlane& in, Wavelet wavelet) {
     const int w = in.width, h = in.height;
     const int lw = lowExtent(w);
-    SamplePlane rows(w, h);  // low columns 0..lw-1, high after them
-    std::vector<double> line;
-    for (int y = 0; y < h; ++y) {
-        line.assign(in.values.begin() + static_cast<std::ptrdiff_t>(y) * w,
-                    in.values.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
-        forwardLine(line, wavelet, true);
-        for (int x = 0; x < w; ++x) rows.at(x % 2 == 0 ? x / 2 : lw + x / 2, y) = line[x];
-    }
     Quadrants q = emptyQuadrants(w, h, wavelet);
-    line.resize(static_cast<std::size_t>(h));
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) line[y] = rows.at(x, y);
-        forwardLine(line, wavelet, true);
-        const bool lowAcross = x < lw;
-        const int bx = lowAcross ? x : x - lw;
-        for (int y = 0; y < h; ++y) {
-            const bool lowDown = y % 2 == 0;
-            SamplePlane& band =
-                lowAcross ? (lowDown ? q.average : q.lower) : (lowDown ? q.right : q.diagonal);
-            band.at(bx, y / 2) = line[y];
+    for (int y = 0; y < h; ++y) {
+        const double* from = in.values.data() + static_cast<std::size_t>(y) * w;
+        const auto [low, high] = rowHalves(q, y);
+        for (int x = 0; x + 1 < w; x += 2) {
+            low[x / 2] = from[x];
+            high[x / 2] = from[x + 1];
         }
+        if (w % 2 == 1) low[lw - 1] = from[w - 1];
+        forwardSplit(low, high, w, wavelet, true);
     }
+    forwardColumns(q.average.values.data(), q.lower.values.data(), lw, h, wavelet);
+    forwardColumns(q.right.values.data(), q.diagonal.values.data(), w - lw, h, wavelet);
     return q;
 }
 
-SamplePlane mergeLifting(const Quadrants& q, int w, int h, Wavelet wavelet, bool rounded) {
+// Takes the level's bands to lift them back in place.
+SamplePlane mergeLifting(Quadrants q, int w, int h, Wavelet wavelet, bool rounded) {
     const int lw = lowExtent(w);
-    SamplePlane rows(w, h);
-    std::vector<double> line(static_cast<std::size_t>(h));
-    for (int x = 0; x < w; ++x) {
-        const bool lowAcross = x < lw;
-        const int bx = lowAcross ? x : x - lw;
-        for (int y = 0; y < h; ++y) {
-            const bool lowDown = y % 2 == 0;
-            const SamplePlane& band =
-                lowAcross ? (lowDown ? q.average : q.lower) : (lowDown ? q.right : q.diagonal);
-            line[y] = band.at(bx, y / 2);
-        }
-        inverseLine(line, wavelet, rounded);
-        for (int y = 0; y < h; ++y) rows.at(x, y) = line[y];
-    }
+    inverseColumns(q.average.values.data(), q.lower.values.data(), lw, h, wavelet, rounded);
+    inverseColumns(q.right.values.data(), q.diagonal.values.data(), w - lw, h, wavelet, rounded);
     SamplePlane out(w, h);
-    line.resize(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) line[x] = rows.at(x % 2 == 0 ? x / 2 : lw + x / 2, y);
-        inverseLine(line, wavelet, rounded);
-        for (int x = 0; x < w; ++x) out.at(x, y) = line[x];
+        const auto [low, high] = rowHalves(q, y);
+        inverseSplit(low, high, w, wavelet, rounded);
+        double* to = out.values.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x + 1 < w; x += 2) {
+            to[x] = low[x / 2];
+            to[x + 1] = high[x / 2];
+        }
+        if (w % 2 == 1) to[w - 1] = low[lw - 1];
     }
     return out;
 }
@@ -174,56 +188,66 @@ Pyramid forwardWavelet(const SamplePlane& plane, Wavelet wavelet, int levels) {
     requireLevels(plane.width, plane.height, levels);
     Pyramid pyramid{plane.width, plane.height, levels, {}};
     std::vector<Band> details;  // finest level first
-    SamplePlane current = plane;
+    SamplePlane current;        // the averages of the level before; level 1 reads the plane
     for (int level = 1; level <= levels; ++level) {
-        Quadrants q =
-            wavelet == Wavelet::Block ? splitBlocks(current) : splitLifting(current, wavelet);
+        const SamplePlane& in = level == 1 ? plane : current;
+        Quadrants q = wavelet == Wavelet::Block ? splitBlocks(in) : splitLifting(in, wavelet);
         details.push_back({level, Orientation::Diagonal, std::move(q.diagonal)});
         details.push_back({level, Orientation::Lower, std::move(q.lower)});
         details.push_back({level, Orientation::Right, std::move(q.right)});
         current = std::move(q.average);
     }
-    pyramid.bands.push_back({levels, Orientation::Average, std::move(current)});
+    pyramid.bands.push_back(
+        {levels, Orientation::Average, levels == 0 ? plane : std::move(current)});
     pyramid.bands.insert(pyramid.bands.end(), std::make_move_iterator(details.rbegin()),
                          std::make_move_iterator(details.rend()));
     return pyramid;
 }
 
-SamplePlane inverseWavelet(const Pyramid& pyramid, Wavelet wavelet, bool rounded) {
+SamplePlane inverseWavelet(Pyramid pyramid, Wavelet wavelet, bool rounded) {
     requireLevels(pyramid.width, pyramid.height, pyramid.levels);
     if (pyramid.bands.size() != static_cast<std::size_t>(3 * pyramid.levels + 1)) {
         throw std::invalid_argument("a pyramid without all its bands");
     }
     const auto extents = levelExtents(pyramid.width, pyramid.height, pyramid.levels);
-    SamplePlane current = pyramid.bands[0].values;
+    SamplePlane current = std::move(pyramid.bands[0].values);
     for (int level = pyramid.levels; level >= 1; --level) {
         const std::size_t first = 1 + 3 * static_cast<std::size_t>(pyramid.levels - level);
-        const Quadrants q{current, pyramid.bands[first].values, pyramid.bands[first + 1].values,
-                          pyramid.bands[first + 2].values};
+        Quadrants q{std::move(current), std::move(pyramid.bands[first].values),
+                    std::move(pyramid.bands[first + 1].values),
+                    std::move(pyramid.bands[first + 2].values)};
         const auto [w, h] = extents[static_cast<std::size_t>(level - 1)];
         current = wavelet == Wavelet::Block ? mergeBlocks(q, w, h)
-                                            : mergeLifting(q, w, h, wavelet, rounded);
+                                            : mergeLifting(std::move(q), w, h, wavelet, rounded);
     }
     return current;
 }
 
-Pyramid emptyPyramid(int width, int height, Wavelet wavelet, int levels) {
+std::vector<BandShape> bandShapes(int width, int height, Wavelet wavelet, int levels) {
     requireLevels(width, height, levels);
-    Pyramid pyramid{width, height, levels, {}};
     const auto extents = levelExtents(width, height, levels);
     int aw = width, ah = height;
     for (const auto& [w, h] : extents) {
         aw = lowExtent(w);
         ah = lowExtent(h);
     }
-    pyramid.bands.push_back({levels, Orientation::Average, SamplePlane(aw, ah)});
+    std::vector<BandShape> shapes{{levels, Orientation::Average, aw, ah}};
     for (int level = levels; level >= 1; --level) {
-        const Quadrants q =
-            emptyQuadrants(extents[static_cast<std::size_t>(level - 1)].first,
-                           extents[static_cast<std::size_t>(level - 1)].second, wavelet);
-        pyramid.bands.push_back({level, Orientation::Right, q.right});
-        pyramid.bands.push_back({level, Orientation::Lower, q.lower});
-        pyramid.bands.push_back({level, Orientation::Diagonal, q.diagonal});
+        const auto [w, h] = extents[static_cast<std::size_t>(level - 1)];
+        const int lw = lowExtent(w), lh = lowExtent(h);
+        const int hw = highExtent(w, wavelet), hh = highExtent(h, wavelet);
+        shapes.push_back({level, Orientation::Right, hw, lh});
+        shapes.push_back({level, Orientation::Lower, lw, hh});
+        shapes.push_back({level, Orientation::Diagonal, hw, hh});
+    }
+    return shapes;
+}
+
+Pyramid emptyPyramid(int width, int height, Wavelet wavelet, int levels) {
+    Pyramid pyramid{width, height, levels, {}};
+    for (const BandShape& shape : bandShapes(width, height, wavelet, levels)) {
+        pyramid.bands.push_back(
+            {shape.level, shape.orientation, SamplePlane(shape.width, shape.height)});
     }
     return pyramid;
 }

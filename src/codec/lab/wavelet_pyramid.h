@@ -48,8 +48,17 @@ int maxLevels(int width, int height);
 // levels above maxLevels are refused (std::invalid_argument).
 Pyramid forwardWavelet(const SamplePlane& plane, Wavelet wavelet, int levels);
 
-// `rounded` false runs the 5/3 without its floors (for the level weights).
-SamplePlane inverseWavelet(const Pyramid& pyramid, Wavelet wavelet, bool rounded = true);
+// `rounded` false runs the 5/3 without its floors (for the level weights). Taken by value:
+// a pyramid moved in is rebuilt in its own bands' memory.
+SamplePlane inverseWavelet(Pyramid pyramid, Wavelet wavelet, bool rounded = true);
+
+// Where each band of a w x h plane at `levels` sits and its size, in the pyramid's order.
+struct BandShape {
+    int level;
+    Orientation orientation;
+    int width, height;
+};
+std::vector<BandShape> bandShapes(int width, int height, Wavelet wavelet, int levels);
 
 // The sizes of every band a w x h plane gives at `levels`, values all 0.
 Pyramid emptyPyramid(int width, int height, Wavelet wavelet, int levels);
