@@ -178,6 +178,7 @@ TEST_F(FilesTwinTest, SweepWithEveryCodec) {
             EXPECT_EQ(row[at["threshold_y"]], "");
             EXPECT_EQ(row[at["entropy_overall"]], "nan");
             EXPECT_EQ(row[at["file_psnr_overall"]], row[at["psnr_overall"]]);
+            EXPECT_EQ(row[at["file_ssim"]], row[at["ssim"]]);
             EXPECT_FALSE(row[at["setting"]].empty());
         }
     }

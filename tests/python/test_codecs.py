@@ -3,7 +3,9 @@
 import csv
 import math
 
+import numpy as np
 import pytest
+from skimage.metrics import structural_similarity
 import wavebench
 from conftest import SAMPLES, twin, twin_message
 
@@ -34,8 +36,8 @@ def test_rows_same_as_twin(tmp_path):
     rows = wavebench.sweep(pictures, thresholds=[0, 16], codecs=CODECS.split(","))
     assert len(rows) == len(expected) == 2 * (2 + 8 + 7 + 8)
     assert list(rows[0]) == list(expected[0])
-    assert list(rows[0])[-5:] == ["file_bytes", "file_bits_per_pixel", "file_psnr_overall",
-                                  "codec", "setting"]
+    assert list(rows[0])[-6:] == ["file_bytes", "file_bits_per_pixel", "file_psnr_overall",
+                                  "file_ssim", "codec", "setting"]
     for got, want in zip(rows, expected):
         assert all(same(got[key], want[key]) for key in want), (got, want)
     assert {row["codec"] for row in rows} == set(CODECS.split(","))
@@ -55,3 +57,29 @@ def test_bad_codecs_as_twin(tmp_path, codecs):
     text = codecs if isinstance(codecs, str) else ",".join(codecs)
     assert str(raised.value) == twin_message(
         twin("sweep", SAMPLES / "gradient.png", "--codecs", text, "--out", tmp_path))
+
+
+def rgb(words):
+    """Colour words (0x00BBGGRR) as an H x W x 3 array of levels."""
+    return np.stack([(words >> shift) & 0xFF for shift in (0, 8, 16)], axis=-1).astype(np.float64)
+
+
+@pytest.mark.parametrize("name", ["colours.jpg", "small-48x40.ppm"])
+def test_file_ssim_is_scikit_images_of_the_decoded_file(tmp_path, name):
+    """file_ssim is the SSIM of what the coefficient file decodes to, not of the unrounded
+    planes: scikit-image's (Gaussian, sigma 1.5, no sample covariance, range 255, mean of R,
+    G, B) over the compared corner, from the panes encode and decode write."""
+    picture = SAMPLES / name
+    assert twin(picture, "load", "--out", tmp_path / "source").returncode == 0
+    assert twin("encode", picture, "--out", tmp_path / "file.wbc").returncode == 0
+    assert twin("decode", tmp_path / "file.wbc", "--out", tmp_path / "decoded").returncode == 0
+    [row] = wavebench.sweep(picture, thresholds_cr=[10], thresholds_y=[5], thresholds_cb=[10],
+                            codecs=["wavebench"])
+    h, w = int(row["picture_height"]), int(row["picture_width"])
+    h, w = min(h, 128), min(w, 128)
+    source = rgb(np.load(tmp_path / "source" / "Picture1.npy"))[:h, :w]
+    decoded = rgb(np.load(tmp_path / "decoded" / "PictureF.npy"))[:h, :w]
+    want = structural_similarity(source, decoded, channel_axis=-1, gaussian_weights=True,
+                                 sigma=1.5, use_sample_covariance=False, data_range=255)
+    assert row["file_ssim"] == pytest.approx(want, abs=1e-9)
+    assert row["file_ssim"] != row["ssim"]

@@ -5,9 +5,9 @@
 
 #include "codec/rounded_planes.h"
 #include "codec/ssim.h"
-#include "frontend/real_files/coefficient_file.h"
 #include "frontend/figures/compared_corner.h"
 #include "frontend/figures/figures_table.h"
+#include "frontend/real_files/coefficient_file.h"
 #include "frontend/steps/usage.h"
 #include "other_codecs/other_codecs.h"
 
@@ -31,9 +31,8 @@ CodedCycle codeCycle(const Workbench& bench) {
     coded.figures.gap = FiguresGap::None;
     coded.figures.bytes = static_cast<double>(coded.file.size());
     coded.figures.bitsPerPixel = bitsPerPixel(coded.file.size(), loss.compared);
-    coded.figures.psnrOverall = colourPsnr(paneCorner(bench.panes[PaneId::Picture1], w, h),
-                                           paneCorner(rebuilt->panes[PaneId::PictureF], w, h))
-                                    .overall;
+    setDecodedFigures(coded.figures, paneCorner(bench.panes[PaneId::Picture1], w, h),
+                      paneCorner(rebuilt->panes[PaneId::PictureF], w, h));
     return coded;
 }
 
@@ -49,9 +48,8 @@ JpegBeside jpegBesideCycle(const Workbench& bench) {
     beside.jpeg.gap = FiguresGap::None;
     beside.jpeg.bytes = static_cast<double>(jpeg.coded.file.size());
     beside.jpeg.bitsPerPixel = bitsPerPixel(jpeg.coded.file.size(), corner);
-    beside.jpeg.psnrOverall = colourPsnr(paneCorner(source, corner.width, corner.height),
-                                         paneCorner(beside.decoded, corner.width, corner.height))
-                                  .overall;
+    setDecodedFigures(beside.jpeg, paneCorner(source, corner.width, corner.height),
+                      paneCorner(beside.decoded, corner.width, corner.height));
     return beside;
 }
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "codec/ssim.h"
-#include "frontend/real_files/coded_files.h"
 #include "frontend/figures/compared_corner.h"
+#include "frontend/real_files/coded_files.h"
 #include "other_codecs/other_codecs.h"
 
 namespace wavebench {
@@ -67,6 +67,8 @@ SweepMeasures measureOtherCodec(const Picture& picture, const SweepSetting& sett
     m.file.bytes = static_cast<double>(coded.file.size());
     m.file.bitsPerPixel = bitsPerPixel(coded.file.size(), corner);
     m.file.psnrOverall = m.psnr.overall;
+    m.file.ssimGap = m.quality.ssimGap;
+    m.file.ssim = m.quality.ssim.mean;
     return m;
 }
 
