@@ -1,6 +1,7 @@
 """The module's sweep with other codecs gives the rows of the twin's sweep.csv with --codecs."""
 
 import csv
+import json
 import math
 
 import numpy as np
@@ -83,3 +84,71 @@ def test_file_ssim_is_scikit_images_of_the_decoded_file(tmp_path, name):
                                  sigma=1.5, use_sample_covariance=False, data_range=255)
     assert row["file_ssim"] == pytest.approx(want, abs=1e-9)
     assert row["file_ssim"] != row["ssim"]
+
+
+def numpy_bd(reference, curve):
+    """Bjøntegaard's BD-rate (%) and BD-PSNR (dB) by numpy's polyfit and polyint, each
+    curve first cut to its front (finite, positive rate, PSNR above every cheaper point)."""
+    def front(points):
+        points = sorted(((r, p) for r, p in points if r > 0 and math.isfinite(p)),
+                        key=lambda rp: (rp[0], -rp[1]))
+        kept = []
+        for r, p in points:
+            if not kept or p > kept[-1][1]:
+                kept.append((r, p))
+        return np.array(kept)
+
+    a, b = front(reference), front(curve)
+    if len(a) < 4 or len(b) < 4:
+        return None, None
+
+    def mean_gap(xa, ya, xb, yb):
+        low, high = max(xa.min(), xb.min()), min(xa.max(), xb.max())
+        if not high > low:
+            return None
+        ia, ib = np.polyint(np.polyfit(xa, ya, 3)), np.polyint(np.polyfit(xb, yb, 3))
+        return ((np.polyval(ib, high) - np.polyval(ib, low))
+                - (np.polyval(ia, high) - np.polyval(ia, low))) / (high - low)
+
+    la, lb = np.log10(a[:, 0]), np.log10(b[:, 0])
+    bd_psnr = mean_gap(la, a[:, 1], lb, b[:, 1])
+    log_gap = mean_gap(a[:, 1], la, b[:, 1], lb)
+    return (None if log_gap is None else 100 * (10 ** log_gap - 1)), bd_psnr
+
+
+def test_summary_bd_figures_match_numpy(tmp_path):
+    """sweep.json's summary: every codec's curve per picture and in mean, and its BD-rate and
+    BD-PSNR against the reference, each as numpy computes it from sweep.csv's rows."""
+    process = twin("sweep", SAMPLES, "--codecs", CODECS, "--reference", "jpeg", "--out", tmp_path)
+    assert process.returncode == 0, process.stderr
+    with open(tmp_path / "sweep.csv", newline="", encoding="utf-8") as table:
+        rows = [typed(row) for row in csv.DictReader(table)]
+    with open(tmp_path / "sweep.json", encoding="utf-8") as record:
+        summary = json.load(record)["summary"]
+    assert summary["reference"] == "jpeg"
+    curves = {}
+    for row in rows:
+        curves.setdefault(row["codec"], {}).setdefault(row["picture"], []).append(
+            (row["file_bits_per_pixel"], row["file_psnr_overall"]))
+    assert [c["codec"] for c in summary["codecs"]] == CODECS.split(",")
+    checked = 0
+    for codec in summary["codecs"]:
+        for picture in codec["pictures"]:
+            want = numpy_bd(curves["jpeg"][picture["file"]], curves[codec["codec"]][picture["file"]])
+            got = (picture["bd_rate_percent"], picture["bd_psnr_db"])
+            assert len(picture["points"]) == len(curves[codec["codec"]][picture["file"]])
+            for w, g in zip(want, got):
+                assert (w is None and g is None) or g == pytest.approx(w, rel=1e-7, abs=1e-7)
+            checked += want[0] is not None
+        # The mean curve: setting by setting, the mean rate and the mean PSNR.
+        by_setting = {}
+        for picture in codec["pictures"]:
+            for point in picture["points"]:
+                by_setting.setdefault(point["setting"], []).append(point)
+        for point in codec["mean"]["points"]:
+            group = by_setting[point["setting"]]
+            assert point["bits_per_pixel"] == pytest.approx(
+                sum(p["bits_per_pixel"] for p in group) / len(group))
+            psnrs = [summary["exact_psnr_in_mean"] if p.get("exact") else p["psnr"] for p in group]
+            assert point["psnr"] == pytest.approx(sum(psnrs) / len(psnrs))
+    assert checked > 20

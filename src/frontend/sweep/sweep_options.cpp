@@ -58,8 +58,8 @@ SweepPlot parsePlot(const std::string& text) {
 constexpr SweepCodec kCodecs[] = {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000,
                                   SweepCodec::Webp};
 
-std::vector<SweepCodec> parseCodecs(const std::string& text) {
-    if (!realFilesBuilt()) throw UsageError("--codecs: " + std::string(kNoRealFiles));
+std::vector<SweepCodec> parseCodecs(const std::string& text, const std::string& option) {
+    if (!realFilesBuilt()) throw UsageError(option + ": " + std::string(kNoRealFiles));
     std::vector<SweepCodec> codecs;
     std::size_t start = 0;
     while (true) {
@@ -68,10 +68,11 @@ std::vector<SweepCodec> parseCodecs(const std::string& text) {
         const auto* found = std::find_if(std::begin(kCodecs), std::end(kCodecs),
                                          [&](SweepCodec c) { return sweepCodecName(c) == name; });
         if (found == std::end(kCodecs)) {
-            throw UsageError("--codecs: \"" + name + "\" is not wavebench, jpeg, jpeg2000 or webp");
+            throw UsageError(option + ": \"" + name +
+                             "\" is not wavebench, jpeg, jpeg2000 or webp");
         }
         if (std::find(codecs.begin(), codecs.end(), *found) != codecs.end()) {
-            throw UsageError("--codecs: " + name + " is given twice");
+            throw UsageError(option + ": " + name + " is given twice");
         }
         codecs.push_back(*found);
         if (comma == std::string::npos) break;
@@ -149,11 +150,28 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
         } else if (name == "--plot") {
             options.plot = parsePlot(value);
         } else if (name == "--codecs") {
-            options.codecs = parseCodecs(value);
+            options.codecs = parseCodecs(value, option);
+        } else if (name == "--reference") {
+            const std::vector<SweepCodec> one = parseCodecs(value, option);
+            if (one.size() != 1) throw UsageError("--reference: name one codec, not a list");
+            options.reference = one.front();
         }
+    }
+    if (options.reference && std::find(options.codecs.begin(), options.codecs.end(),
+                                       *options.reference) == options.codecs.end()) {
+        throw UsageError("--reference: " + std::string(sweepCodecName(*options.reference)) +
+                         " is not among --codecs");
     }
     if (options.inputs.empty()) throw UsageError("no picture or folder given");
     return options;
+}
+
+SweepCodec summaryReference(const SweepOptions& options) {
+    if (options.reference) return *options.reference;
+    const auto jpeg2000 =
+        std::find(options.codecs.begin(), options.codecs.end(), SweepCodec::Jpeg2000);
+    if (jpeg2000 != options.codecs.end() || options.codecs.empty()) return SweepCodec::Jpeg2000;
+    return options.codecs.front();
 }
 
 unsigned sweepThreads(const SweepOptions& options) {

@@ -46,11 +46,17 @@ struct SweepOptions {
     // --codecs in the order given; empty (the default): ours alone, coding no file, and
     // sweep.csv as it always was.
     std::vector<SweepCodec> codecs;
+    // --reference: the codec sweep.json's Bjøntegaard figures measure the others against;
+    // unset: JPEG 2000 when it runs, else the first of --codecs (summaryReference).
+    std::optional<SweepCodec> reference;
 };
+
+// The codec the others are measured against in sweep.json's summary.
+SweepCodec summaryReference(const SweepOptions& options);
 
 // The options a sweep reads, as the twin spells them; Python's keywords are the same
 // names without the dashes (thresholds_y for --thresholds-y).
-inline constexpr std::array<OptionEntry, 8> kSweepOptions = {{
+inline constexpr std::array<OptionEntry, 9> kSweepOptions = {{
     {"--thresholds", "LIST"},
     {"--thresholds-cr", "LIST"},
     {"--thresholds-y", "LIST"},
@@ -59,6 +65,7 @@ inline constexpr std::array<OptionEntry, 8> kSweepOptions = {{
     {"--jobs", "N"},
     {"--plot", "rate|zeroed"},
     {"--codecs", "LIST"},
+    {"--reference", "CODEC"},
 }};
 
 // Options as given, in order: each a name of kSweepOptions and its value as typed.

@@ -1,0 +1,95 @@
+#include "frontend/sweep/rd_curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace wavebench {
+
+namespace {
+
+using SettingKey = std::tuple<std::array<int, 3>, std::array<int, 3>, int>;
+
+SettingKey keyOf(const SweepSetting& setting) {
+    return {setting.thresholds, setting.counts, setting.codecSetting};
+}
+
+void sortPoints(std::vector<RdCurvePoint>& points) {
+    std::stable_sort(points.begin(), points.end(),
+                     [](const RdCurvePoint& a, const RdCurvePoint& b) {
+                         return a.x < b.x || (a.x == b.x && a.psnr > b.psnr);
+                     });
+}
+
+}  // namespace
+
+const double kExactPsnrInMean = 10.0 * std::log10(255.0 * 255.0 * 3.0 * 128.0 * 128.0);
+
+double psnrInMean(double psnr) {
+    return std::isinf(psnr) && psnr > 0 ? kExactPsnrInMean : psnr;
+}
+
+std::string settingLabel(const SweepSetting& setting) {
+    const std::string value = std::to_string(setting.codecSetting);
+    switch (setting.codec) {
+        case SweepCodec::Jpeg:
+        case SweepCodec::Webp:
+            return "q" + value;
+        case SweepCodec::Jpeg2000:
+            return "r" + value;
+        case SweepCodec::Wavebench:
+            break;
+    }
+    const auto& t = setting.thresholds;
+    if (t[0] == t[1] && t[1] == t[2]) return "t" + std::to_string(t[0]);
+    return "t" + std::to_string(t[0]) + "/" + std::to_string(t[1]) + "/" + std::to_string(t[2]);
+}
+
+std::vector<CodecRdCurves> codecRdCurves(const std::vector<PlotRow>& rows, SweepPlot plot) {
+    struct Sum {
+        SweepSetting setting;
+        double x = 0.0, psnr = 0.0;
+        std::size_t n = 0;
+    };
+    struct Gathered {
+        std::map<std::size_t, PictureRdCurve> pictures;
+        std::map<SettingKey, Sum> sums;
+    };
+    std::vector<SweepCodec> order;
+    std::map<SweepCodec, Gathered> byCodec;
+    for (const PlotRow& row : rows) {
+        const bool ours = row.setting.codec == SweepCodec::Wavebench;
+        const double x = plot == SweepPlot::Rate ? row.fileBitsPerPixel : row.zeroedPercent;
+        if (std::isnan(x) || (plot == SweepPlot::Zeroed && !ours)) continue;
+        if (!byCodec.count(row.setting.codec)) order.push_back(row.setting.codec);
+        Gathered& gathered = byCodec[row.setting.codec];
+        PictureRdCurve& curve = gathered.pictures[row.pictureIndex];
+        curve.pictureIndex = row.pictureIndex;
+        curve.picture = row.picture;
+        curve.points.push_back({row.setting, x, row.filePsnr});
+        Sum& sum = gathered.sums[keyOf(row.setting)];
+        sum.setting = row.setting;
+        sum.x += x;
+        sum.psnr += psnrInMean(row.filePsnr);
+        ++sum.n;
+    }
+    std::vector<CodecRdCurves> curves;
+    for (SweepCodec codec : order) {
+        Gathered& gathered = byCodec[codec];
+        CodecRdCurves codecCurves{codec, {}, {}};
+        for (auto& [index, picture] : gathered.pictures) {
+            sortPoints(picture.points);
+            codecCurves.pictures.push_back(std::move(picture));
+        }
+        for (const auto& [key, sum] : gathered.sums) {
+            const auto n = static_cast<double>(sum.n);
+            codecCurves.mean.push_back({sum.setting, sum.x / n, sum.psnr / n});
+        }
+        sortPoints(codecCurves.mean);
+        curves.push_back(std::move(codecCurves));
+    }
+    return curves;
+}
+
+}  // namespace wavebench
