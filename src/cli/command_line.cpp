@@ -279,6 +279,11 @@ as a picture.
                       192,96,48,24,12,6,3 against 24 bits per pixel; WebP (libwebp,
                       lossy) at qualities 5,10,20,30,50,70,85,95. Each is coded and
                       decoded in memory, and its figures come from the same table.
+                      Every codec codes the picture's own pixels and is charged for
+                      them alone (docs/twin.md gives each codec's exact settings).
+--reference CODEC     the codec of --codecs that sweep.json's BD-rate and BD-PSNR
+                      measure the others against. Default: jpeg2000 when it runs,
+                      else the first of --codecs.
 --files LIST          also the names in the file LIST, one a line (- for standard
                       input), after those on the command line.
 --shard I/N           only share I of N of the pictures (1 <= I <= N), split by a hash
@@ -309,16 +314,21 @@ sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
            points joined from left to right, and for two pictures or more their mean
            (per setting, the mean of the pictures' x and of their PSNR in dB) in black;
            exact rebuilds (inf) sit on a dashed line above the finite range, with
-           hollow markers, and make the mean inf. With --codecs, one curve per codec
-           instead, each point a setting's mean over the pictures: file_psnr_overall
-           against file_bits_per_pixel (with --plot zeroed, ours alone).
+           hollow markers, and count in the mean as 95.05 dB (one level off in one
+           colour of one pixel of a full pane, more than any inexact rebuild), so it
+           stays finite. With --codecs, per codec a faint curve per picture and their
+           mean, each point named by its setting: file_psnr_overall against
+           file_bits_per_pixel (with --plot zeroed, ours alone).
 sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
            (every argument as given, the program's name first), working_folder, date
            (UTC, ISO 8601), pictures (each file, whether it was read and the SHA-256
            of its bytes), grid (thresholds, thresholds_cr, _y, _cb, null where not
            used, counts, with --codecs each codec and its settings, the number of
-           settings), plot, figures (each figure column's name, unit and meaning). Bytes of a name that are not
-           UTF-8 are written as \uFFFD.
+           settings), plot, figures (each figure column's name, unit and meaning);
+           with --codecs a summary: each codec's curve per picture and in mean, and
+           its Bjontegaard BD-rate (%) and BD-PSNR (dB) against --reference, per
+           picture, of the mean curves and as the pictures' mean. Bytes of a name
+           that are not UTF-8 are written as \uFFFD.
 
 sweep.journal  the rows of each picture as it finished, for --resume and merge.
 

@@ -201,6 +201,8 @@ TEST_F(FilesTwinTest, SweepWithEveryCodec) {
     EXPECT_NE(json.find("{\"codec\": \"jpeg2000\", \"settings\": [192, 96, 48, 24, 12, 6, 3]}"),
               std::string::npos);
     EXPECT_NE(json.find("\"name\": \"file_bits_per_pixel\""), std::string::npos);
+    EXPECT_NE(json.find("\"reference\": \"jpeg2000\""), std::string::npos);
+    EXPECT_NE(json.find("\"bd_rate_percent\""), std::string::npos);
 }
 
 TEST_F(FilesTwinTest, SweepRefusesBadCodecs) {
@@ -211,6 +213,17 @@ TEST_F(FilesTwinTest, SweepRefusesBadCodecs) {
     test::expectRefusedWritingNothing(
         runInSource({"sweep", "samples/gradient.png", "--codecs", "webp,webp", "--out", out}),
         "webp is given twice", out);
+    test::expectRefusedWritingNothing(
+        runInSource({"sweep", "samples/gradient.png", "--codecs", "wavebench,jpeg", "--reference",
+                     "jpeg2000", "--out", out}),
+        "--reference: jpeg2000 is not among --codecs", out);
+    test::expectRefusedWritingNothing(
+        runInSource({"sweep", "samples/gradient.png", "--codecs", "wavebench,jpeg", "--reference",
+                     "jpeg,wavebench", "--out", out}),
+        "--reference: name one codec, not a list", out);
+    test::expectRefusedWritingNothing(
+        runInSource({"sweep", "samples/gradient.png", "--reference", "jpeg", "--out", out}),
+        "--reference: jpeg is not among --codecs", out);
 }
 
 }  // namespace

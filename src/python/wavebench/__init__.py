@@ -34,7 +34,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    the rows do not depend on it
     codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp"] or "wavebench,jpeg": each
                    codec's settings, coded into real files; the rows then add file_bytes,
-                   file_bits_per_pixel, file_psnr_overall, codec and setting (another
+                   file_bits_per_pixel, file_psnr_overall, file_ssim, codec and setting (another
                    codec's thresholds and counts are None). Default: ours alone, no file
     client         a dask.distributed Client: one task per picture on the cluster's
                    workers (each runs sweep_picture), the rows put together in the same
