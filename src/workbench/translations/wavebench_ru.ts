@@ -339,32 +339,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Это наибольшее качество, при котором файл JPEG не больше нашего.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Даже при качестве 1 файл JPEG больше нашего.</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</source>
-        <translation>
-            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</numerusform>
-            <numerusform>Наш файл коэффициентов: %1 байта, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</numerusform>
-            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</source>
-        <translation>
-            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</numerusform>
-            <numerusform>JPEG: %1 байта, %2 бит на цветной пиксель; PSNR %3.</numerusform>
-            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Гистограммы есть у панели коэффициентов, пока она показывает последнее преобразование.</source>
@@ -376,6 +356,30 @@
     </message>
     <message>
         <source>%1: значения каждого поддиапазона до порога (по оси: от −наибольшей до +наибольшей |величины|, высота — корень из числа); красные линии — порог %2: всё между ними отброшено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1, закодированный после ограничения уровней 16..234, как их ограничивает разделение на RGB перед нашим кодеком.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</source>
+        <translation>
+            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</numerusform>
+            <numerusform>Наш файл коэффициентов: %1 байта, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</numerusform>
+            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</source>
+        <translation>
+            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</numerusform>
+            <numerusform>JPEG: %1 байта, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</numerusform>
+            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Само ограничение 16..234 — PSNR %1 к Picture1; с ним к Picture1 наш файл %2, JPEG %3.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
