@@ -104,8 +104,12 @@ std::vector<Curve> codecCurves(const std::vector<PlotRow>& rows, SweepPlot plot)
         }
     }
     for (std::size_t c = 0; c < codecs.size(); ++c) {
-        Curve curve{
-            QString::fromStdString(curveName(codecs[c])), {}, false, static_cast<int>(c), false, {}};
+        Curve curve{QString::fromStdString(curveName(codecs[c])),
+                    {},
+                    false,
+                    static_cast<int>(c),
+                    false,
+                    {}};
         for (const RdCurvePoint& p : codecs[c].mean) {
             curve.points.push_back({p.x, p.psnr});
             curve.pointLabels.push_back(QString::fromStdString(settingLabel(p.setting)));

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "frontend/sweep/bjontegaard.h"
 #include "frontend/sweep/rd_curves.h"
+#include "frontend/sweep/sweep_summary.h"
 
 namespace wavebench {
 namespace {
@@ -99,6 +101,49 @@ TEST(RdCurves, MeanOfAnExactPictureIsFinite) {
     EXPECT_EQ(settingLabel(curves[0].mean[1].setting), "q50");
 }
 
+PlotRow labRow(std::size_t picture, const std::string& config, const std::string& point,
+               double rate, double psnr) {
+    PlotRow row = fileRow(picture, SweepCodec::Lab, 0, rate, psnr);
+    row.setting.labConfig = config;
+    row.setting.labPoint = point;
+    return row;
+}
+
+// Each configuration of the lab is a curve of its own, its points told apart by their
+// point alone (a lab row's codecSetting is always 0); as the reference, the lab is its
+// first configuration.
+TEST(RdCurves, EachLabConfigurationIsACodecOfItsOwn) {
+    const std::vector<std::string> points = {"rate=0.5bpp", "rate=1bpp", "rate=2bpp", "rate=4bpp"};
+    std::vector<PlotRow> rows;
+    const std::vector<RdPoint> base = line();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        rows.push_back(labRow(0, "wavelet=97", points[i], base[i + 1].rate, base[i + 1].psnr));
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        rows.push_back(labRow(0, "wavelet=53", points[i], base[i + 1].rate, base[i + 1].psnr - 2));
+    }
+    const std::vector<CodecRdCurves> curves = codecRdCurves(rows, SweepPlot::Rate);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curveName(curves[0]), "lab wavelet=97");
+    EXPECT_EQ(curveName(curves[1]), "lab wavelet=53");
+    ASSERT_EQ(curves[1].mean.size(), 4u);
+    EXPECT_EQ(settingLabel(curves[1].mean[0].setting), "rate=0.5bpp");
+    EXPECT_EQ(curves[1].mean[3].psnr, base[4].psnr - 2);
+
+    const std::string json = sweepSummaryJson(rows, SweepCodec::Lab);
+    EXPECT_NE(json.find("\"reference_lab\": \"wavelet=97\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"lab\": \"wavelet=53\""), std::string::npos) << json;
+    // The reference against itself, then 2 dB below it at every rate.
+    const auto meanBdPsnr = [&](std::size_t codec) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i <= codec; ++i) at = json.find("\"mean_of_pictures\"", at + 1);
+        at = json.find("\"bd_psnr_db\": ", at);
+        return std::stod(json.substr(at + 14));
+    };
+    EXPECT_EQ(meanBdPsnr(0), 0.0) << json;
+    EXPECT_NEAR(meanBdPsnr(1), -2.0, 1e-9) << json;
+}
+
 TEST(RdCurves, SettingLabels) {
     SweepSetting ours;
     ours.thresholds = {16, 16, 16};
@@ -109,6 +154,10 @@ TEST(RdCurves, SettingLabels) {
     j2k.codec = SweepCodec::Jpeg2000;
     j2k.codecSetting = 24;
     EXPECT_EQ(settingLabel(j2k), "r24");
+    SweepSetting lab;
+    lab.codec = SweepCodec::Lab;
+    lab.labConfig = "wavelet=97,step=4";
+    EXPECT_EQ(settingLabel(lab), "wavelet=97,step=4");  // a configuration with its own point
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct PictureRdCurve {
 // of its own.
 struct CodecRdCurves {
     SweepCodec codec = SweepCodec::Wavebench;
-    std::string labConfig;  // the lab's only: its configuration as given (--lab)
+    std::string labConfig;                 // the lab's only: its configuration as given (--lab)
     std::vector<PictureRdCurve> pictures;  // in the order of the pictures
     std::vector<RdCurvePoint> mean;
 };
@@ -45,9 +45,9 @@ struct CodecRdCurves {
 // The curves' name on the plot: the codec's, the lab's followed by its configuration.
 std::string curveName(const CodecRdCurves& curves);
 
-// The codecs (and the lab's configurations) in the order their rows come, against the file's rate (SweepPlot::Rate) or
-// the zeroed share (SweepPlot::Zeroed, which only ours has). Rows without a file's figure
-// are left out.
+// The codecs (and the lab's configurations) in the order their rows come, against the file's rate
+// (SweepPlot::Rate) or the zeroed share (SweepPlot::Zeroed, which only ours has). Rows without a
+// file's figure are left out.
 std::vector<CodecRdCurves> codecRdCurves(const std::vector<PlotRow>& rows, SweepPlot plot);
 
 }  // namespace wavebench

@@ -62,10 +62,11 @@ std::string sweepSummaryJson(const std::vector<PlotRow>& rows, SweepCodec refere
     json += "    \"codecs\": [";
     for (std::size_t c = 0; c < curves.size(); ++c) {
         const CodecRdCurves& codec = curves[c];
-        json += std::string(c ? "," : "") +
-                "\n      {\"codec\": " + jsonString(std::string(sweepCodecName(codec.codec))) +
-                (codec.codec == SweepCodec::Lab ? ", \"lab\": " + jsonString(codec.labConfig) : "") +
-                ",\n";
+        json +=
+            std::string(c ? "," : "") +
+            "\n      {\"codec\": " + jsonString(std::string(sweepCodecName(codec.codec))) +
+            (codec.codec == SweepCodec::Lab ? ", \"lab\": " + jsonString(codec.labConfig) : "") +
+            ",\n";
         const Bjontegaard ofMeans =
             ref ? bjontegaard(rdPoints(ref->mean), rdPoints(codec.mean)) : bjontegaard({}, {});
         json += "       \"mean\": {\"points\": " + pointsJson(codec.mean) + ", " + bdJson(ofMeans) +
