@@ -296,7 +296,9 @@ as a picture.
                       lossy) at qualities 5,10,20,30,50,70,85,95; the codec lab's file
                       (encode --lab) in each --lab configuration at each --lab-points
                       point. Each is coded and decoded in memory, and its figures come
-                      from the same table.
+                      from the same table. Every codec codes the picture's own pixels
+                      and is charged for them alone (docs/twin.md gives each codec's
+                      exact settings).
 --lab CONFIG          a configuration of the codec lab for --codecs lab, as encode --lab
                       takes it; give it more than once for more curves. Default:
                       )" +
@@ -305,6 +307,10 @@ as a picture.
                       2048B) or steps (a bare number), e.g. 0.5bpp,1bpp,2bpp. Default:
                       0.25,0.5,0.75,1,1.5,2,3 bpp. A configuration that names its own
                       rate or step runs once, as it is.
+--reference CODEC     the codec of --codecs that sweep.json's BD-rate and BD-PSNR
+                      measure the others against (lab: its first --lab
+                      configuration). Default: jpeg2000 when it runs, else the first
+                      of --codecs.
 --files LIST          also the names in the file LIST, one a line (- for standard
                       input), after those on the command line.
 --shard I/N           only share I of N of the pictures (1 <= I <= N), split by a hash
@@ -336,16 +342,23 @@ sweep.png  PSNR overall against bits per pixel, 3 x entropy_overall (the entropy
            points joined from left to right, and for two pictures or more their mean
            (per setting, the mean of the pictures' x and of their PSNR in dB) in black;
            exact rebuilds (inf) sit on a dashed line above the finite range, with
-           hollow markers, and make the mean inf. With --codecs, one curve per codec
-           (and per lab configuration) instead, each point a setting's mean over the pictures: file_psnr_overall
-           against file_bits_per_pixel (with --plot zeroed, ours alone).
+           hollow markers, and count in the mean as 95.05 dB (one level off in one
+           colour of one pixel of a full pane, more than any inexact rebuild), so it
+           stays finite. With --codecs, per codec (and per lab configuration) a faint
+           curve per picture and their mean, each point named by its setting:
+           file_psnr_overall against file_bits_per_pixel (with --plot zeroed, ours
+           alone).
 sweep.json the record to cite and rerun a sweep: wavebench_version, command_line
            (every argument as given, the program's name first), working_folder, date
            (UTC, ISO 8601), pictures (each file, whether it was read and the SHA-256
            of its bytes), grid (thresholds, thresholds_cr, _y, _cb, null where not
            used, counts, with --codecs each codec and its settings (the lab's also
-           its configurations and points), the number of settings), plot, figures (each figure column's name, unit and meaning). Bytes of a name that are not
-           UTF-8 are written as \uFFFD.
+           its configurations and points), the number of settings), plot, figures
+           (each figure column's name, unit and meaning); with --codecs a summary:
+           each codec's (and each lab configuration's) curve per picture and in
+           mean, and its Bjontegaard BD-rate (%) and BD-PSNR (dB) against
+           --reference, per picture, of the mean curves and as the pictures' mean.
+           Bytes of a name that are not UTF-8 are written as \uFFFD.
 
 sweep.journal  the rows of each picture as it finished, for --resume and merge.
 

@@ -1,5 +1,7 @@
 #include "plots/loss_plot.h"
 
+#include "frontend/sweep/rd_curves.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -46,6 +49,11 @@ struct Curve {
     QString label;
     std::vector<Point> points;
     bool mean = false;
+    // With real files: the codec's place in the palette, each picture's curve faint and
+    // left out of the legend, and the setting beside each point of the mean.
+    int palette = -1;
+    bool faint = false;
+    std::vector<QString> pointLabels;
 };
 
 // Left to right; at one x the better PSNR first.
@@ -78,48 +86,41 @@ std::vector<Curve> curvesOf(const std::vector<PlotRow>& rows, SweepPlot plot) {
     return curves;
 }
 
-// One curve per codec in the order of the rows, each point a setting's mean over the
-// pictures of the real file's rate and of the PSNR of what it decodes to.
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Per codec in the order of the rows, a faint curve per picture and their mean
+// (codecRdCurves), its points named by their settings.
 std::vector<Curve> codecCurves(const std::vector<PlotRow>& rows, SweepPlot plot) {
-    struct Sum {
-        double x = 0.0, psnr = 0.0;
-        std::size_t n = 0;
-    };
-    using Key = std::tuple<std::array<int, 3>, std::array<int, 3>, int, std::string>;
-    // A curve per codec, and per configuration of the lab.
-    using CurveKey = std::pair<SweepCodec, std::string>;
-    std::vector<CurveKey> order;
-    std::map<CurveKey, std::map<Key, Sum>> sums;
-    for (const PlotRow& row : rows) {
-        const double x = plot == SweepPlot::Rate ? row.fileBitsPerPixel : row.zeroedPercent;
-        const bool ours = row.setting.codec == SweepCodec::Wavebench;
-        if (std::isnan(x) || (plot == SweepPlot::Zeroed && !ours)) continue;
-        const CurveKey curveKey{row.setting.codec, row.setting.labConfig};
-        if (!sums.count(curveKey)) order.push_back(curveKey);
-        Sum& sum = sums[curveKey][Key{row.setting.thresholds, row.setting.counts,
-                                      row.setting.codecSetting, row.setting.labPoint}];
-        sum.x += x;
-        sum.psnr += row.filePsnr;
-        ++sum.n;
-    }
     std::vector<Curve> curves;
-    for (const CurveKey& curveKey : order) {
-        const auto& [codec, labConfig] = curveKey;
-        std::string name(sweepCodecName(codec));
-        if (codec == SweepCodec::Lab) name += " " + labConfig;
-        Curve curve{QString::fromStdString(name), {}, false};
-        for (const auto& [key, sum] : sums[curveKey]) {
-            const auto n = static_cast<double>(sum.n);
-            curve.points.push_back({sum.x / n, sum.psnr / n});
+    const std::vector<CodecRdCurves> codecs = codecRdCurves(rows, plot);
+    for (std::size_t c = 0; c < codecs.size(); ++c) {
+        const int palette = static_cast<int>(c);
+        for (const PictureRdCurve& picture : codecs[c].pictures) {
+            Curve curve{qText(picture.picture), {}, false, palette, true, {}};
+            for (const RdCurvePoint& p : picture.points) curve.points.push_back({p.x, p.psnr});
+            curves.push_back(std::move(curve));
         }
-        sortPoints(curve);
+    }
+    for (std::size_t c = 0; c < codecs.size(); ++c) {
+        Curve curve{QString::fromStdString(curveName(codecs[c])),
+                    {},
+                    false,
+                    static_cast<int>(c),
+                    false,
+                    {}};
+        for (const RdCurvePoint& p : codecs[c].mean) {
+            curve.points.push_back({p.x, p.psnr});
+            curve.pointLabels.push_back(QString::fromStdString(settingLabel(p.setting)));
+        }
         curves.push_back(std::move(curve));
     }
     return curves;
 }
 
-// Per setting, the mean over the pictures of x and of the PSNR in dB; an exact rebuild of
-// any picture makes the mean infinite. Nothing for fewer than two pictures.
+// Per setting, the mean over the pictures of x and of the PSNR in dB, an exact rebuild
+// counted as psnrInMean counts it. Nothing for fewer than two pictures.
 std::optional<Curve> meanCurve(const std::vector<PlotRow>& rows, std::size_t pictures,
                                SweepPlot plot) {
     if (pictures < 2) return std::nullopt;
@@ -131,10 +132,10 @@ std::optional<Curve> meanCurve(const std::vector<PlotRow>& rows, std::size_t pic
     for (const PlotRow& row : rows) {
         Sum& sum = bySetting[{row.setting.thresholds, row.setting.counts}];
         sum.x += xOfRow(row, plot);
-        sum.psnr += row.psnr;
+        sum.psnr += psnrInMean(row.psnr);
         ++sum.n;
     }
-    Curve curve{QStringLiteral("mean of %1 pictures").arg(pictures), {}, true};
+    Curve curve{QStringLiteral("mean of %1 pictures").arg(pictures), {}, true, -1, false, {}};
     for (const auto& [setting, sum] : bySetting) {
         const auto n = static_cast<double>(sum.n);
         curve.points.push_back({sum.x / n, sum.psnr / n});
@@ -233,7 +234,9 @@ void drawCaptions(QPainter& painter, SweepPlot plot, bool byCodec) {
     const QString xCaption =
         plot == SweepPlot::Zeroed
             ? QStringLiteral("detail coefficients set to zero, all three channels (%)")
-        : byCodec ? QStringLiteral("bits per colour pixel of the real file (24 uncompressed)")
+        : byCodec ? QStringLiteral(
+                        "bits per colour pixel of the real file, over the picture's own pixels "
+                        "(24 uncompressed)")
                   : QStringLiteral(
                         "bits per pixel: entropy of the coefficients, all three channels "
                         "(24 uncompressed)");
@@ -253,6 +256,15 @@ void drawCaptions(QPainter& painter, SweepPlot plot, bool byCodec) {
     painter.setPen(QColor(90, 90, 90));
     painter.drawText(QRectF(kLeft + 6, kInfinityY - 16, kRight - kLeft, 14), Qt::AlignLeft,
                      QStringLiteral("exact rebuild (PSNR inf)"));
+    if (byCodec) {
+        // What each codec is charged for, and how a mean takes an exact picture.
+        painter.drawText(QRectF(kRight + 24, kBottom + 10, kWidth - kRight - 30, 56),
+                         Qt::AlignLeft | Qt::TextWordWrap,
+                         QStringLiteral("thin: each picture; thick: the mean over the pictures "
+                                        "per setting (an exact picture counted as %1 dB). "
+                                        "Every codec codes and is charged for the same pixels.")
+                             .arg(kExactPsnrInMean, 0, 'f', 2));
+    }
 }
 
 void drawNoPictureNote(QPainter& painter) {
@@ -264,14 +276,27 @@ void drawNoPictureNote(QPainter& painter) {
 
 // After ten pictures the colours come round again with another line style; the mean is
 // black and thicker.
+// A codec's faint picture curves: its colour, mostly white.
+QColor faded(QColor colour) {
+    return QColor((colour.red() + 3 * 255) / 4, (colour.green() + 3 * 255) / 4,
+                  (colour.blue() + 3 * 255) / 4);
+}
+
 QColor colourOf(const std::vector<Curve>& curves, std::size_t i) {
-    return curves[i].mean ? QColor(Qt::black) : kPalette[i % kPaletteSize];
+    if (curves[i].mean) return QColor(Qt::black);
+    const std::size_t place =
+        curves[i].palette >= 0 ? static_cast<std::size_t>(curves[i].palette) : i;
+    const QColor colour = kPalette[place % kPaletteSize];
+    return curves[i].faint ? faded(colour) : colour;
 }
 
 QPen penOf(const std::vector<Curve>& curves, std::size_t i) {
     const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
     if (curves[i].mean) return QPen(Qt::black, 3);
-    return QPen(kPalette[i % kPaletteSize], 2, styles[(i / kPaletteSize) % 4]);
+    if (curves[i].faint) return QPen(colourOf(curves, i), 1);
+    const std::size_t place =
+        curves[i].palette >= 0 ? static_cast<std::size_t>(curves[i].palette) : i;
+    return QPen(kPalette[place % kPaletteSize], 2, styles[(place / kPaletteSize) % 4]);
 }
 
 // One curve: its points joined, then a marker on each, hollow for an exact rebuild.
@@ -291,7 +316,15 @@ void drawCurve(QPainter& painter, const Axes& axes, const std::vector<Curve>& cu
     painter.setPen(penOf(curves, i));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
+    painter.setFont(font(10));
+    for (std::size_t k = 0; k < curves[i].pointLabels.size() && k < curves[i].points.size(); ++k) {
+        const Point& p = curves[i].points[k];
+        painter.setPen(colour.darker(130));
+        painter.drawText(QPointF(axes.xOf(p.x) + 5, axes.yOf(p.psnr) - 5),
+                         curves[i].pointLabels[k]);
+    }
     for (const Point& p : curves[i].points) {
+        if (curves[i].faint) break;
         const QPointF at(axes.xOf(p.x), axes.yOf(p.psnr));
         if (std::isinf(p.psnr)) {
             painter.setPen(QPen(colour, 2));
@@ -371,7 +404,10 @@ QImage drawLossPlot(const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet 
     drawCaptions(painter, plot, byCodec);
     if (curves.empty()) drawNoPictureNote(painter);
     drawCurves(painter, axes, curves);
-    drawLegend(painter, curves);
+    std::vector<Curve> named;
+    std::copy_if(curves.begin(), curves.end(), std::back_inserter(named),
+                 [](const Curve& curve) { return !curve.faint; });
+    drawLegend(painter, named);
     return image;
 }
 

@@ -268,7 +268,10 @@ QImage ZoomWindow::drawJpegBeside(QString& caption) {
     painter.drawImage(left.width() + kBesideGap, 0, right);
     painter.end();
 
-    caption = tr("Слева PictureF, справа угол Picture1 в JPEG с качеством %1.").arg(jpeg_->quality);
+    caption = tr("Слева PictureF, справа угол Picture1 в JPEG с качеством %1, закодированный после "
+                 "ограничения уровней 16..234, как их ограничивает разделение на RGB перед нашим "
+                 "кодеком.")
+                  .arg(jpeg_->quality);
     caption += QLatin1Char(' ');
     caption += jpeg_->fits ? tr("Это наибольшее качество, при котором файл JPEG не больше нашего.")
                            : tr("Даже при качестве 1 файл JPEG больше нашего.");
@@ -277,17 +280,27 @@ QImage ZoomWindow::drawJpegBeside(QString& caption) {
     const auto bytes = [](const FigureInputs& inputs) {
         return static_cast<int>(figureColumn("file_bytes")->value(inputs));
     };
+    const auto decibels = [&](double value) {
+        return utf8(shownFigure(value, FigureUnit::Decibels, language));
+    };
+    // Both against the same reference, the limited source: the coding's own loss.
     caption +=
         tr("Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения "
-           "из файла %3 (PictureF: %4).",
+           "из файла к ограниченному исходному %3.",
            nullptr, bytes(ours))
             .arg(shown("file_bytes", ours, language), shown("file_bits_per_pixel", ours, language),
-                 shown("file_psnr_overall", ours, language), shown("psnr_overall", ours, language));
+                 decibels(jpeg_->oursLimitedPsnr));
     caption += QLatin1Char('\n');
     caption +=
-        tr("JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.", nullptr, bytes(jpeg))
+        tr("JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.", nullptr,
+           bytes(jpeg))
             .arg(shown("file_bytes", jpeg, language), shown("file_bits_per_pixel", jpeg, language),
-                 shown("file_psnr_overall", jpeg, language));
+                 decibels(jpeg_->jpegLimitedPsnr));
+    caption += QLatin1Char('\n');
+    caption += tr("Само ограничение 16..234 — PSNR %1 к Picture1; с ним к Picture1 наш файл %2, "
+                  "JPEG %3.")
+                   .arg(decibels(jpeg_->rangeLimitPsnr), shown("file_psnr_overall", ours, language),
+                        shown("file_psnr_overall", jpeg, language));
     return image;
 }
 
@@ -425,7 +438,8 @@ QImage ZoomWindow::drawLabBeside(QString& caption) {
 
     caption = tr("Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: "
                  "мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, "
-                 "контекстный арифметический кодер), справа он же в JPEG. Размер файла "
+                 "контекстный арифметический кодер), справа он же в JPEG, закодированный "
+                 "после ограничения уровней 16..234, как в режиме рядом с JPEG. Размер файла "
                  "лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, "
                  "при котором файл не больше нашего.")
                   .arg(latin(kLabShownOptions));

@@ -299,9 +299,10 @@ TEST_F(SweepCliTest, HelpDescribesTheSweepAlone) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Usage: wavebench-cli sweep ", 0), 0u) << result.out;
     for (const char* word :
-         {"--thresholds", "--thresholds-y", "--counts", "--jobs", "--plot", "--codecs", "--files",
-          "--shard", "--resume", "sweep.csv", "sweep.png", "sweep.json", "sweep.journal", "ssim",
-          "psnr_limited_overall", "entropy", "file_bits_per_pixel", "4 stopped"}) {
+         {"--thresholds", "--thresholds-y", "--counts", "--jobs", "--plot", "--codecs",
+          "--reference", "--files", "--shard", "--resume", "sweep.csv", "sweep.png", "sweep.json",
+          "sweep.journal", "ssim", "psnr_limited_overall", "entropy", "file_bits_per_pixel",
+          "4 stopped"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
     // The plain run's steps and files, and the other commands, are the general help's.

@@ -91,6 +91,7 @@ TEST(SweepJsonTest, RecordAndGrid) {
     EXPECT_EQ(grid["counts"].toArray(), (QJsonArray{QJsonArray{4, 5, 4}, QJsonArray{1, 2, 3}}));
     EXPECT_EQ(grid["settings"].toInt(), 8);  // 2 x 2 thresholds, 2 count triples
     EXPECT_EQ(json["plot"].toString(), "zeroed");
+    EXPECT_FALSE(json.contains("summary"));  // only a sweep with real files has one
 
     // Every channel with a list of its own: the shared one played no part.
     for (auto& own : request.channelThresholds) own = std::vector<int>{3};

@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                "not a wavebench coefficient file"},
         Damage{"magic_only", [](Bytes f) { return Bytes(f.begin(), f.begin() + 8); },
                "ends before its version"},
-        Damage{"version_2", [](Bytes f) { return withByte(f, 8, 2); }, "version 2"},
+        Damage{"version_3", [](Bytes f) { return withByte(f, 8, 3); }, "version 3"},
+        // A whole picture's file read as one cut to its picture holds too many bytes.
+        Damage{"whole_as_cut", [](Bytes f) { return withByte(f, 8, 2); }, "nothing to cut"},
         Damage{"width_0", [](Bytes f) { return withByte(f, 9, 0); }, "a region of 0 x 1"},
         Damage{"width_153", [](Bytes f) { return withByte(f, 9, 153); }, "a region of 153 x 1"},
         Damage{"picture_0", [](Bytes f) { return withByte(withByte(f, 13, 0), 14, 0); },
@@ -184,9 +186,11 @@ TEST(CoefficientFile, RefusesPlanesItCannotHold) {
 
 // --- encode then decode against the reference ---------------------------------------------
 
-::testing::AssertionResult sameWords(const Pane& pane, const reference::Raster& expected) {
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+// The pane against the reference over its top-left w x h (the whole pane by default).
+::testing::AssertionResult sameWords(const Pane& pane, const reference::Raster& expected,
+                                     int w = kSide, int h = kSide) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             if (pane.point(x, y) != expected[y * kSide + x]) {
                 return ::testing::AssertionFailure()
                        << "at " << x << "," << y << ": " << pane.point(x, y) << " instead of "
@@ -225,13 +229,19 @@ bool checkRoundTrip(const Corpus& c) {
     auto decoded = std::make_unique<Workbench>();
     decodeCoefficientFile(*decoded, coded.file);
     const Panes& got = decoded->panes;
-    EXPECT_TRUE(sameWords(got[PaneId::PictureCr], want.restoredCr));
-    EXPECT_TRUE(sameWords(got[PaneId::PictureY], want.restoredY));
-    EXPECT_TRUE(sameWords(got[PaneId::PictureCb], want.restoredCb));
-    EXPECT_TRUE(sameWords(got[PaneId::PictureR], want.rebuiltRed));
-    EXPECT_TRUE(sameWords(got[PaneId::PictureG], want.rebuiltGreen));
-    EXPECT_TRUE(sameWords(got[PaneId::PictureB], want.rebuiltBlue));
-    EXPECT_TRUE(sameWords(got[PaneId::PictureF], want.composite));
+    // A file cut to a small picture (version 2) rebuilds the picture's own pixels exactly
+    // and leaves the background to the zeros it reads back; a whole one rebuilds every pane.
+    const bool cut = coded.file[8] == kCutCoefficientFileVersion;
+    const int w = cut ? std::min(c.picture.width, kSide) : kSide;
+    const int h = cut ? std::min(c.picture.height, kSide) : kSide;
+    EXPECT_TRUE(sameWords(got[PaneId::PictureCr], want.restoredCr, w, h));
+    EXPECT_TRUE(sameWords(got[PaneId::PictureY], want.restoredY, w, h));
+    EXPECT_TRUE(sameWords(got[PaneId::PictureCb], want.restoredCb, w, h));
+    EXPECT_TRUE(sameWords(got[PaneId::PictureR], want.rebuiltRed, w, h));
+    EXPECT_TRUE(sameWords(got[PaneId::PictureG], want.rebuiltGreen, w, h));
+    EXPECT_TRUE(sameWords(got[PaneId::PictureB], want.rebuiltBlue, w, h));
+    EXPECT_TRUE(sameWords(got[PaneId::PictureF], want.composite, w, h));
+    if (cut) return want.composite != unrounded.composite;
     for (int k = 0; k < 3; ++k) {
         // Rounding a coefficient twice is rounding it once: the coefficient panes come back.
         EXPECT_TRUE(sameWords(got[coefficientPane(kChannels[k])], want.coefficientPanes[k]));
@@ -323,6 +333,48 @@ TEST(CoefficientFile, FiguresAreTheFilesOwn) {
     // A cycle that is not finished has no file.
     runCommand(*bench, Command::Clear);
     EXPECT_THROW(codeCycle(*bench), UsageError);
+}
+
+// A picture smaller than the pane is charged for its own pixels only: its file leaves out
+// every coefficient that rebuilds the background, and is smaller than the same planes
+// coded whole (as they are when the picture is said to fill the region).
+TEST(CoefficientFile, SmallPictureCodesOnlyItsOwnCoefficients) {
+    auto bench = std::make_unique<Workbench>();
+    showPicture(*bench, loadPictureFile(std::string(WAVEBENCH_SAMPLES_DIR) + "/small-48x40.ppm"));
+    for (Command command : {Command::Split, Command::YCbCr, Command::Transform, Command::Restore}) {
+        runCommand(*bench, command);
+    }
+    const RoundedPlanes planes = roundedPlanes(*bench);
+    const Bytes cut = codeCoefficientFile(planes);
+    ASSERT_EQ(cut[8], kCutCoefficientFileVersion);
+    RoundedPlanes whole = planes;
+    whole.picture = {planes.w, planes.h};
+    const Bytes all = codeCoefficientFile(whole);
+    EXPECT_EQ(all[8], kCoefficientFileVersion);
+    EXPECT_LT(cut.size(), all.size());
+
+    // Read back: a coefficient whose level-k block starts inside the 48 x 40 corner is the
+    // planes' own, every other is 0. Counted here from the pyramid's quadrants directly.
+    const RoundedPlanes read = readCoefficientFile(cut);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const int levels = planes.channels[c].levelCount;
+        for (int y = 0; y < planes.h; ++y) {
+            for (int x = 0; x < planes.w; ++x) {
+                int level = levels;
+                while (level > 1 &&
+                       (x >= (2 * planes.w >> level) || y >= (2 * planes.h >> level))) {
+                    --level;
+                }
+                const int side = planes.w >> level;
+                const int down = planes.h >> level;
+                const int bx = (x >= side ? x - side : x) << level;
+                const int by = (y >= down ? y - down : y) << level;
+                const std::size_t at = static_cast<std::size_t>(y) * planes.w + x;
+                const std::int16_t want = bx < 48 && by < 40 ? planes.values[c][at] : 0;
+                ASSERT_EQ(read.values[c][at], want) << c << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -246,6 +246,7 @@ TEST_F(FilesTwinTest, SweepWithEveryCodec) {
             EXPECT_EQ(row[at["threshold_y"]], "");
             EXPECT_EQ(row[at["entropy_overall"]], "nan");
             EXPECT_EQ(row[at["file_psnr_overall"]], row[at["psnr_overall"]]);
+            EXPECT_EQ(row[at["file_ssim"]], row[at["ssim"]]);
             EXPECT_FALSE(row[at["setting"]].empty());
         }
     }
@@ -268,6 +269,8 @@ TEST_F(FilesTwinTest, SweepWithEveryCodec) {
     EXPECT_NE(json.find("{\"codec\": \"jpeg2000\", \"settings\": [192, 96, 48, 24, 12, 6, 3]}"),
               std::string::npos);
     EXPECT_NE(json.find("\"name\": \"file_bits_per_pixel\""), std::string::npos);
+    EXPECT_NE(json.find("\"reference\": \"jpeg2000\""), std::string::npos);
+    EXPECT_NE(json.find("\"bd_rate_percent\""), std::string::npos);
 }
 
 TEST_F(FilesTwinTest, SweepRefusesBadCodecs) {
@@ -278,6 +281,17 @@ TEST_F(FilesTwinTest, SweepRefusesBadCodecs) {
     test::expectRefusedWritingNothing(
         runInSource({"sweep", "samples/gradient.png", "--codecs", "webp,webp", "--out", out}),
         "webp is given twice", out);
+    test::expectRefusedWritingNothing(
+        runInSource({"sweep", "samples/gradient.png", "--codecs", "wavebench,jpeg", "--reference",
+                     "jpeg2000", "--out", out}),
+        "--reference: jpeg2000 is not among --codecs", out);
+    test::expectRefusedWritingNothing(
+        runInSource({"sweep", "samples/gradient.png", "--codecs", "wavebench,jpeg", "--reference",
+                     "jpeg,wavebench", "--out", out}),
+        "--reference: name one codec, not a list", out);
+    test::expectRefusedWritingNothing(
+        runInSource({"sweep", "samples/gradient.png", "--reference", "jpeg", "--out", out}),
+        "--reference: jpeg is not among --codecs", out);
 }
 
 }  // namespace

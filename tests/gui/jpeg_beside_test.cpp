@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "codec/measures.h"
+#include "frontend/figures/figures_table.h"
 #include "frontend/real_files/coded_files.h"
 #include "pictures/image_bridge.h"
 #include "window_controls.h"
@@ -123,12 +126,30 @@ void JpegBesideTest::checkAgainstLibjpeg(const ZoomWindow& zoom) {
 
     const auto [w, h] = lossFigures(bench).compared;
     const Pane corner = paneCorner(bench.panes[PaneId::Picture1], w, h);
+    // Like with like: the JPEG codes the corner as our codec sees it, each level limited to
+    // 16..234 as the RGB split limits it.
     Picture picture{w, h, {}};
     for (int y = 0; y < h; ++y) {
-        const auto row = corner.row(y);
-        picture.pixels.insert(picture.pixels.end(), row.begin(), row.end());
+        for (const ColourWord word : corner.row(y)) {
+            ColourWord limited = 0;
+            for (int shift : {0, 8, 16}) {
+                limited |= std::clamp((word >> shift) & 0xFF, 16, 234) << shift;
+            }
+            picture.pixels.push_back(limited);
+        }
     }
     const CodedPicture at = codeAndDecode(OtherCodec::Jpeg, picture, beside.quality);
+    Pane limited(w, h);
+    limited.setPicture(picture);
+    Pane jpegCorner(w, h);
+    jpegCorner.setPicture(at.decoded);
+    QCOMPARE(beside.jpegLimitedPsnr, colourPsnr(limited, jpegCorner).overall);
+    QCOMPARE(beside.jpeg.psnrOverall, colourPsnr(corner, jpegCorner).overall);
+    QCOMPARE(beside.rangeLimitPsnr, colourPsnr(corner, limited).overall);
+    // colours.jpg has levels outside 16..234: the limit costs something, and our file's
+    // picture is nearer the limited source than Picture1.
+    QVERIFY(std::isfinite(beside.rangeLimitPsnr));
+    QVERIFY(beside.oursLimitedPsnr > beside.ours.figures.psnrOverall);
     QCOMPARE(beside.jpeg.bytes, static_cast<double>(at.file.size()));
     if (beside.fits) {
         QVERIFY(at.file.size() <= ours);
@@ -152,11 +173,20 @@ void JpegBesideTest::checkAgainstLibjpeg(const ZoomWindow& zoom) {
     QCOMPARE(right, imageFromPane(decoded));
 
     const QString caption = zoom.captionText();
-    QVERIFY2(caption.contains(QStringLiteral("качеством %1.").arg(beside.quality)),
+    QVERIFY2(caption.contains(QStringLiteral("качеством %1,").arg(beside.quality)),
              qPrintable(caption));
     QVERIFY2(caption.contains(QStringLiteral("коэффициентов: %1 байт").arg(ours)),
              qPrintable(caption));
     QVERIFY2(caption.contains(QStringLiteral("JPEG: %1 байт").arg(at.file.size())),
+             qPrintable(caption));
+    const auto db = [](double value) {
+        return QString::fromStdString(shownFigure(value, FigureUnit::Decibels, Language::Russian));
+    };
+    QVERIFY2(caption.contains(QStringLiteral("Само ограничение 16..234 — PSNR %1 к Picture1")
+                                  .arg(db(beside.rangeLimitPsnr))),
+             qPrintable(caption));
+    QVERIFY2(caption.contains(
+                 QStringLiteral("к ограниченному исходному %1").arg(db(beside.jpegLimitedPsnr))),
              qPrintable(caption));
 #else
     Q_UNUSED(zoom);

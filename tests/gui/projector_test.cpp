@@ -334,7 +334,8 @@ void ProjectorTest::plurals() {
     QVERIFY2(zoom->captionText().endsWith(english), qPrintable(zoom->captionText()));
     // The byte counts of the JPEG comparison, by the same rules.
     setWindowLanguage(Language::Russian);
-    const char* source = "JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.";
+    const char* source =
+        "JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.";
     for (const auto& [bytes, word] :
          {std::pair{1, "байт,"}, std::pair{3, "байта,"}, std::pair{664, "байта,"},
           std::pair{665, "байт,"}, std::pair{611, "байт,"}, std::pair{621, "байт,"}}) {

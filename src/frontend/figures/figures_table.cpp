@@ -29,6 +29,9 @@ template <typename Read>
 double ofFile(const FigureInputs& in, Read read) {
     return fileGap(in) == FiguresGap::None ? read(*in.file) : kMissing;
 }
+FiguresGap fileSsimGap(const FigureInputs& in) {
+    return fileGap(in) == FiguresGap::None ? in.file->ssimGap : fileGap(in);
+}
 FiguresGap pictureGap(const FigureInputs& in) {
     return in.loss.picture.width > 0 ? FiguresGap::None : FiguresGap::NoPicture;
 }
@@ -141,9 +144,11 @@ const Column kFigureColumns[] = {
      [](const FigureInputs& in) { return ofFile(in, [](const FileFigures& f) { return f.bitsPerPixel; }); }, fileGap},
     {"file_psnr_overall", "as psnr_overall, of the picture decoded from the real file: for wavebench the restore of the rounded planes, beside psnr_overall's restore of the unrounded ones", U::Decibels, L::FilePsnr, "",
      [](const FigureInputs& in) { return ofFile(in, [](const FileFigures& f) { return f.psnrOverall; }); }, fileGap},
+    {"file_ssim", "as ssim, of the picture decoded from the real file over the same pixels: for wavebench the restore of the rounded planes, beside ssim's restore of the unrounded ones; nan for a picture narrower or lower than 11", U::Similarity, L::FilePsnr, "SSIM",
+     [](const FigureInputs& in) { return fileSsimGap(in) == FiguresGap::None ? in.file->ssim : kMissing; }, fileSsimGap},
 };
 // The cycle's columns come first; a file's follow them.
-constexpr std::size_t kCycleColumns = std::size(kFigureColumns) - 3;
+constexpr std::size_t kCycleColumns = std::size(kFigureColumns) - 4;
 // clang-format on
 
 }  // namespace

@@ -17,6 +17,11 @@ struct FileFigures {
     // The picture decoded from the file against Picture1 over the compared pixels; for our
     // file the restore of the rounded planes.
     double psnrOverall = std::numeric_limits<double>::quiet_NaN();
+    // The SSIM of that decoded picture over the same pixels, as colourSsim computes it: for
+    // our file the restore of the rounded planes, not the unrounded planes' ssim. NaN, with
+    // FiguresGap::PictureTooSmall, for a corner narrower or lower than the SSIM window.
+    FiguresGap ssimGap = FiguresGap::NoFile;
+    double ssim = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace wavebench

@@ -32,9 +32,8 @@ LabCornerCoded codeCornerWithLab(const Workbench& bench, std::string_view option
     coded.figures.gap = FiguresGap::None;
     coded.figures.bytes = static_cast<double>(encoded.file.size());
     coded.figures.bitsPerPixel = bitsPerPixel(encoded.file.size(), corner);
-    coded.figures.psnrOverall = colourPsnr(paneCorner(source, corner.width, corner.height),
-                                           paneCorner(coded.decoded, corner.width, corner.height))
-                                    .overall;
+    setDecodedFigures(coded.figures, paneCorner(source, corner.width, corner.height),
+                      paneCorner(coded.decoded, corner.width, corner.height));
     return coded;
 }
 

@@ -1,11 +1,13 @@
 #include "frontend/real_files/coded_files.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "codec/rounded_planes.h"
 #include "codec/ssim.h"
+#include "colour/colour_word.h"
 #include "frontend/figures/compared_corner.h"
 #include "frontend/figures/figures_table.h"
 #include "frontend/real_files/coefficient_file.h"
@@ -32,27 +34,57 @@ CodedCycle codeCycle(const Workbench& bench) {
     coded.figures.gap = FiguresGap::None;
     coded.figures.bytes = static_cast<double>(coded.file.size());
     coded.figures.bitsPerPixel = bitsPerPixel(coded.file.size(), loss.compared);
-    coded.figures.psnrOverall = colourPsnr(paneCorner(bench.panes[PaneId::Picture1], w, h),
-                                           paneCorner(rebuilt->panes[PaneId::PictureF], w, h))
-                                    .overall;
+    setDecodedFigures(coded.figures, paneCorner(bench.panes[PaneId::Picture1], w, h),
+                      paneCorner(rebuilt->panes[PaneId::PictureF], w, h));
     return coded;
 }
+
+namespace {
+
+// Each colour level limited to the working range, as the RGB split limits Picture1's.
+Picture limitedToWorkingRange(Picture picture) {
+    for (ColourWord& word : picture.pixels) {
+        ColourWord limited = 0;
+        for (int shift : {0, 8, 16}) {
+            const std::int32_t level =
+                std::clamp((word >> shift) & 0xFF, kWorkingLow, kWorkingHigh);
+            limited |= level << shift;
+        }
+        word = limited;
+    }
+    return picture;
+}
+
+}  // namespace
 
 JpegBeside jpegBesideCycle(const Workbench& bench) {
     JpegBeside beside;
     beside.ours = codeCycle(bench);
     const PictureExtent corner = lossFigures(bench).compared;
-    const Pane& source = bench.panes[PaneId::Picture1];
-    JpegWithin jpeg = largestJpegWithin(cornerPicture(source, corner), beside.ours.file.size());
+    const auto [w, h] = corner;
+    const Pane& picture1 = bench.panes[PaneId::Picture1];
+    const Pane source = paneCorner(picture1, w, h);
+    const Picture limitedPicture = limitedToWorkingRange(cornerPicture(picture1, corner));
+    Pane limited(w, h);
+    limited.setPicture(limitedPicture);
+
+    JpegWithin jpeg = largestJpegWithin(limitedPicture, beside.ours.file.size());
     beside.quality = jpeg.quality;
     beside.fits = jpeg.fits;
     beside.decoded.setPicture(jpeg.coded.decoded);
     beside.jpeg.gap = FiguresGap::None;
     beside.jpeg.bytes = static_cast<double>(jpeg.coded.file.size());
     beside.jpeg.bitsPerPixel = bitsPerPixel(jpeg.coded.file.size(), corner);
-    beside.jpeg.psnrOverall = colourPsnr(paneCorner(source, corner.width, corner.height),
-                                         paneCorner(beside.decoded, corner.width, corner.height))
-                                  .overall;
+    const Pane jpegCorner = paneCorner(beside.decoded, w, h);
+    setDecodedFigures(beside.jpeg, source, jpegCorner);
+
+    // Our file's picture, read back from its bytes as codeCycle reads it.
+    auto rebuilt = std::make_unique<Workbench>();
+    rebuildFromPlanes(*rebuilt, readCoefficientFile(beside.ours.file));
+    beside.oursLimitedPsnr =
+        colourPsnr(limited, paneCorner(rebuilt->panes[PaneId::PictureF], w, h)).overall;
+    beside.jpegLimitedPsnr = colourPsnr(limited, jpegCorner).overall;
+    beside.rangeLimitPsnr = colourPsnr(source, limited).overall;
     return beside;
 }
 

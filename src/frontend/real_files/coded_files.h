@@ -32,18 +32,27 @@ struct CodedCycle {
 };
 CodedCycle codeCycle(const Workbench& bench);
 
-// What the zoom window sets beside PictureF: the compared corner of Picture1 coded as JPEG at
-// the largest quality whose file is not larger than the cycle's coefficient file
-// (largestJpegWithin), decoded and compared with Picture1 as our file is. When even quality
-// 1 is larger than ours, fits is false and quality 1 is what is shown. Throws UsageError
-// without a finished cycle, OtherCodecError when libjpeg fails, LibJpegMissing when it cannot
-// be opened.
+// What the zoom window sets beside PictureF, like with like: the compared corner of
+// Picture1 with its levels limited to 16..234, as the RGB split limits them before our
+// codec sees them, coded as JPEG at the largest quality whose file is not larger than the
+// cycle's coefficient file (largestJpegWithin) and decoded. Both files' pictures are
+// compared with that limited source (the coding's own loss) and with Picture1; the range
+// limit's own share is the limited source against Picture1. When even quality 1 is larger
+// than ours, fits is false and quality 1 is what is shown. Throws UsageError without a
+// finished cycle, OtherCodecError when libjpeg fails, LibJpegMissing when it cannot be
+// opened.
 struct JpegBeside {
     CodedCycle ours;
     int quality = 0;
     bool fits = false;
-    FileFigures jpeg;
-    Pane decoded;  // the JPEG's picture where Picture1 holds the corner
+    FileFigures jpeg;  // psnrOverall against Picture1
+    Pane decoded;      // the JPEG's picture where Picture1 holds the corner
+    // PSNR overall against the limited source: our file's picture, the JPEG's.
+    double oursLimitedPsnr = 0.0;
+    double jpegLimitedPsnr = 0.0;
+    // The limited source against Picture1: what the range limit alone costs (inf when every
+    // level of the corner lies within 16..234).
+    double rangeLimitPsnr = 0.0;
 };
 JpegBeside jpegBesideCycle(const Workbench& bench);
 

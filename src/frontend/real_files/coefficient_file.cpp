@@ -8,6 +8,10 @@
 #include <string>
 
 #include "codec/channel_settings.h"
+#include "codec/coefficient_layout.h"
+#include "codec/level_sizes.h"
+#include "codec/pyramid.h"
+#include "colour/pane.h"
 
 namespace wavebench {
 
@@ -51,20 +55,67 @@ void checkPlanes(const RoundedPlanes& planes) {
     }
 }
 
+// Whether the coefficient at (x, y) of a channel's plane reaches a pixel of the picture:
+// a coefficient of level k's block (i, a) rebuilds only the pixels from (i 2^k, a 2^k) on,
+// so one whose block starts right of or below the compared corner rebuilds the pane's
+// background alone. Only for whole levels, where each block is exactly four of the
+// previous level's; otherwise every coefficient is kept.
+bool reachesPicture(const RoundedPlanes& planes, int levelCount, int x, int y) {
+    if (!wholeLevels(planes.w, planes.h, levelCount)) return true;
+    const CoefficientPlace place = coefficientPlace(planes.w, planes.h, levelCount, x, y);
+    if (place.quadrant == Quadrant::Outside) return true;
+    const int across = planes.w >> place.level;
+    const int down = planes.h >> place.level;
+    const bool right =
+        place.quadrant == Quadrant::RightHand || place.quadrant == Quadrant::Diagonal;
+    const bool low = place.quadrant == Quadrant::Lower || place.quadrant == Quadrant::Diagonal;
+    const int i = right ? x - across : x;
+    const int a = low ? y - down : y;
+    const int cornerW = std::min(planes.picture.width, Pane::kSide);
+    const int cornerH = std::min(planes.picture.height, Pane::kSide);
+    return (i << place.level) < cornerW && (a << place.level) < cornerH;
+}
+
+// The positions of each channel's plane a file holds, row by row.
+std::array<std::vector<std::size_t>, 3> keptPositions(const RoundedPlanes& planes, bool cut) {
+    std::array<std::vector<std::size_t>, 3> kept;
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (int y = 0; y < planes.h; ++y) {
+            for (int x = 0; x < planes.w; ++x) {
+                if (!cut || reachesPicture(planes, planes.channels[c].levelCount, x, y)) {
+                    kept[c].push_back(static_cast<std::size_t>(y) * planes.w + x);
+                }
+            }
+        }
+    }
+    return kept;
+}
+
+std::size_t keptCount(const std::array<std::vector<std::size_t>, 3>& kept) {
+    return kept[0].size() + kept[1].size() + kept[2].size();
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> codeCoefficientFile(const RoundedPlanes& planes) {
     checkPlanes(planes);
-    const std::size_t count = planes.values[0].size();
+    // A picture smaller than the region keeps only the coefficients that rebuild its own
+    // pixels (version 2), so the file is charged for the picture as the other codecs' are;
+    // one that fills it keeps them all, in version 1 as before.
+    const std::array<std::vector<std::size_t>, 3> kept = keptPositions(planes, true);
+    const std::size_t total = keptCount(kept);
+    const bool cut = total < 3 * planes.values[0].size();
     // Zigzag keeps small magnitudes in the low byte whatever their sign, so the high bytes,
     // gathered after all the low ones, are nearly all 0 and cost zstd almost nothing.
-    std::vector<std::uint8_t> raw(6 * count);
+    std::vector<std::uint8_t> raw(2 * total);
+    std::size_t at = 0;
     for (std::size_t c = 0; c < 3; ++c) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::int32_t v = planes.values[c][i];
+        for (std::size_t position : kept[c]) {
+            const std::int32_t v = planes.values[c][position];
             const auto z = static_cast<std::uint16_t>(v >= 0 ? 2 * v : -2 * v - 1);
-            raw[c * count + i] = static_cast<std::uint8_t>(z & 0xFF);
-            raw[3 * count + c * count + i] = static_cast<std::uint8_t>(z >> 8);
+            raw[at] = static_cast<std::uint8_t>(z & 0xFF);
+            raw[total + at] = static_cast<std::uint8_t>(z >> 8);
+            ++at;
         }
     }
     std::vector<std::uint8_t> frame(ZSTD_compressBound(raw.size()));
@@ -84,7 +135,7 @@ std::vector<std::uint8_t> codeCoefficientFile(const RoundedPlanes& planes) {
     frame.resize(coded);
 
     std::vector<std::uint8_t> file(kCoefficientFileMagic.begin(), kCoefficientFileMagic.end());
-    file.push_back(kCoefficientFileVersion);
+    file.push_back(cut ? kCutCoefficientFileVersion : kCoefficientFileVersion);
     putLe(file, static_cast<std::uint16_t>(planes.w), 2);
     putLe(file, static_cast<std::uint16_t>(planes.h), 2);
     putLe(file, static_cast<std::uint32_t>(planes.picture.width), 4);
@@ -106,10 +157,12 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kCoefficientFileMagic.size() + 1) {
         throw CoefficientFileError("cut short: the file ends before its version");
     }
-    if (const int version = bytes[8]; version != kCoefficientFileVersion) {
+    const int version = bytes[8];
+    if (version != kCoefficientFileVersion && version != kCutCoefficientFileVersion) {
         throw CoefficientFileError("version " + std::to_string(version) +
-                                   "; this program reads version " +
-                                   std::to_string(kCoefficientFileVersion));
+                                   "; this program reads versions " +
+                                   std::to_string(kCoefficientFileVersion) + " and " +
+                                   std::to_string(kCutCoefficientFileVersion));
     }
     if (bytes.size() < kCoefficientFileHeader) {
         throw CoefficientFileError("cut short: the file ends inside its header (" +
@@ -154,6 +207,13 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
     }
 
     const std::size_t count = static_cast<std::size_t>(w) * h;
+    const std::array<std::vector<std::size_t>, 3> kept =
+        keptPositions(planes, version == kCutCoefficientFileVersion);
+    const std::size_t total = keptCount(kept);
+    if (version == kCutCoefficientFileVersion && total == 3 * count) {
+        throw CoefficientFileError(
+            "version 2 for a picture that fills its region: there is nothing to cut to it");
+    }
     const std::span<const std::uint8_t> frame = bytes.subspan(kCoefficientFileHeader);
     // The frame must say how much it holds, and hold exactly the planes: a frame of another
     // size is refused before any memory is given to it.
@@ -161,13 +221,13 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
     if (content == ZSTD_CONTENTSIZE_ERROR) {
         throw CoefficientFileError("the planes are not a zstd frame");
     }
-    if (content != 6 * count) {
-        throw CoefficientFileError("the planes' zstd frame holds " +
-                                   (content == ZSTD_CONTENTSIZE_UNKNOWN
-                                        ? std::string("an unknown number of")
-                                        : std::to_string(content)) +
-                                   " bytes, not the " + std::to_string(6 * count) + " of a " +
-                                   std::to_string(w) + " x " + std::to_string(h) + " region");
+    if (content != 2 * total) {
+        throw CoefficientFileError(
+            "the planes' zstd frame holds " +
+            (content == ZSTD_CONTENTSIZE_UNKNOWN ? std::string("an unknown number of")
+                                                 : std::to_string(content)) +
+            " bytes, not the " + std::to_string(2 * total) + " of a " + std::to_string(w) + " x " +
+            std::to_string(h) + " region" + (total < 3 * count ? " cut to its picture" : ""));
     }
     // zstd decodes one frame after another, skippable ones too, as a single content; only
     // the first frame is the planes, so anything after it inside the stated length is refused.
@@ -184,7 +244,7 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
     if ((frame[kFrameDescriptor] & kChecksumFlag) == 0) {
         throw CoefficientFileError("the planes' zstd frame has no checksum");
     }
-    std::vector<std::uint8_t> raw(6 * count);
+    std::vector<std::uint8_t> raw(2 * total);
     const std::size_t got = ZSTD_decompress(raw.data(), raw.size(), frame.data(), frame.size());
     if (ZSTD_isError(got)) {
         throw CoefficientFileError(std::string("the planes do not decode: zstd: ") +
@@ -194,13 +254,17 @@ RoundedPlanes readCoefficientFile(std::span<const std::uint8_t> bytes) {
         throw CoefficientFileError("the planes decode to " + std::to_string(got) + " bytes, not " +
                                    std::to_string(raw.size()));
     }
+    // The coefficients a cut file leaves out rebuild only the background: they come back 0.
+    std::size_t at = 0;
     for (std::size_t c = 0; c < 3; ++c) {
         auto& values = planes.values[c];
-        values.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t z = raw[c * count + i] | (raw[3 * count + c * count + i] << 8);
-            values[i] = static_cast<std::int16_t>((z & 1) ? -static_cast<std::int32_t>(z >> 1) - 1
-                                                          : static_cast<std::int32_t>(z >> 1));
+        values.assign(count, 0);
+        for (std::size_t position : kept[c]) {
+            const std::uint32_t z = raw[at] | (raw[total + at] << 8);
+            values[position] =
+                static_cast<std::int16_t>((z & 1) ? -static_cast<std::int32_t>(z >> 1) - 1
+                                                  : static_cast<std::int32_t>(z >> 1));
+            ++at;
         }
     }
     return planes;

@@ -26,9 +26,16 @@ namespace wavebench {
 //                  the low bytes of all 3 w h values, then their high bytes; with
 //                  zstd's content size and checksum
 //   34 + n         the end of the file
+//
+// Version 2, the same but for one thing: a picture smaller than the region (its top-left
+// min(width, 128) x min(height, 128) corner) keeps only the coefficients that rebuild a
+// pixel of it, each plane's in row order, so the frame holds 2 (nCr + nY + nCb) bytes.
+// Those left out read back as 0. Written only when it leaves something out, and only for
+// regions whose sides are multiples of 2^levelCount; everything else is version 1.
 inline constexpr std::array<std::uint8_t, 8> kCoefficientFileMagic = {0x89, 'W',  'B',  'C',
                                                                       0x0D, 0x0A, 0x1A, 0x0A};
 inline constexpr std::uint8_t kCoefficientFileVersion = 1;
+inline constexpr std::uint8_t kCutCoefficientFileVersion = 2;
 inline constexpr std::size_t kCoefficientFileHeader = 34;
 
 // A file that is not a coefficient file this program reads, with the reason.

@@ -75,6 +75,8 @@ SweepMeasures measureOtherCodec(const Picture& picture, const SweepSetting& sett
     m.file.bytes = static_cast<double>(coded.file.size());
     m.file.bitsPerPixel = bitsPerPixel(coded.file.size(), corner);
     m.file.psnrOverall = m.psnr.overall;
+    m.file.ssimGap = m.quality.ssimGap;
+    m.file.ssim = m.quality.ssim.mean;
     return m;
 }
 

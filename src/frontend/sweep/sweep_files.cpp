@@ -39,7 +39,8 @@ std::optional<std::string> writeSweepFiles(const SweepFilePaths& paths, const Sw
     const std::string plot = plotPng(table.plot, options.plot, sweepFigureSet(options));
     if (plot.empty()) return "cannot write \"" + paths.png + "\": the PNG encoder failed";
     if (std::optional<std::string> failed = files.add(paths.png, plot)) return failed;
-    if (std::optional<std::string> failed = files.add(paths.json, sweepJson(record, options))) {
+    if (std::optional<std::string> failed =
+            files.add(paths.json, sweepJson(record, options, table.plot))) {
         return failed;
     }
     return files.commit();

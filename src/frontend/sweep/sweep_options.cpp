@@ -60,8 +60,8 @@ SweepPlot parsePlot(const std::string& text) {
 constexpr SweepCodec kCodecs[] = {SweepCodec::Wavebench, SweepCodec::Jpeg, SweepCodec::Jpeg2000,
                                   SweepCodec::Webp, SweepCodec::Lab};
 
-std::vector<SweepCodec> parseCodecs(const std::string& text) {
-    if (!realFilesBuilt()) throw UsageError("--codecs: " + std::string(kNoRealFiles));
+std::vector<SweepCodec> parseCodecs(const std::string& text, const std::string& option) {
+    if (!realFilesBuilt()) throw UsageError(option + ": " + std::string(kNoRealFiles));
     std::vector<SweepCodec> codecs;
     std::size_t start = 0;
     while (true) {
@@ -70,11 +70,11 @@ std::vector<SweepCodec> parseCodecs(const std::string& text) {
         const auto* found = std::find_if(std::begin(kCodecs), std::end(kCodecs),
                                          [&](SweepCodec c) { return sweepCodecName(c) == name; });
         if (found == std::end(kCodecs)) {
-            throw UsageError("--codecs: \"" + name +
+            throw UsageError(option + ": \"" + name +
                              "\" is not wavebench, jpeg, jpeg2000, webp or lab");
         }
         if (std::find(codecs.begin(), codecs.end(), *found) != codecs.end()) {
-            throw UsageError("--codecs: " + name + " is given twice");
+            throw UsageError(option + ": " + name + " is given twice");
         }
         codecs.push_back(*found);
         if (comma == std::string::npos) break;
@@ -231,7 +231,11 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
         } else if (name == "--plot") {
             options.plot = parsePlot(value);
         } else if (name == "--codecs") {
-            options.codecs = parseCodecs(value);
+            options.codecs = parseCodecs(value, option);
+        } else if (name == "--reference") {
+            const std::vector<SweepCodec> one = parseCodecs(value, option);
+            if (one.size() != 1) throw UsageError("--reference: name one codec, not a list");
+            options.reference = one.front();
         } else if (name == "--lab") {
             if (!labGiven) options.lab.clear();
             labGiven = true;
@@ -261,12 +265,25 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
             }
         }
     }
+    if (options.reference && std::find(options.codecs.begin(), options.codecs.end(),
+                                       *options.reference) == options.codecs.end()) {
+        throw UsageError("--reference: " + std::string(sweepCodecName(*options.reference)) +
+                         " is not among --codecs");
+    }
     if (const std::uint64_t settings = sweepGridSize(options); settings > kMostSweepSettings) {
         throw UsageError("the grid has " + gridCountText(settings) + " settings, more than the " +
                          std::to_string(kMostSweepSettings) + " a sweep runs");
     }
     if (options.inputs.empty()) throw UsageError("no picture or folder given");
     return options;
+}
+
+SweepCodec summaryReference(const SweepOptions& options) {
+    if (options.reference) return *options.reference;
+    const auto jpeg2000 =
+        std::find(options.codecs.begin(), options.codecs.end(), SweepCodec::Jpeg2000);
+    if (jpeg2000 != options.codecs.end() || options.codecs.empty()) return SweepCodec::Jpeg2000;
+    return options.codecs.front();
 }
 
 unsigned sweepThreads(const SweepOptions& options) {

@@ -68,11 +68,18 @@ struct SweepOptions {
     // is run at (--lab-points), for --codecs lab.
     std::vector<std::string> lab = {std::string(kDefaultLabConfig)};
     std::vector<std::string> labPoints = defaultLabPoints();
+    // --reference: the codec sweep.json's Bjøntegaard figures measure the others against
+    // (lab: its first configuration); unset: JPEG 2000 when it runs, else the first of
+    // --codecs (summaryReference).
+    std::optional<SweepCodec> reference;
 };
+
+// The codec the others are measured against in sweep.json's summary.
+SweepCodec summaryReference(const SweepOptions& options);
 
 // The options a sweep reads, as the twin spells them; Python's keywords are the same
 // names without the dashes (thresholds_y for --thresholds-y).
-inline constexpr std::array<OptionEntry, 10> kSweepOptions = {{
+inline constexpr std::array<OptionEntry, 11> kSweepOptions = {{
     {"--thresholds", "LIST"},
     {"--thresholds-cr", "LIST"},
     {"--thresholds-y", "LIST"},
@@ -83,6 +90,7 @@ inline constexpr std::array<OptionEntry, 10> kSweepOptions = {{
     {"--codecs", "LIST"},
     {"--lab", "CONFIG"},
     {"--lab-points", "LIST"},
+    {"--reference", "CODEC"},
 }};
 
 // Options as given, in order: each a name of kSweepOptions and its value as typed.

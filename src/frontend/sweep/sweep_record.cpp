@@ -6,6 +6,7 @@
 #include "frontend/figures/figures_table.h"
 #include "frontend/files/csv_writer.h"
 #include "frontend/files/json_text.h"
+#include "frontend/sweep/sweep_summary.h"
 #include "wavebench_version.h"
 
 namespace wavebench {
@@ -75,7 +76,8 @@ SweepRecord sweepRecordOf(const std::vector<std::string>& commandLine,
     return record;
 }
 
-std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
+std::string sweepJson(const SweepRecord& record, const SweepOptions& request,
+                      const std::vector<PlotRow>& rows) {
     const auto text = [](const std::string& value) { return jsonString(value); };
     std::string json = "{\n";
     json += "  \"program\": \"wavebench-cli\",\n";
@@ -155,6 +157,9 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request) {
         first = false;
     }
     json += "\n  ],\n";
+    if (!request.codecs.empty()) {
+        json += "  \"summary\": " + sweepSummaryJson(rows, summaryReference(request)) + ",\n";
+    }
     json += "  \"files\": [\"sweep.csv\", \"sweep.png\", \"sweep.json\"]\n";
     return json + "}\n";
 }

@@ -10,6 +10,7 @@
 #include "frontend/sweep/sweep_journal.h"
 #include "frontend/sweep/sweep_options.h"
 #include "frontend/sweep/sweep_runner.h"
+#include "frontend/sweep/sweep_table.h"
 
 namespace wavebench {
 
@@ -46,7 +47,9 @@ SweepRecord sweepRecordOf(const std::vector<std::string>& commandLine,
                           const SweepIdentity& identity, const std::vector<std::size_t>& held,
                           const std::map<std::size_t, FinishedPicture>& finished);
 
-// The whole of sweep.json: the version, the record and the grid of the request.
-std::string sweepJson(const SweepRecord& record, const SweepOptions& request);
+// The whole of sweep.json: the version, the record and the grid of the request; with
+// --codecs also the summary of the table's rows (sweep_summary.h).
+std::string sweepJson(const SweepRecord& record, const SweepOptions& request,
+                      const std::vector<PlotRow>& rows = {});
 
 }  // namespace wavebench

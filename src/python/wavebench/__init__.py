@@ -35,9 +35,9 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    the rows do not depend on it
     codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp", "lab"] or "wavebench,jpeg":
                    each codec's settings, coded into real files; the rows then add
-                   file_bytes, file_bits_per_pixel, file_psnr_overall, codec and setting
-                   (another codec's thresholds and counts are None). Default: ours alone,
-                   no file
+                   file_bytes, file_bits_per_pixel, file_psnr_overall, file_ssim, codec and
+                   setting (another codec's thresholds and counts are None). Default: ours
+                   alone, no file
     lab            the codec lab's configurations for codecs "lab": one text, e.g.
                    "quant=deadzone,weights=on,wavelet=97,colour=full", or a list of them
                    (default that one); a lab row's setting is its configuration with its

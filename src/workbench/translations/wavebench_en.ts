@@ -319,30 +319,12 @@
         <translation>JPEG failed: the JPEG library (libjpeg.so.62) cannot be loaded. The package libjpeg62-turbo is needed.</translation>
     </message>
     <message>
-        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1.</source>
-        <translation>Left PictureF, right Picture1&apos;s corner as JPEG at quality %1.</translation>
-    </message>
-    <message>
         <source>Это наибольшее качество, при котором файл JPEG не больше нашего.</source>
         <translation>This is the highest quality whose JPEG file is not larger than ours.</translation>
     </message>
     <message>
         <source>Даже при качестве 1 файл JPEG больше нашего.</source>
         <translation>Even at quality 1 the JPEG file is larger than ours.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</source>
-        <translation>
-            <numerusform>Our coefficient file: %1 byte, %2 bits per colour pixel; PSNR of the picture decoded from the file %3 (PictureF: %4).</numerusform>
-            <numerusform>Our coefficient file: %1 bytes, %2 bits per colour pixel; PSNR of the picture decoded from the file %3 (PictureF: %4).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</source>
-        <translation>
-            <numerusform>JPEG: %1 byte, %2 bits per colour pixel; PSNR %3.</numerusform>
-            <numerusform>JPEG: %1 bytes, %2 bits per colour pixel; PSNR %3.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Рядом с лабораторией и JPEG</source>
@@ -373,8 +355,8 @@
         <translation>The comparison with the lab failed: %1</translation>
     </message>
     <message>
-        <source>Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, контекстный арифметический кодер), справа он же в JPEG. Размер файла лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, при котором файл не больше нашего.</source>
-        <translation>Left PictureF, in the middle the corner of Picture1 from the codec lab (%1: dead zone, level weights, 9/7 wavelet, full-range YCbCr 4:2:0, context arithmetic coder), right the same corner in JPEG. The lab's file size is found by its rate control, the JPEG quality is the largest whose file is not larger than ours.</translation>
+        <source>Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, контекстный арифметический кодер), справа он же в JPEG, закодированный после ограничения уровней 16..234, как в режиме рядом с JPEG. Размер файла лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, при котором файл не больше нашего.</source>
+        <translation>Left PictureF, in the middle the corner of Picture1 from the codec lab (%1: dead zone, level weights, 9/7 wavelet, full-range YCbCr 4:2:0, context arithmetic coder), right the same corner in JPEG, coded after limiting its levels to 16..234, as in the JPEG-beside mode. The lab's file size is found by its rate control, the JPEG quality is the largest whose file is not larger than ours.</translation>
     </message>
     <message>
         <source>Даже при самом грубом шаге файл лаборатории больше нашего.</source>
@@ -434,6 +416,28 @@
             <numerusform>|PictureF − Picture1| per colour, amplified %n time; largest difference: R %1, G %2, B %3</numerusform>
             <numerusform>|PictureF − Picture1| per colour, amplified %n times; largest difference: R %1, G %2, B %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1, закодированный после ограничения уровней 16..234, как их ограничивает разделение на RGB перед нашим кодеком.</source>
+        <translation>Left PictureF, right Picture1&apos;s corner as JPEG at quality %1, coded after its levels were limited to 16..234, as the RGB split limits them before our codec.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</source>
+        <translation>
+            <numerusform>Our coefficient file: %1 byte, %2 bits per colour pixel; PSNR of the picture decoded from the file against the limited source %3.</numerusform>
+            <numerusform>Our coefficient file: %1 bytes, %2 bits per colour pixel; PSNR of the picture decoded from the file against the limited source %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</source>
+        <translation>
+            <numerusform>JPEG: %1 byte, %2 bits per colour pixel; PSNR against the limited source %3.</numerusform>
+            <numerusform>JPEG: %1 bytes, %2 bits per colour pixel; PSNR against the limited source %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Само ограничение 16..234 — PSNR %1 к Picture1; с ним к Picture1 наш файл %2, JPEG %3.</source>
+        <translation>The 16..234 limit alone: PSNR %1 against Picture1; with it, against Picture1 our file %2, JPEG %3.</translation>
     </message>
 </context>
 </TS>

@@ -339,32 +339,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Это наибольшее качество, при котором файл JPEG не больше нашего.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Даже при качестве 1 файл JPEG больше нашего.</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</source>
-        <translation>
-            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</numerusform>
-            <numerusform>Наш файл коэффициентов: %1 байта, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</numerusform>
-            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла %3 (PictureF: %4).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</source>
-        <translation>
-            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</numerusform>
-            <numerusform>JPEG: %1 байта, %2 бит на цветной пиксель; PSNR %3.</numerusform>
-            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR %3.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Рядом с лабораторией и JPEG</source>
@@ -395,7 +375,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, контекстный арифметический кодер), справа он же в JPEG. Размер файла лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, при котором файл не больше нашего.</source>
+        <source>Слева PictureF, в середине угол Picture1 из лаборатории кодеков (%1: мёртвая зона, веса уровней, вейвлет 9/7, YCbCr полного диапазона 4:2:0, контекстный арифметический кодер), справа он же в JPEG, закодированный после ограничения уровней 16..234, как в режиме рядом с JPEG. Размер файла лаборатории подобран её управлением скоростью, качество JPEG — наибольшее, при котором файл не больше нашего.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -440,6 +420,30 @@
     </message>
     <message>
         <source>%1: значения каждого поддиапазона до порога (по оси: от −наибольшей до +наибольшей |величины|, высота — корень из числа); красные линии — порог %2: всё между ними отброшено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Слева PictureF, справа угол Picture1 в JPEG с качеством %1, закодированный после ограничения уровней 16..234, как их ограничивает разделение на RGB перед нашим кодеком.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</source>
+        <translation>
+            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</numerusform>
+            <numerusform>Наш файл коэффициентов: %1 байта, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</numerusform>
+            <numerusform>Наш файл коэффициентов: %1 байт, %2 бит на цветной пиксель; PSNR изображения из файла к ограниченному исходному %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</source>
+        <translation>
+            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</numerusform>
+            <numerusform>JPEG: %1 байта, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</numerusform>
+            <numerusform>JPEG: %1 байт, %2 бит на цветной пиксель; PSNR к ограниченному исходному %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Само ограничение 16..234 — PSNR %1 к Picture1; с ним к Picture1 наш файл %2, JPEG %3.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
