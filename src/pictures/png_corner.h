@@ -21,6 +21,8 @@ namespace wavebench {
 // sample); a null image when libpng finds the rows needed damaged or cut short, with
 // libpng's word in `error`.
 std::optional<QImage> readPngCorner(int descriptor, int side, QString& error);
+// The same from the file's bytes in memory.
+std::optional<QImage> readPngCorner(QByteArrayView file, int side, QString& error);
 
 // The whole of a plain PNG (8-bit RGB or RGBA, not interlaced, at most `side` rows, only the
 // chunks every encoder writes), decoded from its bytes in one pass of zlib: libpng inflates
