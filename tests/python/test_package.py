@@ -68,7 +68,8 @@ def test_signatures_are_real():
         (wavebench.Workbench.figures, "(self, /)"),
         (wavebench.sweep_picture, "(picture, grid, *, jobs=None)"),
         (wavebench.sweep, "(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
-                          "thresholds_cb=None, counts=None, jobs=None, codecs=None, client=None)"),
+                          "thresholds_cb=None, counts=None, jobs=None, codecs=None, client=None, "
+                          "out=None, resume=False)"),
     ]
     assert [str(inspect.signature(f)) for f, _ in signatures] == [s for _, s in signatures]
 

@@ -135,15 +135,17 @@ void FolderSweep::run(const DigestingDecoder& decode,
             picture.sha256 = digests.at(identity_.pictures[index]);
         }
         for (const SweepRow& row : rows) picture.rows.push_back(finishedRow(row, set));
-        journal_->append(journalRecord(index, picture));
-        finished_.emplace(index, std::move(picture));
+        record(index, std::move(picture));
     };
     hooks.pictureSkipped = [&](std::size_t at, const std::string& message) {
-        const FinishedPicture picture{true, message, {}, {}};
-        journal_->append(journalRecord(todo[at], picture));
-        finished_.emplace(todo[at], picture);
+        record(todo[at], {true, message, {}, {}});
     };
     runSweep(todoFiles, grid_, sweepThreads(options_), decodeKeepingDigest, progress, hooks);
+}
+
+void FolderSweep::record(std::size_t index, FinishedPicture picture) {
+    journal_->append(journalRecord(index, picture));
+    finished_.insert_or_assign(index, std::move(picture));
 }
 
 SweepEnding FolderSweep::finish() {

@@ -82,6 +82,13 @@ class FolderSweep {
     // sweep.png and sweep.json.
     SweepEnding finish();
 
+    // For a front end that runs the pictures itself (Python's, on a cluster): the pictures
+    // in order, those finished (an earlier run's when resumed), and one more finished,
+    // journaled at once.
+    const std::vector<std::string>& pictures() const { return identity_.pictures; }
+    const std::map<std::size_t, FinishedPicture>& finished() const { return finished_; }
+    void record(std::size_t index, FinishedPicture picture);
+
   private:
     FolderSweepOptions options_;
     std::vector<std::string> commandLine_;
