@@ -98,29 +98,32 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, F
 
 namespace {
 
-// The fields of a row of sweep.csv after its first (the picture, quoted when it must be).
+// The fields of a row of sweep.csv after its first (the picture), each unquoted: a field
+// quoted for its commas or quotes (the picture's name, the lab's setting) holds its quotes
+// doubled.
 std::vector<std::string> fieldsAfterPicture(std::string_view csv) {
     if (csv.ends_with("\r\n")) csv.remove_suffix(2);
-    std::size_t at = 0;
-    if (!csv.empty() && csv[0] == '"') {
-        // A quote inside the quoted name is doubled.
-        for (at = 1; at < csv.size(); ++at) {
-            if (csv[at] != '"') continue;
-            if (at + 1 < csv.size() && csv[at + 1] == '"') {
-                ++at;
-                continue;
-            }
-            break;
-        }
-    }
-    at = csv.find(',', at);
     std::vector<std::string> fields;
-    while (at != std::string_view::npos) {
-        const std::size_t next = csv.find(',', at + 1);
-        fields.emplace_back(
-            csv.substr(at + 1, next == std::string_view::npos ? next : next - at - 1));
-        at = next;
+    for (std::size_t at = 0;;) {
+        std::string field;
+        if (at < csv.size() && csv[at] == '"') {
+            for (++at; at < csv.size(); ++at) {
+                if (csv[at] == '"' && (at + 1 >= csv.size() || csv[at + 1] != '"')) break;
+                if (csv[at] == '"') ++at;
+                field += csv[at];
+            }
+            at = csv.find(',', at);
+        } else {
+            const std::size_t comma = csv.find(',', at);
+            field =
+                std::string(csv.substr(at, comma == std::string_view::npos ? comma : comma - at));
+            at = comma;
+        }
+        fields.push_back(std::move(field));
+        if (at == std::string_view::npos) break;
+        ++at;
     }
+    fields.erase(fields.begin());
     return fields;
 }
 
@@ -153,8 +156,12 @@ py::list rowDictsOfCsv(const std::string& picture, const std::vector<std::string
             row[columns[i + 1].c_str()] = py::float_(py::str(fields[i]));
         }
         if (set == FigureSet::WithFiles) {
+            // The lab's setting is its configuration and point; another codec's, a number.
             row[columns[i + 1].c_str()] = py::str(fields[i]);
-            row[columns[i + 2].c_str()] = wholeOrNone(fields[i + 1]);
+            row[columns[i + 2].c_str()] =
+                fields[i] == codecColumn(SweepSetting{.codec = SweepCodec::Lab})
+                    ? py::object(textOf(fields[i + 1]))
+                    : wholeOrNone(fields[i + 1]);
         }
         rows.append(row);
     }

@@ -292,3 +292,21 @@ def test_the_journal_is_the_twins_both_ways(tmp_path, monkeypatch, capfd):
         wavebench.sweep("pics", out="twin", resume=True, **options)
     with pytest.raises(ValueError, match="needs out="):
         wavebench.sweep("pics", resume=True, **options)
+
+
+def test_a_journal_of_real_files_resumes_to_the_same_rows(tmp_path, monkeypatch):
+    """Rows read back from the journal are those measured: the lab's setting (a text with
+    commas, quoted in sweep.csv) and a name quoted for its comma and quotes come back whole,
+    another codec's setting as its number."""
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "pics").mkdir()
+    shutil.copy(SAMPLES / "gradient.png", tmp_path / "pics" / 'a,"b".png')
+    shutil.copy(SAMPLES / "colours.jpg", tmp_path / "pics" / "c.jpg")
+    options = dict(thresholds=[0], codecs="wavebench,jpeg,lab", lab_points="1bpp",
+                   lab=["quant=deadzone,weights=on,wavelet=97,colour=full",
+                        "quant=threshold,weights=off,wavelet=53,colour=full420"])
+    measured = wavebench.sweep("pics", out="out", **options)
+    resumed = wavebench.sweep("pics", out="out", resume=True, **options)
+    assert {row["codec"] for row in resumed} == {"wavebench", "jpeg", "lab"}
+    assert [pickle.dumps(list(row.items())) for row in resumed] == \
+        [pickle.dumps(list(row.items())) for row in measured]
