@@ -318,7 +318,8 @@ as a picture.
                       list holds; `merge` puts the shards' folders together.
 --resume              go on from DIR/sweep.journal, the record of an earlier run of the
                       same sweep stopped half-way; the end is what an uninterrupted run
-                      writes.
+                      writes. A picture changed since its rows were journaled is
+                      measured again; a damaged journal is refused, naming its line.
 
 sweep.csv  RFC 4180 (comma-separated, CR LF line ends, a field with a comma, quote or
            line break in double quotes), a header row, then one row per picture and

@@ -117,7 +117,7 @@ void runWatched(FolderSweep& sweep) {
     };
     {
         const StopSignals stopOnSignal;
-        sweep.run(loadPictureFile,
+        sweep.run(loadPictureFileWithDigest,
                   terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr,
                   &stopRequested);
     }

@@ -1,6 +1,7 @@
 #include "pictures/picture_loader.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QIODevice>
 #include <QImageReader>
 #include <QtGlobal>
@@ -129,8 +130,43 @@ class OpenedFile {
 
     qint64 size() const { return size_; }
 
+    // Reads the whole file into memory once; from then on every reader reads those bytes,
+    // so a file rewritten meanwhile cannot give one reader one version and another the
+    // next. A file cut short after the size was taken is what was read of it.
+    void takeSnapshot() {
+        QByteArray bytes(size_, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < size_) {
+            const ssize_t part = ::pread(fd_, bytes.data() + got, std::size_t(size_ - got), got);
+            if (part < 0 && errno == EINTR) continue;
+            if (part < 0) {
+                const int error = errno;
+                fail(PictureLoadReason::NotReadable, path_,
+                     QStringLiteral("the file cannot be read (%1)")
+                         .arg(QString::fromLocal8Bit(std::strerror(error))));
+            }
+            if (part == 0) break;
+            got += part;
+        }
+        if (got == 0)
+            fail(PictureLoadReason::NotReadable, path_, QStringLiteral("the file is empty"));
+        bytes.truncate(got);
+        snapshot_ = bytes;
+        size_ = got;
+    }
+    // The bytes read by takeSnapshot(); empty before.
+    const QByteArray& snapshot() const { return snapshot_; }
+
     // The file as a Qt device of its own, reading from the first byte.
-    std::unique_ptr<QIODevice> device() const { return std::make_unique<Reader>(fd_, size_); }
+    std::unique_ptr<QIODevice> device() const {
+        if (!snapshot_.isEmpty()) {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->setData(snapshot_);  // shared, not copied
+            buffer->open(QIODevice::ReadOnly);
+            return buffer;
+        }
+        return std::make_unique<Reader>(fd_, size_);
+    }
 
   private:
     [[noreturn]] void failIrregular() const {
@@ -165,6 +201,7 @@ class OpenedFile {
     std::string path_;
     int fd_ = -1;
     qint64 size_ = 0;
+    QByteArray snapshot_;
 };
 
 // The file's bytes for the structure checks: mapped, so a check that reads only a header
@@ -172,6 +209,10 @@ class OpenedFile {
 class FileBytes {
   public:
     explicit FileBytes(const OpenedFile& file) : size_(std::size_t(file.size())) {
+        if (!file.snapshot().isEmpty()) {
+            view_ = file.snapshot();
+            return;
+        }
         void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
         if (data != MAP_FAILED) {
             mapped_ = data;
@@ -340,7 +381,7 @@ Picture loadSvg(const std::string& path, QByteArrayView bytes) {
     return shownCorner(image);
 }
 
-Picture loadOpenedFile(const OpenedFile& file) {
+Picture decodeOpened(const OpenedFile& file) {
     const std::string& path = file.path();
     const QuietDecoders quiet;
     const FileBytes bytes(file);
@@ -401,7 +442,10 @@ Picture loadOpenedFile(const OpenedFile& file) {
     // Qt's reader lets libpng print its errors, from reading the size on.
     QString error;
     if (format == "png") {
-        if (std::optional<QImage> corner = readPngCorner(file.descriptor(), Pane::kSide, error)) {
+        const std::optional<QImage> corner =
+            file.snapshot().isEmpty() ? readPngCorner(file.descriptor(), Pane::kSide, error)
+                                      : readPngCorner(file.snapshot(), Pane::kSide, error);
+        if (corner) {
             if (corner->isNull()) failCut(path, error);
             return pictureFromImage(*corner);
         }
@@ -438,20 +482,34 @@ Picture loadOpenedFile(const OpenedFile& file) {
     return shownCorner(image);
 }
 
+// Every load, from the file or from its bytes read once, decodes within the same budget: a
+// decoder's request for memory the system does not give is the picture's fault, refused as
+// too large, and the front end goes on as after any other refusal.
+Picture decodeWithinBudget(OpenedFile& file, bool snapshot) {
+    static std::once_flag quietTiff;
+    std::call_once(quietTiff, quietTiffMessages);
+    try {
+        if (snapshot) file.takeSnapshot();
+        return decodeOpened(file);
+    } catch (const std::bad_alloc&) {
+        fail(PictureLoadReason::TooLarge, file.path(),
+             QStringLiteral("there is not enough memory to decode the picture"));
+    }
+}
+
 }  // namespace
 
 Picture loadPictureFile(const std::string& path) {
-    const OpenedFile file(path);
-    static std::once_flag quietTiff;
-    std::call_once(quietTiff, quietTiffMessages);
-    // A decoder's request for memory the system does not give is the picture's fault: it
-    // is refused as too large, and the front end goes on as after any other refusal.
-    try {
-        return loadOpenedFile(file);
-    } catch (const std::bad_alloc&) {
-        fail(PictureLoadReason::TooLarge, path,
-             QStringLiteral("there is not enough memory to decode the picture"));
-    }
+    OpenedFile file(path);
+    return decodeWithinBudget(file, false);
+}
+
+Picture loadPictureFileWithDigest(const std::string& path, std::string& sha256) {
+    OpenedFile file(path);
+    Picture picture = decodeWithinBudget(file, true);
+    sha256 =
+        QCryptographicHash::hash(file.snapshot(), QCryptographicHash::Sha256).toHex().toStdString();
+    return picture;
 }
 
 std::vector<std::string> readablePictureFormats() {

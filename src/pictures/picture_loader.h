@@ -44,6 +44,10 @@ class PictureLoadError : public std::runtime_error {
 // what went wrong). Throws PictureLoadError for a missing, unreadable, truncated, oversized
 // or non-picture file. Safe to call on several threads at once.
 Picture loadPictureFile(const std::string& path);
+// The same from the file's bytes read once into memory, and their SHA-256 in hex in
+// `sha256`: the digest is of the very bytes decoded, even when the file is rewritten
+// meanwhile. Reads the whole file, where the plain call reads only what the corner needs.
+Picture loadPictureFileWithDigest(const std::string& path, std::string& sha256);
 
 // The picture formats the installed image plugins read and loadPictureFile accepts, e.g.
 // "bmp", "jpeg", "png".

@@ -102,23 +102,13 @@ Outcome readRows(RowJob* job) {
     return Outcome::Read;
 }
 
-}  // namespace
-
-std::optional<QImage> readPngCorner(int descriptor, int side, QString& error) {
+// The corner read from an open stream, which is closed.
+std::optional<QImage> cornerFrom(std::FILE* stream, int side, QString& error) {
     std::vector<unsigned char> corner(std::size_t(side) * side * 4);
     RowJob job;
     job.side = side;
     job.corner = corner.data();
-    // A stream of its own over the same open file, read from the start; closing it leaves
-    // the caller's descriptor open.
-    const int own = ::dup(descriptor);
-    if (own < 0) return std::nullopt;
-    job.file = ::fdopen(own, "rb");
-    if (job.file == nullptr) {
-        ::close(own);
-        return std::nullopt;
-    }
-    std::rewind(job.file);
+    job.file = stream;
     const Outcome outcome = readRows(&job);
     std::fclose(job.file);
     std::free(job.row);
@@ -134,6 +124,29 @@ std::optional<QImage> readPngCorner(int descriptor, int side, QString& error) {
         for (int x = 0; x < job.width; ++x, in += 4) out[x] = qRgba(in[0], in[1], in[2], in[3]);
     }
     return image;
+}
+
+}  // namespace
+
+std::optional<QImage> readPngCorner(int descriptor, int side, QString& error) {
+    // A stream of its own over the same open file, read from the start; closing it leaves
+    // the caller's descriptor open.
+    const int own = ::dup(descriptor);
+    if (own < 0) return std::nullopt;
+    std::FILE* stream = ::fdopen(own, "rb");
+    if (stream == nullptr) {
+        ::close(own);
+        return std::nullopt;
+    }
+    std::rewind(stream);
+    return cornerFrom(stream, side, error);
+}
+
+std::optional<QImage> readPngCorner(QByteArrayView file, int side, QString& error) {
+    // fmemopen only reads through the pointer, whatever its type says.
+    std::FILE* stream = ::fmemopen(const_cast<char*>(file.data()), std::size_t(file.size()), "rb");
+    if (stream == nullptr) return std::nullopt;
+    return cornerFrom(stream, side, error);
 }
 
 namespace {

@@ -22,6 +22,8 @@ namespace wavebench {
 // within the decoding budget; a null image when libpng finds the header or the rows it
 // reads damaged or cut short, with libpng's word in `error`.
 std::optional<QImage> readPngCorner(int descriptor, int side, QString& error);
+// The same from the file's bytes in memory.
+std::optional<QImage> readPngCorner(QByteArrayView file, int side, QString& error);
 
 // The whole of a plain PNG (8-bit RGB or RGBA, not interlaced, at most `side` rows, only the
 // chunks every encoder writes), decoded from its bytes in one pass of zlib: libpng inflates

@@ -1,10 +1,9 @@
 #include "plots/sweep_drawing.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QImage>
 
+#include "pictures/file_digest.h"
 #include "plots/loss_plot.h"
 
 namespace wavebench {
@@ -19,21 +18,13 @@ std::string pngBytes(const QImage& image) {
     return png.toStdString();
 }
 
-std::string sha256Of(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return hash.result().toHex().toStdString();
-}
-
 }  // namespace
 
 SweepOutputTools sweepOutputTools() {
     return {[](const std::vector<PlotRow>& rows, SweepPlot plot, FigureSet set) {
                 return pngBytes(drawLossPlot(rows, plot, set));
             },
-            sha256Of};
+            fileSha256};
 }
 
 PlotApplication::PlotApplication(int& argc, char** argv) {

@@ -733,6 +733,7 @@ void defineButtons(py::class_<PythonWorkbench>& workbench) {
 }
 
 void defineSweeps(py::module_& m, PyObject* skippedWarning) {
+    defineSweepJournal(m);
     m.def(
         "sweep",
         [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,
@@ -769,8 +770,8 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
           "checked the same way\n"
           "(ValueError with wavebench-cli's message); `jobs` is only checked.");
     m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
-          py::arg("jobs") = py::none(),
-          "sweep_picture(picture, grid, *, jobs=None)\n--\n\n"
+          py::arg("jobs") = py::none(), py::arg("index") = py::none(), py::arg("name") = py::none(),
+          "sweep_picture(picture, grid, *, jobs=None, index=None, name=None)\n--\n\n"
           "The compiled part of wavebench.sweep_picture(), which describes it");
 }
 

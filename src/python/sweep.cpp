@@ -98,6 +98,78 @@ py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, F
 
 namespace {
 
+// The fields of a row of sweep.csv after its first (the picture), each unquoted: a field
+// quoted for its commas or quotes (the picture's name, the lab's setting) holds its quotes
+// doubled.
+std::vector<std::string> fieldsAfterPicture(std::string_view csv) {
+    if (csv.ends_with("\r\n")) csv.remove_suffix(2);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+        std::string field;
+        if (at < csv.size() && csv[at] == '"') {
+            for (++at; at < csv.size(); ++at) {
+                if (csv[at] == '"' && (at + 1 >= csv.size() || csv[at + 1] != '"')) break;
+                if (csv[at] == '"') ++at;
+                field += csv[at];
+            }
+            at = csv.find(',', at);
+        } else {
+            const std::size_t comma = csv.find(',', at);
+            field =
+                std::string(csv.substr(at, comma == std::string_view::npos ? comma : comma - at));
+            at = comma;
+        }
+        fields.push_back(std::move(field));
+        if (at == std::string_view::npos) break;
+        ++at;
+    }
+    fields.erase(fields.begin());
+    return fields;
+}
+
+py::object wholeOrNone(const std::string& field) {
+    if (field.empty()) return py::none();
+    return py::int_(std::stoll(field));
+}
+
+}  // namespace
+
+py::list rowDictsOfCsv(const std::string& picture, const std::vector<std::string>& csvRows,
+                       FigureSet set) {
+    const std::vector<std::string> columns = sweepColumnNames(set);
+    const std::size_t figures = figureColumns(set).size();
+    py::list rows;
+    for (const std::string& csv : csvRows) {
+        const std::vector<std::string> fields = fieldsAfterPicture(csv);
+        if (fields.size() + 1 != columns.size()) {
+            throw std::runtime_error("a journaled row has " + std::to_string(fields.size() + 1) +
+                                     " fields, the table " + std::to_string(columns.size()));
+        }
+        py::dict row;
+        row[columns[0].c_str()] = textOf(picture);
+        std::size_t i = 0;
+        for (; i + 1 < kSweepSettingColumns; ++i)
+            row[columns[i + 1].c_str()] = wholeOrNone(fields[i]);
+        for (std::size_t f = 0; f < figures; ++f, ++i) {
+            // float() reads inf and nan as csvNumber writes them, and the shortest text
+            // of a number as the number itself.
+            row[columns[i + 1].c_str()] = py::float_(py::str(fields[i]));
+        }
+        if (set == FigureSet::WithFiles) {
+            // The lab's setting is its configuration and point; another codec's, a number.
+            row[columns[i + 1].c_str()] = py::str(fields[i]);
+            row[columns[i + 2].c_str()] =
+                fields[i] == codecColumn(SweepSetting{.codec = SweepCodec::Lab})
+                    ? py::object(textOf(fields[i + 1]))
+                    : wholeOrNone(fields[i + 1]);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+namespace {
+
 py::list rowDicts(const SweepOutcome& outcome, FigureSet set) {
     const std::vector<std::string> columns = sweepColumnNames(set);
     py::list rows;
@@ -171,10 +243,10 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
 
 }  // namespace
 
-SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
-                            py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
-                            py::handle jobs, py::handle codecs, py::handle lab,
-                            py::handle labPoints) {
+OptionValues sweepOptionValues(py::handle thresholds, py::handle thresholdsCr,
+                               py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
+                               py::handle jobs, py::handle codecs, py::handle lab,
+                               py::handle labPoints) {
     // Each keyword as the twin's option of the same name, in the order its help lists them,
     // so the first bad one is refused with the message the twin gives for it.
     OptionValues values;
@@ -208,8 +280,16 @@ SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::hand
     if (!labPoints.is_none()) {
         values.emplace_back("--lab-points", listText(labPoints, "lab_points"));
     }
+    return values;
+}
 
-    return readSweepOptions(pictureNames(pictures), values);
+SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
+                            py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
+                            py::handle jobs, py::handle codecs, py::handle lab,
+                            py::handle labPoints) {
+    return readSweepOptions(pictureNames(pictures),
+                            sweepOptionValues(thresholds, thresholdsCr, thresholdsY, thresholdsCb,
+                                              counts, jobs, codecs, lab, labPoints));
 }
 
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,

@@ -29,6 +29,14 @@ pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle codecs, pybind11::handle lab, pybind11::handle labPoints,
                      pybind11::handle skippedWarning);
 
+// The keywords of sweep() as the twin's options and their texts, in the order its help
+// lists them.
+OptionValues sweepOptionValues(pybind11::handle thresholds, pybind11::handle thresholdsCr,
+                               pybind11::handle thresholdsY, pybind11::handle thresholdsCb,
+                               pybind11::handle counts, pybind11::handle jobs,
+                               pybind11::handle codecs, pybind11::handle lab,
+                               pybind11::handle labPoints);
+
 // The keywords of sweep() read as the twin's options, checked the same way (UsageError).
 SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle thresholds,
                             pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
@@ -53,8 +61,21 @@ pybind11::tuple sweepPlan(pybind11::handle pictures, pybind11::handle thresholds
                           pybind11::handle labPoints);
 
 // One picture of the plan on `jobs` threads (None: one), by the same engine as sweep():
-// (rows, None), or ([], the twin's message) for a picture that cannot be read.
-pybind11::tuple sweepPicture(pybind11::handle picture, pybind11::handle grid,
-                             pybind11::handle jobs);
+// (rows, None), or ([], the twin's message) for a picture that cannot be read. Given its
+// `index` in the plan, a third item for the twin's journal: (index, the SHA-256 of the
+// bytes decoded, [(the row of sweep.csv, bits per colour pixel, zeroed %, PSNR, the file's
+// bits per pixel, its PSNR), ...]).
+// `name`, when given, is the picture's name in the rows (a worker reads it by another).
+pybind11::tuple sweepPicture(pybind11::handle picture, pybind11::handle grid, pybind11::handle jobs,
+                             pybind11::handle index, pybind11::handle name);
+
+// Rows as sweep() gives them, from the text of their rows in sweep.csv as a journal holds
+// them (each number's shortest text gives its bits back), under the picture's name.
+pybind11::list rowDictsOfCsv(const std::string& picture, const std::vector<std::string>& csvRows,
+                             FigureSet set);
+
+// sweep(out=DIR): the twin's journal in DIR, kept by the twin's own folder sweep
+// (sweep_journal.cpp).
+void defineSweepJournal(pybind11::module_& m);
 
 }  // namespace wavebench::python

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/files/csv_writer.h"
+#include "frontend/sweep/sweep_journal.h"
 #include "pictures/picture_loader.h"
 #include "python/sweep.h"
 #include "python/texts.h"
@@ -88,7 +89,8 @@ py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thres
     return py::make_tuple(names, grid);
 }
 
-py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle jobs) {
+py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle jobs, py::handle index,
+                       py::handle name) {
     const std::string file = pathOf(picture);
     std::vector<SweepSetting> grid;
     if (!py::isinstance<py::iterable>(gridObject)) {
@@ -122,22 +124,45 @@ py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle job
         threads = static_cast<unsigned>(asked);
     }
 
+    const bool journaled = !index.is_none();
+    const std::size_t position = journaled ? index.cast<std::size_t>() : 0;
+    std::string sha256;
     SweepOutcome outcome;
     {
         py::gil_scoped_release unlocked;
-        outcome = runSweep({file}, grid, threads, loadPictureFile);
+        // For the journal, the digest of the very bytes decoded.
+        const PictureDecoder decode = [&](const std::string& path) {
+            return journaled ? loadPictureFileWithDigest(path, sha256) : loadPictureFile(path);
+        };
+        outcome = runSweep({file}, grid, threads, decode);
     }
-    if (!outcome.skipped.empty())
-        return py::make_tuple(py::list(), textOf(outcome.skipped.front()));
+    if (!name.is_none()) {
+        const std::string shown = pathOf(name);
+        for (SweepRow& row : outcome.rows) row.picture = shown;
+    }
     // The file columns come with any setting that codes a real file, as sweep() has them
     // whenever codecs= is given.
     bool files = false;
     for (const SweepSetting& setting : grid) files = files || setting.realFile;
     const FigureSet set = files ? FigureSet::WithFiles : FigureSet::Cycle;
-    const std::vector<std::string> columns = sweepColumnNames(set);
     py::list rows;
-    for (const SweepRow& row : outcome.rows) rows.append(rowDict(row, columns, set));
-    return py::make_tuple(rows, py::none());
+    py::object skipped = py::none();
+    py::list journalRows;
+    if (!outcome.skipped.empty()) {
+        skipped = textOf(outcome.skipped.front());
+    } else {
+        const std::vector<std::string> columns = sweepColumnNames(set);
+        for (const SweepRow& row : outcome.rows) {
+            rows.append(rowDict(row, columns, set));
+            if (!journaled) continue;
+            const FinishedRow kept = finishedRow(row, set);
+            journalRows.append(py::make_tuple(py::bytes(kept.csv), kept.bitsPerColourPixel,
+                                              kept.zeroedPercent, kept.psnr, kept.fileBitsPerPixel,
+                                              kept.filePsnr));
+        }
+    }
+    if (!journaled) return py::make_tuple(rows, skipped);
+    return py::make_tuple(rows, skipped, py::make_tuple(position, sha256, journalRows));
 }
 
 }  // namespace wavebench::python

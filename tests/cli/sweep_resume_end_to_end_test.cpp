@@ -190,7 +190,7 @@ TEST_F(SweepResumeTest, ResumeRefusesAJournalCutInsideItsHeader) {
     ASSERT_EQ(run({"sweep", "pics/p10.png", "--thresholds", "1,2", "--out", "out"}).status, 0);
     const std::string csv = slurp(path("out/sweep.csv"));
     const std::string journal = slurp(path("out/sweep.journal"));
-    const std::size_t headerEnd = journal.find("\nrecords\n");
+    const std::size_t headerEnd = journal.find("\nrecords\t");
     ASSERT_NE(headerEnd, std::string::npos);
     std::vector<std::size_t> cuts;
     for (std::size_t at = journal.find('\n'); at <= headerEnd; at = journal.find('\n', at + 1)) {
@@ -208,6 +208,43 @@ TEST_F(SweepResumeTest, ResumeRefusesAJournalCutInsideItsHeader) {
             << resumed.err;
         EXPECT_EQ(slurp(path("out/sweep.csv")), csv);
     }
+}
+
+// A picture replaced under its name after its rows were journaled is measured again, and
+// the table and its digests are those of a fresh run on the new file.
+TEST_F(SweepResumeTest, ResumeMeasuresAgainAPictureReplacedSinceItsRows) {
+    const std::vector<std::string> twoPictures = {"sweep", "pics/p10.png", "pics/p11.png",
+                                                  "--thresholds", "0,8", "--out"};
+    auto into = [&](const std::string& out, bool resume) {
+        std::vector<std::string> arguments = twoPictures;
+        arguments.push_back(out);
+        if (resume) arguments.push_back("--resume");
+        return run(arguments);
+    };
+    ASSERT_EQ(into("out", false).status, 0);
+    fs::copy_file(path("pics/p12.png"), path("pics/p11.png"),
+                  fs::copy_options::overwrite_existing);
+    const TwinRun resumed = into("out", true);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("p11.png\" has changed since its rows were journaled"),
+              std::string::npos)
+        << resumed.err;
+    ASSERT_EQ(into("fresh", false).status, 0);
+    EXPECT_TRUE(slurp(path("out/sweep.csv")) == slurp(path("fresh/sweep.csv")));
+    EXPECT_EQ(jsonWithoutRun(slurp(path("out/sweep.json"))),
+              jsonWithoutRun(slurp(path("fresh/sweep.json"))));
+
+    // A byte of the journal changed: --resume and merge refuse it, naming its line.
+    std::string journal = slurp(path("out/sweep.journal"));
+    journal[journal.find("\nrow\t") + 8] ^= 0x01;
+    std::ofstream(path("out/sweep.journal"), std::ios::binary) << journal;
+    const TwinRun damaged = into("out", true);
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("sweep.journal\" is damaged at line "), std::string::npos)
+        << damaged.err;
+    const TwinRun merged = run({"merge", "merged", "out"});
+    EXPECT_NE(merged.status, 0);
+    EXPECT_NE(merged.err.find("is damaged at line "), std::string::npos) << merged.err;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Decompression bombs of every format the loader reads. The twin, its address space
 // limited, must refuse each with a message naming the file and why, or load it, within
-// 300 MiB; and a load that runs out of memory all the same is refused as any other, with
-// the loader (and so the window) going on.
+// 300 MiB, whether it loads the file or (as the sweep does, for its digest) the file's bytes
+// read once into memory; and a load that runs out of memory all the same is refused as any
+// other, with the loader (and so the window) going on.
 //
 // BOMB_FILES_DIR=folder keeps the made files there, for measuring the twin by hand.
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -52,6 +54,18 @@ class BombFile : public ::testing::TestWithParam<Bomb> {
         test::writeBytes(dir_ / GetParam().name, GetParam().make());
     }
 
+    // The twin run on the bomb, its address space limited where that can be measured.
+    test::TwinRun runTwinOnBomb(const std::vector<std::string>& arguments) const {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's shadow memory takes terabytes of address space.
+        return test::runTwin(arguments, dir_, scratch_);
+#else
+        test::TwinRun run = test::runTwinWithin(kAddressSpaceLimit, arguments, dir_, scratch_);
+        EXPECT_LT(run.peakKiB, kPeakLimitKiB) << "peak resident memory of the twin";
+        return run;
+#endif
+    }
+
     QTemporaryDir temp_;
     fs::path dir_;
     fs::path scratch_;
@@ -60,14 +74,7 @@ class BombFile : public ::testing::TestWithParam<Bomb> {
 TEST_P(BombFile, TwinRefusesOrLoadsWithinItsMemory) {
     const Bomb& bomb = GetParam();
     const fs::path out = scratch_ / "out";
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's shadow memory takes terabytes of address space.
-    const test::TwinRun run = test::runTwin({bomb.name, "--out", out.string()}, dir_, scratch_);
-#else
-    const test::TwinRun run =
-        test::runTwinWithin(kAddressSpaceLimit, {bomb.name, "--out", out.string()}, dir_, scratch_);
-    EXPECT_LT(run.peakKiB, kPeakLimitKiB) << "peak resident memory of the twin";
-#endif
+    const test::TwinRun run = runTwinOnBomb({bomb.name, "--out", out.string()});
     if (*bomb.reason == '\0') {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(fs::exists(out / "Picture1.npy"));
@@ -80,6 +87,30 @@ TEST_P(BombFile, TwinRefusesOrLoadsWithinItsMemory) {
     EXPECT_NE(run.err.find(bomb.reason), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// The sweep reads each picture into memory once and decodes those bytes: the same budget
+// and checks hold there. One thread, so that its stack alone is mapped beside the twin's.
+TEST_P(BombFile, SweepFromTheBytesInMemoryRefusesOrMeasuresWithinItsMemory) {
+    const Bomb& bomb = GetParam();
+    const fs::path out = scratch_ / "sweep";
+    const test::TwinRun run = runTwinOnBomb(
+        {"sweep", bomb.name, "--thresholds", "0", "--jobs", "1", "--out", out.string()});
+    std::ifstream file(out / "sweep.csv", std::ios::binary);
+    const std::string csv{std::istreambuf_iterator<char>(file), {}};
+    const std::string row = std::string(bomb.name) + ",";
+    if (*bomb.reason == '\0') {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(csv.find("\n" + row), std::string::npos) << csv;
+        return;
+    }
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.err.rfind(
+                  std::string("wavebench-cli: skipped: Cannot load \"") + bomb.name + "\": ", 0),
+              0u)
+        << run.err;
+    EXPECT_NE(run.err.find(bomb.reason), std::string::npos) << run.err;
+    EXPECT_EQ(csv.find("\n" + row), std::string::npos) << csv;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BombFile, ::testing::ValuesIn(test::bombs()),
@@ -117,6 +148,14 @@ int loadWithLittleMemory(const std::string& large, const std::string& small) {
     } catch (const PictureLoadError& error) {
         if (error.reason() != PictureLoadReason::TooLarge) return 13;
         if (std::string(error.what()).find(large) == std::string::npos) return 14;
+    }
+    // The same from the file's bytes read into memory, as the sweep reads it.
+    try {
+        std::string sha256;
+        loadPictureFileWithDigest(large, sha256);
+        return 16;
+    } catch (const PictureLoadError& error) {
+        if (error.reason() != PictureLoadReason::TooLarge) return 17;
     }
     try {
         loadPictureFile(small);

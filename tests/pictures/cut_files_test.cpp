@@ -3,6 +3,7 @@
 // the whole file's or the pane background; and it shows the same after another picture has
 // left its pixels in freed memory.
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -35,10 +36,12 @@ struct Outcome {
     }
 };
 
-Outcome load(const QString& file) {
+// With `sha256`, by the loader that reads the file once into memory and digests it.
+Outcome load(const QString& file, std::string* sha256 = nullptr) {
     Outcome outcome;
     try {
-        outcome.picture = loadPictureFile(utf8(file));
+        outcome.picture = sha256 != nullptr ? loadPictureFileWithDigest(utf8(file), *sha256)
+                                            : loadPictureFile(utf8(file));
         outcome.loaded = true;
     } catch (const PictureLoadError& error) {
         outcome.reason = error.reason();
@@ -125,6 +128,30 @@ TEST_P(CutFile, ShowsOnlyWhatItHolds) {
             if (word != whole.picture.pixels[i] && word != kBackgroundWord) ++foreign;
         }
         EXPECT_EQ(foreign, 0) << "pixels neither the whole file's nor the background";
+    }
+}
+
+// Decoded from the bytes read once, whole or cut, a file shows what the file itself shows
+// (or is refused in the same words), and the digest is of those bytes.
+TEST_P(CutFile, FromMemoryAsFromTheFile) {
+    const test::FormatSample& sample = GetParam();
+    FixtureDir dir;
+    for (const Cut cut : kCuts) {
+        const qsizetype length = cut.eighths == 8 && cut.bytesShort == 8
+                                     ? sample.bytes.size()  // and once the whole file
+                                     : cutLength(sample.bytes.size(), cut);
+        SCOPED_TRACE(std::to_string(length) + " of " + std::to_string(sample.bytes.size()) +
+                     " bytes");
+        const QByteArray bytes = sample.bytes.left(length);
+        const QString file = dir.writeBytes(QStringLiteral("file"), bytes);
+        std::string sha256;
+        const Outcome fromMemory = load(file, &sha256);
+        EXPECT_TRUE(fromMemory == load(file)) << fromMemory.message;
+        if (fromMemory.loaded) {
+            EXPECT_EQ(
+                sha256,
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString());
+        }
     }
 }
 

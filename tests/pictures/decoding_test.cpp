@@ -293,11 +293,17 @@ void PrintTo(const Sample& s, std::ostream* out) {
 class SamplePicture : public testing::TestWithParam<Sample> {};
 
 // The checked-in samples load and show at the size their names and the make script promise.
+// Read once into memory (the sweep's way) they show the same pixels as read from the file.
 TEST_P(SamplePicture, Loads) {
     const Sample s = GetParam();
-    const Picture picture = loadPictureFile(std::string(WAVEBENCH_SAMPLES_DIR "/") + s.name);
+    const std::string path = std::string(WAVEBENCH_SAMPLES_DIR "/") + s.name;
+    const Picture picture = loadPictureFile(path);
     EXPECT_EQ(picture.width, s.width);
     EXPECT_EQ(picture.height, s.height);
+    std::string sha256;
+    const Picture fromMemory = loadPictureFileWithDigest(path, sha256);
+    EXPECT_EQ(fromMemory.pixels, picture.pixels);
+    EXPECT_EQ(sha256.size(), 64u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

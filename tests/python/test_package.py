@@ -69,7 +69,7 @@ def test_signatures_are_real():
         (wavebench.sweep_picture, "(picture, grid, *, jobs=None)"),
         (wavebench.sweep, "(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
                           "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
-                          "lab_points=None, client=None)"),
+                          "lab_points=None, client=None, out=None, resume=False)"),
         (wavebench.lab_encode, "(picture, config, *, scale=1)"),
         (wavebench.lab_decode, "(data)"),
     ]

@@ -257,3 +257,56 @@ def test_ctrl_c_stops_the_sweep_with_the_rows_so_far(tmp_path):
     names = [f"p{index:02}.jpg" for index in range(len(rows) // len(thresholds))]
     assert rows == wavebench.sweep([tmp_path / name for name in names], thresholds=thresholds,
                                    jobs=2)
+
+
+def test_the_journal_is_the_twins_both_ways(tmp_path, monkeypatch, capfd):
+    """sweep(out=) keeps the twin's journal: the twin's --resume completes it to the twin's
+    own table, Python resumes the twin's, and a changed picture or a damaged line is seen."""
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "pics").mkdir()
+    for name in ("colours.jpg", "gradient.png", "edges-text.png"):
+        shutil.copy(SAMPLES / name, tmp_path / "pics" / name)
+    options = dict(thresholds=[0, 8], counts=[(4, 5, 4), (2, 3, 2)])
+    twin_options = ["--thresholds", "0,8", "--counts", "4,5,4", "--counts", "2,3,2"]
+    expected = wavebench.sweep("pics", **options)
+
+    assert wavebench.sweep("pics", out="python", **options) == expected
+    assert twin("sweep", "pics", *twin_options, "--out", "python", "--resume").returncode == 0
+    assert twin("sweep", "pics", *twin_options, "--out", "twin").returncode == 0
+    assert (tmp_path / "python/sweep.csv").read_bytes() == \
+        (tmp_path / "twin/sweep.csv").read_bytes()
+    assert wavebench.sweep("pics", out="twin", resume=True, **options) == expected
+
+    # A picture replaced since: run again, and said so.
+    shutil.copy(SAMPLES / "colours.jpg", tmp_path / "pics" / "gradient.png")
+    capfd.readouterr()
+    changed = wavebench.sweep("pics", out="twin", resume=True, **options)
+    assert changed == wavebench.sweep("pics", **options)
+    assert 'gradient.png" has changed since its rows were journaled' in capfd.readouterr().err
+
+    journal = tmp_path / "twin" / "sweep.journal"
+    text = bytearray(journal.read_bytes())
+    text[text.index(b"\nrow\t") + 9] ^= 1
+    journal.write_bytes(bytes(text))
+    with pytest.raises(ValueError, match=r"is damaged at line \d+ \(its checksum does not match\)"):
+        wavebench.sweep("pics", out="twin", resume=True, **options)
+    with pytest.raises(ValueError, match="needs out="):
+        wavebench.sweep("pics", resume=True, **options)
+
+
+def test_a_journal_of_real_files_resumes_to_the_same_rows(tmp_path, monkeypatch):
+    """Rows read back from the journal are those measured: the lab's setting (a text with
+    commas, quoted in sweep.csv) and a name quoted for its comma and quotes come back whole,
+    another codec's setting as its number."""
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "pics").mkdir()
+    shutil.copy(SAMPLES / "gradient.png", tmp_path / "pics" / 'a,"b".png')
+    shutil.copy(SAMPLES / "colours.jpg", tmp_path / "pics" / "c.jpg")
+    options = dict(thresholds=[0], codecs="wavebench,jpeg,lab", lab_points="1bpp",
+                   lab=["quant=deadzone,weights=on,wavelet=97,colour=full",
+                        "quant=threshold,weights=off,wavelet=53,colour=full420"])
+    measured = wavebench.sweep("pics", out="out", **options)
+    resumed = wavebench.sweep("pics", out="out", resume=True, **options)
+    assert {row["codec"] for row in resumed} == {"wavebench", "jpeg", "lab"}
+    assert [pickle.dumps(list(row.items())) for row in resumed] == \
+        [pickle.dumps(list(row.items())) for row in measured]

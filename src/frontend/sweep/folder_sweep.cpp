@@ -1,6 +1,7 @@
 #include "frontend/sweep/folder_sweep.h"
 
 #include <filesystem>
+#include <mutex>
 #include <utility>
 
 #include "frontend/files/whole_file.h"
@@ -45,25 +46,36 @@ SweepStage FolderSweep::resumeFromJournal() {
                                           "\"; the sweep starts from the beginning"});
         return stage;
     }
-    const std::optional<SweepJournal> journal = readJournal(*text);
-    if (!journal && journalHeaderIsCut(*text)) {
+    const JournalReading reading = readJournal(*text);
+    if (!reading.journal && !reading.fault.empty()) {
         return failedWith(std::move(stage), SweepStatus::Refused,
-                          "\"" + paths_.journal +
-                              "\" is cut short or damaged inside its header, so nothing in it "
-                              "can be trusted; run without --resume to start the sweep afresh");
+                          "\"" + paths_.journal + "\" " + reading.fault +
+                              "; run without --resume to start this sweep afresh");
     }
+    const std::optional<SweepJournal>& journal = reading.journal;
     if (!journal || journal->identity != identity_ || journal->shard != options_.shard) {
         return failedWith(std::move(stage), SweepStatus::Refused,
                           "\"" + paths_.journal +
                               "\" is the journal of another sweep (other pictures, settings or "
                               "shard); run without --resume to start this one afresh");
     }
+    if (std::optional<std::string> failed = cutJournalTo(paths_.journal, journal->wholeBytes)) {
+        return failedWith(std::move(stage), SweepStatus::WriteFailed, *failed);
+    }
     resumed_ = true;
-    // A picture cut short in the journal runs again.
+    // A picture cut short in the journal runs again, and so does one whose file is not the
+    // one its rows were measured on.
     for (const auto& [index, picture] : journal->finished) {
-        if (picture.skipped || picture.rows.size() == grid_.size()) {
-            finished_.emplace(index, picture);
+        if (!picture.skipped && picture.rows.size() != grid_.size()) continue;
+        const std::string& name = identity_.pictures[index];
+        if (!picture.skipped && tools_.sha256(name) != picture.sha256) {
+            stage.notices.push_back(
+                {SweepNotice::Kind::Note, "\"" + printable(name) +
+                                              "\" has changed since its rows were journaled "
+                                              "(another SHA-256); it is measured again"});
+            continue;
         }
+        finished_.emplace(index, picture);
     }
     return stage;
 }
@@ -92,7 +104,7 @@ SweepStage FolderSweep::open() {
     return stage;
 }
 
-void FolderSweep::run(const PictureDecoder& decode,
+void FolderSweep::run(const DigestingDecoder& decode,
                       const std::function<void(const SweepProgress&)>& progress,
                       const std::atomic<bool>* stop) {
     std::vector<std::size_t> todo;
@@ -103,22 +115,37 @@ void FolderSweep::run(const PictureDecoder& decode,
         todoFiles.push_back(identity_.pictures[index]);
     }
     const FigureSet set = sweepFigureSet(options_);
+    // Each picture's digest as its decoder read it, by name (a name given twice is one file).
+    std::mutex digestsLock;
+    std::map<std::string, std::string> digests;
+    const PictureDecoder decodeKeepingDigest = [&](const std::string& path) {
+        std::string sha256;
+        Picture picture = decode(path, sha256);
+        const std::lock_guard<std::mutex> hold(digestsLock);
+        digests[path] = std::move(sha256);
+        return picture;
+    };
     SweepHooks hooks;
     hooks.stop = stop;
     hooks.pictureDone = [&](const std::vector<SweepRow>& rows) {
         const std::size_t index = todo[rows.front().pictureIndex];
         FinishedPicture picture;
-        picture.sha256 = tools_.sha256(identity_.pictures[index]);
+        {
+            const std::lock_guard<std::mutex> hold(digestsLock);
+            picture.sha256 = digests.at(identity_.pictures[index]);
+        }
         for (const SweepRow& row : rows) picture.rows.push_back(finishedRow(row, set));
-        journal_->append(journalRecord(index, picture));
-        finished_.emplace(index, std::move(picture));
+        record(index, std::move(picture));
     };
     hooks.pictureSkipped = [&](std::size_t at, const std::string& message) {
-        const FinishedPicture picture{true, message, {}, {}};
-        journal_->append(journalRecord(todo[at], picture));
-        finished_.emplace(todo[at], picture);
+        record(todo[at], {true, message, {}, {}});
     };
-    runSweep(todoFiles, grid_, sweepThreads(options_), decode, progress, hooks);
+    runSweep(todoFiles, grid_, sweepThreads(options_), decodeKeepingDigest, progress, hooks);
+}
+
+void FolderSweep::record(std::size_t index, FinishedPicture picture) {
+    journal_->append(journalRecord(index, picture));
+    finished_.insert_or_assign(index, std::move(picture));
 }
 
 SweepEnding FolderSweep::finish() {

@@ -17,6 +17,11 @@
 
 namespace wavebench {
 
+// Decodes a picture file as PictureDecoder does, from its bytes read once, and gives the
+// SHA-256 (hex) of those very bytes in `sha256`: the journal's digest is then of the
+// version whose rows it holds, even when the file is rewritten during the sweep.
+using DigestingDecoder = std::function<Picture(const std::string& path, std::string& sha256)>;
+
 // A sweep that leaves its files in a folder: the sweep itself, the folder, and the options
 // that name the sweep in its journal.
 struct FolderSweepOptions : SweepOptions {
@@ -69,13 +74,20 @@ class FolderSweep {
 
     // Runs the pictures not finished yet on sweepThreads() threads. Once *stop is set no
     // cycle starts. progress as for runSweep.
-    void run(const PictureDecoder& decode,
+    void run(const DigestingDecoder& decode,
              const std::function<void(const SweepProgress&)>& progress,
              const std::atomic<bool>* stop);
 
     // Writes what is finished: the table of the pictures done, from the first, with
     // sweep.png and sweep.json.
     SweepEnding finish();
+
+    // For a front end that runs the pictures itself (Python's, on a cluster): the pictures
+    // in order, those finished (an earlier run's when resumed), and one more finished,
+    // journaled at once.
+    const std::vector<std::string>& pictures() const { return identity_.pictures; }
+    const std::map<std::size_t, FinishedPicture>& finished() const { return finished_; }
+    void record(std::size_t index, FinishedPicture picture);
 
   private:
     FolderSweepOptions options_;
@@ -90,7 +102,10 @@ class FolderSweep {
     bool resumed_ = false;  // finished_ holds an earlier run's pictures, the journal goes on
     std::optional<JournalFile> journal_;
 
-    // Fills finished_ from the journal of an earlier run; Refused when it is another's.
+    // Fills finished_ from the journal of an earlier run, leaving out (with a note) each
+    // picture whose file has changed since; Refused when the journal is another sweep's,
+    // of an earlier format, or damaged. Cuts off a record left incomplete, so what is
+    // appended follows whole lines.
     SweepStage resumeFromJournal();
 };
 

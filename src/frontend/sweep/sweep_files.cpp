@@ -54,4 +54,12 @@ std::optional<std::string> readJournalText(const std::string& path) {
     return text;
 }
 
+std::optional<std::string> cutJournalTo(const std::string& path, std::size_t length) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == length && !error) return std::nullopt;
+    std::filesystem::resize_file(path, length, error);
+    if (error) return "cannot write \"" + path + "\": " + error.message();
+    return std::nullopt;
+}
+
 }  // namespace wavebench

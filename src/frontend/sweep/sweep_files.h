@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,5 +43,8 @@ std::optional<std::string> writeSweepFiles(const SweepFilePaths& paths, const Sw
 
 // The journal in a folder, read back; nothing when there is no file to read.
 std::optional<std::string> readJournalText(const std::string& path);
+// The journal cut to its first `length` bytes (a record a killed sweep left incomplete
+// goes), so that what a resumed sweep appends starts a line; a message when it cannot be.
+std::optional<std::string> cutJournalTo(const std::string& path, std::size_t length);
 
 }  // namespace wavebench

@@ -1,10 +1,11 @@
 #include "frontend/sweep/sweep_journal.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 #include "frontend/files/csv_writer.h"
 
@@ -12,9 +13,42 @@ namespace wavebench {
 
 namespace {
 
-constexpr char kFirstLine[] = "wavebench sweep journal 1";
+constexpr char kFirstLine[] = "wavebench sweep journal 2";
+// The first line of the format before lines had their checksums.
+constexpr char kFirstLineWithoutChecksums[] = "wavebench sweep journal 1";
 // The header's last line: without it the header may have been cut at a line's end.
 constexpr char kHeaderEnd[] = "records";
+
+// CRC-32 as zlib computes it (reflected polynomial 0xEDB88320), a byte a step by table.
+std::uint32_t crc32Of(std::string_view text) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char c : text) crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::string checksumField(std::string_view text) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", crc32Of(text));
+    return hex;
+}
+
+// The line without its checksum field when the checksum matches.
+std::optional<std::string_view> checkedLine(std::string_view line) {
+    const std::size_t tab = line.rfind('\t');
+    if (tab == std::string_view::npos) return std::nullopt;
+    const std::string_view body = line.substr(0, tab);
+    if (line.substr(tab + 1) != checksumField(body)) return std::nullopt;
+    return body;
+}
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -99,13 +133,18 @@ std::vector<std::string> fieldsOf(const std::string& line) {
     }
 }
 
+// A journal line: its fields, then the CRC-32 of them in hex.
 std::string line(std::initializer_list<std::string> fields) {
     std::string text;
     for (const std::string& field : fields) {
         if (!text.empty()) text += '\t';
         text += field;
     }
-    return text + '\n';
+    return text + '\t' + checksumField(text) + '\n';
+}
+
+std::string lineFault(std::size_t number, const std::string& what) {
+    return "is damaged at line " + std::to_string(number) + " (" + what + ")";
 }
 
 }  // namespace
@@ -172,63 +211,52 @@ std::string journalRecord(std::size_t index, const FinishedPicture& picture) {
     return text + line({"end", std::to_string(index)});
 }
 
-namespace {
-
-// What reading found, for readJournal and journalHeaderIsCut alike.
-struct JournalReading {
-    std::optional<SweepJournal> journal;
-    bool headerCut = false;
-};
-
-JournalReading readJournalText(const std::string& text);
-
-}  // namespace
-
-std::optional<SweepJournal> readJournal(const std::string& text) {
-    return readJournalText(text).journal;
-}
-
-bool journalHeaderIsCut(const std::string& text) {
-    return readJournalText(text).headerCut;
-}
-
-namespace {
-
-JournalReading readJournalText(const std::string& text) {
+JournalReading readJournal(const std::string& text) {
     JournalReading reading;
-    std::istringstream lines(text);
-    std::string current;
-    if (!std::getline(lines, current) || current != kFirstLine) return reading;
+    const std::size_t firstEnd = text.find('\n');
+    const std::string_view first =
+        std::string_view(text).substr(0, firstEnd == std::string::npos ? text.size() : firstEnd);
+    if (first == kFirstLineWithoutChecksums) {
+        reading.fault =
+            "was written by an earlier version of wavebench (journal format 1, whose lines "
+            "carry no checksums) and is not read";
+        return reading;
+    }
+    if (firstEnd == std::string::npos || first != kFirstLine) return reading;
+
     SweepJournal journal;
     bool shardSeen = false;
     bool headerEnded = false;
-    // A header line that does not read is damage within the header.
-    const auto damaged = [&reading] {
-        reading.headerCut = true;
-        return reading;
-    };
-    // Lines without their end (a record being written when the sweep was killed) are not
-    // read: getline gives the last line even without its newline, so the text is cut first.
-    const std::size_t whole = text.rfind('\n');
-    std::istringstream body(text.substr(0, whole == std::string::npos ? 0 : whole + 1));
-    std::getline(body, current);
-
     std::optional<std::size_t> open;  // the record being read
     FinishedPicture picture;
     std::size_t rowsLeft = 0;
-    while (std::getline(body, current)) {
-        const std::vector<std::string> f = fieldsOf(current);
+    // The last line without its end (a record being written when the sweep was killed) is
+    // not read; every whole line must pass its checksum and come in its place.
+    std::size_t number = 1;
+    for (std::size_t start = firstEnd + 1;;) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;
+        ++number;
+        const std::optional<std::string_view> body =
+            checkedLine(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+        if (!body) {
+            reading.fault = lineFault(number, "its checksum does not match");
+            return reading;
+        }
+        const std::vector<std::string> f = fieldsOf(std::string(*body));
         const std::string& kind = f[0];
-        const bool inHeader = !open && !headerEnded && journal.finished.empty();
+        // Each branch leaves `placed` true when the line is where it may be and well formed.
+        bool placed = false;
+        const bool inHeader = !open && !headerEnded;
         if (inHeader && kind == "shard" && f.size() == 2) {
             try {
                 journal.shard = parseShard(f[1]);
+                placed = shardSeen = true;
             } catch (const UsageError&) {
-                return damaged();
             }
-            shardSeen = true;
-        } else if (inHeader && kind == kHeaderEnd && f.size() == 1) {
-            headerEnded = true;
+        } else if (inHeader && shardSeen && kind == kHeaderEnd && f.size() == 1) {
+            placed = headerEnded = true;
         } else if (inHeader && kind == "option" && f.size() == 3) {
             // The names of the option table, so the text it points at lives on.
             const OptionEntry* entry = nullptr;
@@ -236,28 +264,35 @@ JournalReading readJournalText(const std::string& text) {
                 if (option.name == f[1]) entry = &option;
             }
             const std::optional<std::string> value = unescaped(f[2]);
-            if (entry == nullptr || !value) return damaged();
-            journal.identity.options.emplace_back(entry->name, *value);
+            if (entry != nullptr && value) {
+                journal.identity.options.emplace_back(entry->name, *value);
+                placed = true;
+            }
         } else if (inHeader && kind == "picture" && f.size() == 2) {
-            const std::optional<std::string> name = unescaped(f[1]);
-            if (!name) return damaged();
-            journal.identity.pictures.push_back(*name);
+            if (const std::optional<std::string> name = unescaped(f[1])) {
+                journal.identity.pictures.push_back(*name);
+                placed = true;
+            }
         } else if (inHeader && kind == "left-out" && f.size() == 3) {
             const std::optional<std::string> name = unescaped(f[1]);
             const std::optional<std::string> reason = unescaped(f[2]);
-            if (!name || !reason) return damaged();
-            journal.identity.leftOut.push_back({*name, *reason});
-        } else if (!open && kind == "skipped" && f.size() == 3) {
+            if (name && reason) {
+                journal.identity.leftOut.push_back({*name, *reason});
+                placed = true;
+            }
+        } else if (!open && headerEnded && kind == "skipped" && f.size() == 3) {
             const std::optional<std::size_t> index = readIndex(f[1]);
             const std::optional<std::string> message = unescaped(f[2]);
-            if (!index || !message || *index >= journal.identity.pictures.size()) break;
-            journal.finished[*index] = {true, *message, {}, {}};
-        } else if (!open && kind == "done" && f.size() == 4) {
+            if (index && message && *index < journal.identity.pictures.size()) {
+                journal.finished[*index] = {true, *message, {}, {}};
+                placed = true;
+            }
+        } else if (!open && headerEnded && kind == "done" && f.size() == 4) {
             open = readIndex(f[1]);
             const std::optional<std::size_t> rows = readIndex(f[3]);
-            if (!open || !rows || *open >= journal.identity.pictures.size()) break;
+            placed = open && rows && *open < journal.identity.pictures.size();
             picture = {false, {}, f[2] == "-" ? std::string() : f[2], {}};
-            rowsLeft = *rows;
+            rowsLeft = rows.value_or(0);
         } else if (open && kind == "row" && f.size() == 7 && rowsLeft > 0) {
             const std::optional<double> bpp = readHexNumber(f[1]);
             const std::optional<double> zeroed = readHexNumber(f[2]);
@@ -265,24 +300,32 @@ JournalReading readJournalText(const std::string& text) {
             const std::optional<double> fileBpp = readHexNumber(f[4]);
             const std::optional<double> filePsnr = readHexNumber(f[5]);
             const std::optional<std::string> csv = unescaped(f[6]);
-            if (!bpp || !zeroed || !psnr || !fileBpp || !filePsnr || !csv) break;
-            picture.rows.push_back({*csv + "\r\n", *bpp, *zeroed, *psnr, *fileBpp, *filePsnr});
-            --rowsLeft;
+            if (bpp && zeroed && psnr && fileBpp && filePsnr && csv) {
+                picture.rows.push_back({*csv + "\r\n", *bpp, *zeroed, *psnr, *fileBpp, *filePsnr});
+                --rowsLeft;
+                placed = true;
+            }
         } else if (open && kind == "end" && f.size() == 2 && rowsLeft == 0 &&
                    readIndex(f[1]) == open) {
             journal.finished[*open] = std::move(picture);
             open.reset();
-        } else {
-            break;  // what follows cannot be trusted
+            placed = true;
         }
+        if (!placed) {
+            reading.fault = lineFault(number, "a line out of its place");
+            return reading;
+        }
+        if (!open) journal.wholeBytes = start;
     }
-    // Records say the header was whole when they were written; a journal written before its
-    // header ended in "records" has some, or nothing to resume.
-    if (!shardSeen || (!headerEnded && journal.finished.empty() && !open)) return damaged();
+    // Records follow a whole header only, so a header without its last line was cut short
+    // (or a line of it lost), whatever came after.
+    if (!headerEnded) {
+        reading.fault =
+            "is cut short or damaged inside its header, so nothing in it can be trusted";
+        return reading;
+    }
     reading.journal = std::move(journal);
     return reading;
 }
-
-}  // namespace
 
 }  // namespace wavebench

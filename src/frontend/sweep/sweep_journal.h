@@ -52,15 +52,16 @@ struct SweepShard {
 SweepShard parseShard(const std::string& text);
 
 // sweep.journal, line by line:
-//   wavebench sweep journal 1
+//   wavebench sweep journal 2
 //   shard I/N | option NAME VALUE | picture NAME | left-out NAME REASON
 //   records
 //   (then, appended as pictures finish)
 //   done INDEX SHA256 ROWS | row BPP ZEROED PSNR FILE_BPP FILE_PSNR CSV ... | end INDEX
 //   skipped INDEX MESSAGE
 // fields split by tabs, each text escaped (\\ \t \n \r), the numbers in hexadecimal
-// floating point, so every bit comes back. A record counts once its last line is there: a
-// sweep killed while writing one loses that picture alone.
+// floating point, so every bit comes back; every line after the first ends with one more
+// field, the CRC-32 of the line before it in 8 hex digits. A record counts once its last
+// line is there: a sweep killed while writing one loses that picture alone.
 std::string journalHeader(const SweepIdentity& identity, const SweepShard& shard);
 std::string journalRecord(std::size_t index, const FinishedPicture& picture);
 
@@ -68,15 +69,20 @@ struct SweepJournal {
     SweepIdentity identity;
     SweepShard shard;
     std::map<std::size_t, FinishedPicture> finished;  // by position in identity.pictures
+    // The length of the header and the whole records: what follows is a record cut short.
+    std::size_t wholeBytes = 0;
 };
-// Reads a journal's text; nothing when it is none (a wrong first line or header), and the
-// records up to the first incomplete or malformed one.
-std::optional<SweepJournal> readJournal(const std::string& text);
-
-// Whether the text starts as a journal but its header is not whole (no "records" line, and
-// no record, after lines that all read as the header's): a journal cut short or damaged
-// there, rather than the journal of another sweep. A journal written before the "records"
-// line has records, or nothing to resume.
-bool journalHeaderIsCut(const std::string& text);
+struct JournalReading {
+    std::optional<SweepJournal> journal;
+    // Without a journal, why, as words that follow the file's name ("is damaged at line 7
+    // (its checksum does not match)"); empty when the text is no sweep journal at all.
+    std::string fault;
+};
+// Reads a journal's text: the header and every whole record, a record cut short at the
+// end (the last line without its newline, or lines of a record without its end) left out.
+// Refused with the line's number: a line whose checksum does not match (an edited number,
+// a stray line) or a line out of its place. Refused too: a header without its "records" line
+// (cut short there, at a line's end or inside one), and the format of an earlier version.
+JournalReading readJournal(const std::string& text);
 
 }  // namespace wavebench

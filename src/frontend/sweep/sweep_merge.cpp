@@ -16,11 +16,11 @@ std::vector<SweepJournal> shardJournals(const std::vector<std::string>& shardDir
     std::vector<SweepJournal> shards;
     for (const std::string& dir : shardDirs) {
         const std::optional<std::string> text = readJournalText(sweepFilesIn(dir).journal);
-        std::optional<SweepJournal> journal = text ? readJournal(*text) : std::nullopt;
-        if (!journal && text && journalHeaderIsCut(*text)) {
-            throw UsageError("\"" + sweepFilesIn(dir).journal +
-                             "\" is cut short or damaged inside its header");
+        JournalReading reading = text ? readJournal(*text) : JournalReading{};
+        if (!reading.fault.empty()) {
+            throw UsageError("\"" + sweepFilesIn(dir).journal + "\" " + reading.fault);
         }
+        std::optional<SweepJournal>& journal = reading.journal;
         if (!journal) {
             throw UsageError("\"" + dir + "\" holds no sweep journal (sweep.journal, which a " +
                              "sweep writes into its --out folder)");

@@ -17,7 +17,7 @@ __all__ = ["DEFAULT_COUNTS", "FIGURES", "LEVEL_COUNTS", "Fields", "Panes", "Pict
 
 def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
           thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, lab_points=None,
-          client=None):
+          client=None, out=None, resume=False):
     """Runs the whole cycle on a fresh workbench for every picture and setting, as
     `wavebench-cli sweep` does, and returns the rows of its sweep.csv as dicts keyed by the
     column names (picture, threshold_cr ... psnr_overall), in the same order;
@@ -48,28 +48,133 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    own rate or step is run once, as it is
     client         a dask.distributed Client: one task per picture on the cluster's
                    workers (each runs sweep_picture), the rows put together in the same
-                   order as without it. Every worker must import wavebench and read the
-                   pictures under the names given (a folder shared by every machine).
+                   order as without it, each picture's as its task finishes. The names
+                   are made absolute here, so every worker must import wavebench and read
+                   the pictures under those names (a folder shared by every machine); a
+                   picture a worker cannot read but this machine can is a RuntimeError
+                   naming the worker, not a skip.
+    out            a folder: DIR/sweep.journal gets each picture's rows as it finishes, in
+                   wavebench-cli's format (the same sweep's `wavebench-cli sweep ... --out
+                   DIR --resume` writes sweep.csv, sweep.png and sweep.json from it, and
+                   `wavebench-cli merge` reads it); a client killed mid-sweep loses no
+                   finished picture
+    resume         with out: go on from the journal there (the twin's or this function's),
+                   running only what it lacks; a picture whose file changed since is run
+                   again (said on stderr); a damaged journal raises ValueError naming the line
 
     The cycles run with Python's lock released. A bad option raises ValueError with
     wavebench-cli's message before any work; an unreadable picture gives a
-    SkippedPictureWarning and no rows.
+    SkippedPictureWarning and no rows. Ctrl-C stops the sweep, with or without a client:
+    the KeyboardInterrupt carries the rows finished so far, in their final order, as `rows`.
     """
     options = dict(thresholds=thresholds, thresholds_cr=thresholds_cr,
                    thresholds_y=thresholds_y, thresholds_cb=thresholds_cb, counts=counts,
                    codecs=codecs, lab=lab, lab_points=lab_points)
-    if client is None:
-        return _wavebench.sweep(pictures, jobs=jobs, **options)
+    if out is None:
+        if resume:
+            raise ValueError("resume=True needs out=, the folder of the journal to go on from")
+        if client is None:
+            return _wavebench.sweep(pictures, jobs=jobs, **options)
     files, grid = sweep_plan(pictures, jobs=jobs, **options)
+    journal = None
+    finished = {}
+    if out is not None:
+        journal = _wavebench._SweepJournal(out, pictures, jobs=jobs, resume=resume, **options)
+        finished = {index: (rows, skipped, None)
+                    for index, (rows, skipped) in journal.finished().items()}
+    todo = [i for i in range(len(files)) if i not in finished]
+    run = _run_on_cluster if client is not None else _run_here
+    try:
+        for index, result in run(client, files, grid, todo, jobs, journal is not None):
+            finished[index] = result[:3]
+            if journal is not None:
+                journal.append(result[1], result[3])
+    except KeyboardInterrupt as stop:
+        stop.rows = _rows_in_order(files, finished, complete=False)
+        raise
+    return _rows_in_order(files, finished, complete=True)
+
+
+def _run_here(_, files, grid, todo, jobs, journaled):
+    """The pictures at `todo` on this machine's threads, one picture a thread; yields
+    (index, (rows, skipped, None, journal entry)) as each finishes. Ctrl-C lets the pictures
+    running finish and starts no other."""
+    import concurrent.futures
+    import os
+
+    threads = jobs or os.cpu_count() or 1
+    with concurrent.futures.ThreadPoolExecutor(threads) as pool:
+        tasks = {pool.submit(_wavebench.sweep_picture, files[i], grid, jobs=1,
+                             index=i if journaled else None): i for i in todo}
+        try:
+            for task in concurrent.futures.as_completed(tasks):
+                result = task.result()
+                yield tasks[task], (result[0], result[1], None,
+                                    result[2] if journaled else None)
+        finally:
+            for task in tasks:
+                task.cancel()
+
+
+def _run_on_cluster(client, files, grid, todo, jobs, journaled):
+    """The pictures at `todo`, one task each on the client's workers; yields (index, (rows,
+    skipped, worker, journal entry)) as each finishes. On Ctrl-C the tasks are cancelled."""
+    import os
+
+    from distributed import as_completed
+
+    # The workers run in folders of their own: each picture by its absolute name, the rows
+    # under the name the caller gave.
+    absolute = [os.path.abspath(files[i]) for i in todo]
     # The grid goes to every worker once, not with every task.
     [shared_grid] = client.scatter([grid], broadcast=True)
-    tasks = client.map(sweep_picture, files, grid=shared_grid, jobs=jobs, pure=False)
+    tasks = client.map(_sweep_picture_on_worker, absolute, [files[i] for i in todo], todo,
+                       grid=shared_grid, jobs=jobs, journaled=journaled, pure=False)
+    position = {task.key: index for task, index in zip(tasks, todo)}
+    try:
+        for task in as_completed(tasks):
+            yield position[task.key], task.result()
+    finally:
+        client.cancel(tasks)
+
+
+def _rows_in_order(files, finished, complete):
+    """The rows of the finished pictures in the plan's order, up to the first unfinished;
+    finished maps a picture's index to (rows, skipped, worker or None)."""
+    import os
+
     rows = []
-    for picture_rows, skipped in client.gather(tasks):
+    for i, name in enumerate(files):
+        if i not in finished:
+            break
+        picture_rows, skipped, worker = finished[i]
         if skipped is not None:
-            warnings.warn("skipped: " + skipped, SkippedPictureWarning, stacklevel=2)
+            # A worker that cannot read what this machine reads sees another file system.
+            if (complete and worker is not None and os.access(name, os.R_OK)
+                    and _readable_here(name)):
+                raise RuntimeError(f"the worker {worker} cannot read {name!r}, which this "
+                                   f"machine reads: {skipped}")
+            if complete:
+                warnings.warn("skipped: " + skipped, SkippedPictureWarning, stacklevel=3)
         rows.extend(picture_rows)
     return rows
+
+
+def _readable_here(name):
+    """Whether this machine decodes the picture (its rows need no settings for that)."""
+    return _wavebench.sweep_picture(name, [], jobs=None)[1] is None
+
+
+def _sweep_picture_on_worker(picture, name, index, grid, *, jobs=None, journaled=False):
+    """sweep_picture on a Dask worker, reading `picture` for the rows of `name`: (rows,
+    skipped, the worker's address, the journal entry or None)."""
+    from distributed import get_worker
+
+    result = _wavebench.sweep_picture(picture, grid, jobs=jobs,
+                                      index=index if journaled else None, name=name)
+    # The message names the picture as the caller does.
+    skipped = None if result[1] is None else result[1].replace(picture, name)
+    return result[0], skipped, get_worker().address, result[2] if journaled else None
 
 
 # The range and the default from the core, as the compiled module gives them.

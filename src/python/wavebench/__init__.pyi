@@ -112,6 +112,7 @@ def sweep(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None = No
           lab: _Text | Iterable[_Text] | None = None,
           lab_points: _Points | None = None,
           client: Any = None,  # a dask.distributed Client; Any, so that none is imported here
+          out: _Path | None = None, resume: bool = False,
           ) -> list[_Row]: ...
 def sweep_plan(pictures: _Path | Iterable[_Path], *, thresholds: _Numbers | None = None,
                thresholds_cr: _Numbers | None = None, thresholds_y: _Numbers | None = None,
