@@ -33,7 +33,7 @@ wavebench::ExitStatus runPlainCommand(const wavebench::RunRequest& request, int&
     // The image plugins are found through the application object; no display is needed.
     QCoreApplication app(argc, argv);
     try {
-        Picture picture = loadPictureFile(request.picture);
+        Picture picture = loadPictureTopLeft(request.picture, decodedSide(request.region));
         if (request.region) picture = regionOf(picture, *request.region);
         auto bench = std::make_unique<Workbench>();
         for (const std::string& line : runSteps(*bench, picture, request.steps)) {

@@ -328,7 +328,7 @@ class PythonWorkbench {
         Picture picture;
         {
             py::gil_scoped_release unlocked;
-            picture = loadPictureFile(name);
+            picture = loadPictureTopLeft(name, decodedSide(cut));
             if (cut) picture = regionOf(picture, *cut);
         }
         show(std::move(picture));
@@ -370,7 +370,7 @@ class PythonWorkbench {
             } else {
                 const std::string name = pathOf(pictureObject);
                 py::gil_scoped_release unlocked;
-                picture = loadPictureFile(name);
+                picture = loadPictureTopLeft(name, decodedSide(cut));
                 if (cut) picture = regionOf(*picture, *cut);
             }
         }

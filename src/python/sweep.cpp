@@ -200,8 +200,14 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
                 const std::vector<std::string> files = sweepPictures(options.inputs);
                 SweepHooks hooks;
                 hooks.stop = &stop;
-                outcome = runSweep(files, grid, threads,
-                                   decodingRegion(loadPictureFile, options.region), {}, hooks);
+                outcome =
+                    runSweep(files, grid, threads,
+                             decodingRegion(
+                                 [side = decodedSide(options.region)](const std::string& path) {
+                                     return loadPictureTopLeft(path, side);
+                                 },
+                                 options.region),
+                             {}, hooks);
             } catch (...) {
                 failure = std::current_exception();
             }

@@ -135,8 +135,10 @@ py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle job
     {
         py::gil_scoped_release unlocked;
         // For the journal, the digest of the very bytes decoded.
+        const int side = decodedSide(cut);
         const PictureDecoder decode = [&](const std::string& path) {
-            return journaled ? loadPictureFileWithDigest(path, sha256) : loadPictureFile(path);
+            return journaled ? loadPictureTopLeftWithDigest(path, sha256, side)
+                             : loadPictureTopLeft(path, side);
         };
         outcome = runSweep({file}, grid, threads, decodingRegion(decode, cut));
     }

@@ -29,6 +29,13 @@ PictureRegion parseRegion(std::string_view text, const std::string& option) {
                      "\" is not X,Y (the region's top-left, whole pixels from 0) or centre");
 }
 
+int decodedSide(std::optional<PictureRegion> region) {
+    if (!region) return Pane::kSide;
+    if (region->place == PictureRegion::Place::Centre) return kWholePicture;
+    const int farther = std::max(region->x, region->y);
+    return farther > kWholePicture - Pane::kSide ? kWholePicture : farther + Pane::kSide;
+}
+
 Picture regionOf(const Picture& picture, PictureRegion region) {
     const int width = std::min(picture.width, Pane::kSide);
     const int height = std::min(picture.height, Pane::kSide);

@@ -4,6 +4,8 @@
 // they load, its top-left; a photograph's corner is often sky or a black border, so the
 // twin and Python can cut another region out first.
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,11 @@ PictureRegion parseRegion(std::string_view text, const std::string& option = "--
 // the right or bottom edge is moved left or up until it fits, so the cut is always as large
 // as the picture allows.
 Picture regionOf(const Picture& picture, PictureRegion region);
+
+// The side of the top-left square a picture's loader decodes for the region to be cut out
+// of it: a pane's side without a region (the corner alone), the whole picture for the
+// centre, else as far as the region reaches.
+inline constexpr int kWholePicture = std::numeric_limits<int>::max();
+int decodedSide(std::optional<PictureRegion> region);
 
 }  // namespace wavebench
