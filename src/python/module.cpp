@@ -787,7 +787,8 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
           "count_cb), codec, codec_setting, real_file) tuple (the lab's codec_setting its\n"
           "(configuration, point) pair). The keywords are sweep()'s and are "
           "checked the same way\n"
-          "(ValueError with wavebench-cli's message); `jobs` is only checked.");
+          "(ValueError with wavebench-cli's message); `jobs` and `region` are only\n"
+          "checked (give sweep_picture the same region=).");
     m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
           py::arg("jobs") = py::none(), py::arg("index") = py::none(), py::arg("name") = py::none(),
           py::arg("region") = py::none(),
