@@ -8,7 +8,8 @@
 namespace wavebench {
 
 RunRequest parseArguments(const std::vector<std::string>& arguments) {
-    static constexpr OptionEntry kOptions[] = {kOutOption, {"--diff", ""}};
+    static constexpr OptionEntry kOptions[] = {
+        kOutOption, {"--diff", ""}, {"--region", "X,Y|centre"}};
     const CommandLine line = splitCommandLine(arguments, kOptions);
     RunRequest request;
     request.mode = line.mode;
@@ -18,6 +19,8 @@ RunRequest parseArguments(const std::vector<std::string>& arguments) {
             request.outDir = value;
         } else if (name == "--diff") {
             request.diff = true;
+        } else if (name == "--region") {
+            request.region = parseRegion(value);
         }
     }
     if (line.operands.empty()) throw UsageError("no picture given");

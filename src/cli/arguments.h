@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "frontend/steps/picture_region.h"
 #include "frontend/steps/steps.h"
 #include "frontend/sweep/folder_sweep.h"
 #include "frontend/sweep/sweep_journal.h"
@@ -18,11 +19,12 @@ struct RunRequest {
     std::string picture;
     std::vector<Step> steps;
     std::string outDir;
-    bool diff = false;  // also write diff.png, |PictureF - Picture1| amplified
+    bool diff = false;                    // also write diff.png, |PictureF - Picture1| amplified
+    std::optional<PictureRegion> region;  // cut out of the picture before the steps
 };
 
-// Reads `PICTURE [STEP ...] --out DIR [--diff]` (or --help, --version) by the rules of
-// splitCommandLine. Throws UsageError.
+// Reads `PICTURE [STEP ...] --out DIR [--diff] [--region X,Y|centre]` (or --help, --version) by the
+// rules of splitCommandLine. Throws UsageError.
 RunRequest parseArguments(const std::vector<std::string>& arguments);
 
 // A sweep as the twin's command line asks for it: the sweep itself and where its files go.

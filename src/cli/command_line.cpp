@@ -132,7 +132,7 @@ std::string versionText() {
 }
 
 std::string usageText() {
-    return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff]
+    return R"(Usage: wavebench-cli PICTURE [STEP ...] --out DIR [--diff] [--region X,Y|centre]
        wavebench-cli sweep PICTURE|FOLDER ... --out DIR [OPTION ...]
        wavebench-cli merge OUT SHARD_DIR ...
        wavebench-cli encode PICTURE [FIELD=TEXT ...] --out FILE
@@ -145,7 +145,7 @@ intermediate result into DIR.
 
 PICTURE  a picture file in any format the installed Qt image plugins read
          (JPEG, PNG, BMP, GIF, PPM, ...). Only its top-left 128 x 128 pixels
-         are used, as in the window's source pane.
+         are used, as in the window's source pane (--region takes others).
 
 STEP     one of, run in the order given:
            load        show PICTURE in Picture1
@@ -177,6 +177,13 @@ STEP     one of, run in the order given:
            multiplied by one factor, 255 / (largest difference) rounded down and held
            within 1..64, so the largest error shows near full brightness and a single
            level of rounding noise is still visible. The report gives the factor.
+
+--region X,Y|centre
+           cut the 128 x 128 pixels at X,Y (the region's top-left, in pixels from the
+           picture's top-left) or in the middle (centre) out of PICTURE before the
+           steps, so the panes hold those instead of the top-left corner. A region
+           past the right or bottom edge is moved inside until it fits; a picture
+           smaller than 128 in a direction keeps its whole width or height there.
 
 Report: after a transform, the share of detail coefficients the threshold set to
 zero per channel, then the thresholds and level counts used (a count corrected into
@@ -311,6 +318,9 @@ as a picture.
                       measure the others against (lab: its first --lab
                       configuration). Default: jpeg2000 when it runs, else the first
                       of --codecs.
+--region X,Y|centre   the part of each picture the cycles see, as the plain run's
+                      --region takes it (default: the top-left corner); sweep.json
+                      records it.
 --files LIST          also the names in the file LIST, one a line (- for standard
                       input), after those on the command line.
 --shard I/N           only share I of N of the pictures (1 <= I <= N), split by a hash

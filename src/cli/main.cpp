@@ -12,6 +12,7 @@
 #include "cli/result_files.h"
 #include "cli/sweep_command.h"
 #include "frontend/lesson/difference_picture.h"
+#include "frontend/steps/picture_region.h"
 #include "frontend/steps/step_runner.h"
 #include "pictures/picture_loader.h"
 #include "pictures/qt_messages.h"
@@ -32,7 +33,8 @@ wavebench::ExitStatus runPlainCommand(const wavebench::RunRequest& request, int&
     // The image plugins are found through the application object; no display is needed.
     QCoreApplication app(argc, argv);
     try {
-        const Picture picture = loadPictureFile(request.picture);
+        Picture picture = loadPictureTopLeft(request.picture, decodedSide(request.region));
+        if (request.region) picture = regionOf(picture, *request.region);
         auto bench = std::make_unique<Workbench>();
         for (const std::string& line : runSteps(*bench, picture, request.steps)) {
             std::cout << line << '\n';

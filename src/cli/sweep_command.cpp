@@ -109,17 +109,20 @@ ExitStatus exitStatusOf(SweepStatus status) {
 }
 
 // The cycles, with a progress line only for a person watching; logs and pipes get the
-// summary alone.
-void runWatched(FolderSweep& sweep) {
+// summary alone. Each picture is decoded as far as its region (--region) reaches.
+void runWatched(FolderSweep& sweep, int side) {
     const bool terminal = isatty(STDERR_FILENO) == 1;
     auto showProgress = [](const SweepProgress& progress) {
         std::cerr << '\r' << progressLine(progress) << "\033[K" << std::flush;
     };
     {
         const StopSignals stopOnSignal;
-        sweep.run(loadPictureFileWithDigest,
-                  terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr,
-                  &stopRequested);
+        sweep.run(
+            [side](const std::string& path, std::string& sha256) {
+                return loadPictureTopLeftWithDigest(path, sha256, side);
+            },
+            terminal ? std::function<void(const SweepProgress&)>(showProgress) : nullptr,
+            &stopRequested);
     }
     if (terminal) std::cerr << '\n';
 }
@@ -153,7 +156,7 @@ ExitStatus runSweepCommand(const SweepRequest& request, int& argc, char** argv) 
     if (opened.status != SweepStatus::Going) return exitStatusOf(opened.status);
 
     const PlotApplication app(argc, argv);
-    runWatched(sweep);
+    runWatched(sweep, decodedSide(request.region));
     const SweepEnding ending = sweep.finish();
     print(ending.notices);
     if (ending.status == SweepStatus::WriteFailed) return ExitStatus::WriteFailed;

@@ -270,7 +270,7 @@ uint storedPixel(const QImage& image, int x, int y) {
 //
 // The header's size and format are a first guess (the reader's own guess misses an alpha
 // mask); when the reader makes an image of its own instead, that image gives the right ones.
-QImage decodeBmp(const OpenedFile& file, QSize size, QImage::Format format) {
+QImage decodeBmp(const OpenedFile& file, QSize size, QImage::Format format, int side) {
     for (int guess = 0; guess < 2; ++guess) {
         QImage zeros = filledImage(size, format, 0x00);
         if (zeros.isNull()) return {};
@@ -282,7 +282,7 @@ QImage decodeBmp(const OpenedFile& file, QSize size, QImage::Format format) {
             continue;
         }
         // One whole picture in memory at a time: of the first, only the corner is kept.
-        const QRect corner(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide));
+        const QRect corner(0, 0, qMin(size.width(), side), qMin(size.height(), side));
         const QImage zeroCorner = zeros.copy(corner);
         zeros = QImage();
         QImage ones = filledImage(size, format, 0xFF);
@@ -345,15 +345,15 @@ void requireWhole(const OpenedFile& file, const QByteArray& format, QByteArrayVi
 }
 
 // Only the top-left corner is shown.
-Picture shownCorner(const QImage& image) {
+Picture shownCorner(const QImage& image, int side) {
     return pictureFromImage(
-        image.copy(0, 0, qMin(image.width(), Pane::kSide), qMin(image.height(), Pane::kSide)));
+        image.copy(0, 0, qMin(image.width(), side), qMin(image.height(), side)));
 }
 
 // Qt's SVG reader inflates a compressed file whole and parses the text into a document
 // before it draws a pixel, so the text is read here first, within its bounds, and the
 // reader given the text alone.
-Picture loadSvg(const std::string& path, QByteArrayView bytes) {
+Picture loadSvg(const std::string& path, QByteArrayView bytes, int side) {
     const SvgText svg = readSvgText(bytes);
     switch (svg.refusal) {
         case SvgText::Refusal::None:
@@ -373,15 +373,14 @@ Picture loadSvg(const std::string& path, QByteArrayView bytes) {
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.isValid()) {
-        reader.setClipRect(
-            QRect(0, 0, qMin(size.width(), Pane::kSide), qMin(size.height(), Pane::kSide)));
+        reader.setClipRect(QRect(0, 0, qMin(size.width(), side), qMin(size.height(), side)));
     }
     const QImage image = reader.read();
     if (image.isNull()) failCut(path, reader.errorString());
-    return shownCorner(image);
+    return shownCorner(image, side);
 }
 
-Picture decodeOpened(const OpenedFile& file) {
+Picture decodeOpened(const OpenedFile& file, int side) {
     const std::string& path = file.path();
     const QuietDecoders quiet;
     const FileBytes bytes(file);
@@ -392,7 +391,7 @@ Picture decodeOpened(const OpenedFile& file) {
     const bool png = !tga && bytes.view().startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8));
     // A plain PNG, whole to its end, needs no image reader at all.
     if (png && pngIsComplete(*file.device())) {
-        if (std::optional<Picture> plain = readPlainPng(bytes.view(), Pane::kSide)) {
+        if (std::optional<Picture> plain = readPlainPng(bytes.view(), side)) {
             return std::move(*plain);
         }
     }
@@ -421,7 +420,7 @@ Picture decodeOpened(const OpenedFile& file) {
              QStringLiteral("it is not a picture in a format the workbench reads"));
     }
     const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz") return loadSvg(path, bytes.view());
+    if (format == "svg" || format == "svgz") return loadSvg(path, bytes.view(), side);
     // Qt's ICNS reader believes the entry lengths in the file and asks for up to 2 GiB in
     // one piece, so a file of a few hundred bytes aborts the program where memory is
     // limited. An Apple icon container is no picture to teach with.
@@ -442,9 +441,9 @@ Picture decodeOpened(const OpenedFile& file) {
     // Qt's reader lets libpng print its errors, from reading the size on.
     QString error;
     if (format == "png") {
-        const std::optional<QImage> corner =
-            file.snapshot().isEmpty() ? readPngCorner(file.descriptor(), Pane::kSide, error)
-                                      : readPngCorner(file.snapshot(), Pane::kSide, error);
+        const std::optional<QImage> corner = file.snapshot().isEmpty()
+                                                 ? readPngCorner(file.descriptor(), side, error)
+                                                 : readPngCorner(file.snapshot(), side, error);
         if (corner) {
             if (corner->isNull()) failCut(path, error);
             return pictureFromImage(*corner);
@@ -464,13 +463,13 @@ Picture decodeOpened(const OpenedFile& file) {
             failCut(path, QStringLiteral("the BMP header gives no size"));
         }
         if (tooLargeToDecode(size)) failTooLarge(path, size);
-        image = decodeBmp(file, size, reader.imageFormat());
+        image = decodeBmp(file, size, reader.imageFormat(), side);
         error = QStringLiteral("Unable to read image data");
     } else {
         // Only the top-left corner is ever shown, so let the decoder stop there when it can.
         if (fullSize.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
-            reader.setClipRect(QRect(0, 0, qMin(fullSize.width(), Pane::kSide),
-                                     qMin(fullSize.height(), Pane::kSide)));
+            reader.setClipRect(
+                QRect(0, 0, qMin(fullSize.width(), side), qMin(fullSize.height(), side)));
         }
         image = reader.read();
         error = reader.errorString();
@@ -479,18 +478,18 @@ Picture decodeOpened(const OpenedFile& file) {
         if (fullSize.isValid() && tooLargeToDecode(fullSize)) failTooLarge(path, fullSize);
         failCut(path, error);
     }
-    return shownCorner(image);
+    return shownCorner(image, side);
 }
 
 // Every load, from the file or from its bytes read once, decodes within the same budget: a
 // decoder's request for memory the system does not give is the picture's fault, refused as
 // too large, and the front end goes on as after any other refusal.
-Picture decodeWithinBudget(OpenedFile& file, bool snapshot) {
+Picture decodeWithinBudget(OpenedFile& file, bool snapshot, int side) {
     static std::once_flag quietTiff;
     std::call_once(quietTiff, quietTiffMessages);
     try {
         if (snapshot) file.takeSnapshot();
-        return decodeOpened(file);
+        return decodeOpened(file, side);
     } catch (const std::bad_alloc&) {
         fail(PictureLoadReason::TooLarge, file.path(),
              QStringLiteral("there is not enough memory to decode the picture"));
@@ -500,13 +499,21 @@ Picture decodeWithinBudget(OpenedFile& file, bool snapshot) {
 }  // namespace
 
 Picture loadPictureFile(const std::string& path) {
-    OpenedFile file(path);
-    return decodeWithinBudget(file, false);
+    return loadPictureTopLeft(path, Pane::kSide);
 }
 
 Picture loadPictureFileWithDigest(const std::string& path, std::string& sha256) {
+    return loadPictureTopLeftWithDigest(path, sha256, Pane::kSide);
+}
+
+Picture loadPictureTopLeft(const std::string& path, int side) {
     OpenedFile file(path);
-    Picture picture = decodeWithinBudget(file, true);
+    return decodeWithinBudget(file, false, side);
+}
+
+Picture loadPictureTopLeftWithDigest(const std::string& path, std::string& sha256, int side) {
+    OpenedFile file(path);
+    Picture picture = decodeWithinBudget(file, true, side);
     sha256 =
         QCryptographicHash::hash(file.snapshot(), QCryptographicHash::Sha256).toHex().toStdString();
     return picture;

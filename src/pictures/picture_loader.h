@@ -49,6 +49,11 @@ Picture loadPictureFile(const std::string& path);
 // meanwhile. Reads the whole file, where the plain call reads only what the corner needs.
 Picture loadPictureFileWithDigest(const std::string& path, std::string& sha256);
 
+// The same two with more of the picture: its top-left `side` x `side` pixels (at most the
+// picture), for a region elsewhere to be cut out (regionOf); INT_MAX for the whole.
+Picture loadPictureTopLeft(const std::string& path, int side);
+Picture loadPictureTopLeftWithDigest(const std::string& path, std::string& sha256, int side);
+
 // The picture formats the installed image plugins read and loadPictureFile accepts, e.g.
 // "bmp", "jpeg", "png".
 std::vector<std::string> readablePictureFormats();

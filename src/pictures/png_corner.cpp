@@ -1,4 +1,6 @@
 #include "pictures/png_corner.h"
+#include <cstdlib>
+#include <memory>
 
 #include <png.h>
 #include <zlib.h>
@@ -28,7 +30,7 @@ enum class Outcome { Read, LeftToQt, Failed };
 struct RowJob {
     std::FILE* file = nullptr;
     int side = 0;
-    unsigned char* corner = nullptr;  // side * side RGBA pixels, side * 4 bytes a row
+    unsigned char* corner = nullptr;  // width * height RGBA pixels, malloc'd by readRows
     unsigned char* row = nullptr;     // one whole decoded row, malloc'd by readRows
     int width = 0, height = 0;        // of the corner
     char error[200] = {};
@@ -90,11 +92,19 @@ Outcome readRows(RowJob* job) {
     }
     job->width = int(width < png_uint_32(job->side) ? width : job->side);
     job->height = int(height < png_uint_32(job->side) ? height : job->side);
+    // A corner beyond the budget (a large side on a large picture) is Qt's to refuse.
+    const std::uint64_t cornerBytes = std::uint64_t(job->width) * job->height * 4;
+    if (cornerBytes > std::uint64_t(kDecodeBudgetBytes)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Outcome::LeftToQt;
+    }
+    job->corner = static_cast<unsigned char*>(std::malloc(std::size_t(cornerBytes)));
+    if (job->corner == nullptr) png_error(png, "out of memory for the corner");
     job->row = static_cast<unsigned char*>(std::malloc(std::size_t(width) * 4));
     if (job->row == nullptr) png_error(png, "out of memory for one row");
     for (int y = 0; y < job->height; ++y) {
         png_read_row(png, job->row, nullptr);
-        unsigned char* out = job->corner + std::size_t(y) * job->side * 4;
+        unsigned char* out = job->corner + std::size_t(y) * job->width * 4;
         for (int i = 0; i < job->width * 4; ++i) out[i] = job->row[i];
     }
     // The rows below the corner are never decoded.
@@ -104,14 +114,13 @@ Outcome readRows(RowJob* job) {
 
 // The corner read from an open stream, which is closed.
 std::optional<QImage> cornerFrom(std::FILE* stream, int side, QString& error) {
-    std::vector<unsigned char> corner(std::size_t(side) * side * 4);
     RowJob job;
     job.side = side;
-    job.corner = corner.data();
     job.file = stream;
     const Outcome outcome = readRows(&job);
     std::fclose(job.file);
     std::free(job.row);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> corner(job.corner, &std::free);
     if (outcome == Outcome::LeftToQt) return std::nullopt;
     if (outcome == Outcome::Failed) {
         error = QString::fromUtf8(job.error);
@@ -119,7 +128,7 @@ std::optional<QImage> cornerFrom(std::FILE* stream, int side, QString& error) {
     }
     QImage image(job.width, job.height, QImage::Format_ARGB32);
     for (int y = 0; y < job.height; ++y) {
-        const unsigned char* in = corner.data() + std::size_t(y) * side * 4;
+        const unsigned char* in = corner.get() + std::size_t(y) * job.width * 4;
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < job.width; ++x, in += 4) out[x] = qRgba(in[0], in[1], in[2], in[3]);
     }

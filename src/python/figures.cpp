@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/files/csv_writer.h"
 #include "frontend/figures/figures_table.h"
+#include "frontend/files/csv_writer.h"
 
 namespace py = pybind11;
 

@@ -15,6 +15,7 @@
 
 #include "codec/commands.h"
 #include "colour/display.h"
+#include "frontend/steps/picture_region.h"
 #include "frontend/steps/settings_texts.h"
 #include "frontend/steps/step_runner.h"
 #include "frontend/steps/steps.h"
@@ -23,8 +24,8 @@
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/figures.h"
-#include "python/lock_handoff.h"
 #include "python/lab.h"
+#include "python/lock_handoff.h"
 #include "python/pickled_state.h"
 #include "python/sweep.h"
 #include "python/texts.h"
@@ -321,14 +322,21 @@ class PythonWorkbench {
     PythonWorkbench() : state_(std::make_shared<BenchState>()) {}
     explicit PythonWorkbench(SharedBench state) : state_(std::move(state)) {}
 
-    void load(py::object path) {
+    void load(py::object path, py::object region) {
         const std::string name = pathOf(path);
+        const std::optional<PictureRegion> cut = regionAsked(region);
         Picture picture;
         {
             py::gil_scoped_release unlocked;
-            picture = loadPictureFile(name);
+            picture = loadPictureTopLeft(name, decodedSide(cut));
+            if (cut) picture = regionOf(picture, *cut);
         }
         show(std::move(picture));
+    }
+    // region= as the twin's --region, checked before anything is decoded.
+    static std::optional<PictureRegion> regionAsked(py::handle region) {
+        if (region.is_none()) return std::nullopt;
+        return parseRegion(regionText(region), "region");
     }
     void loadArray(py::object array, double scale) {
         Picture picture = pictureFromImage(cornerImage(array, Pane::kSide, scale));
@@ -338,7 +346,8 @@ class PythonWorkbench {
         withBenchBriefly(*state_, [command](BenchState& s) { runCommand(s.bench, command); });
     }
 
-    py::object run(py::object stepsObject, py::object pictureObject, bool report) {
+    py::object run(py::object stepsObject, py::object pictureObject, bool report,
+                   py::object region) {
         // Everything is checked and decoded before the first step, so a refused list
         // changes nothing.
         // As the twin takes them: no steps, or settings alone, run the whole cycle.
@@ -347,6 +356,10 @@ class PythonWorkbench {
             for (const std::string& text : stepTexts(stepsObject)) given.push_back(parseStep(text));
         }
         const std::vector<Step> steps = stepsToRun(std::move(given));
+        const std::optional<PictureRegion> cut = regionAsked(region);
+        if (cut && (pictureObject.is_none() || py::isinstance<py::array>(pictureObject))) {
+            throw py::value_error("region= is for a picture file given as picture=");
+        }
         // An array's corner is read now, with Python's lock, and becomes the picture with
         // the steps, in the one stretch without it.
         std::optional<Picture> picture;
@@ -357,7 +370,8 @@ class PythonWorkbench {
             } else {
                 const std::string name = pathOf(pictureObject);
                 py::gil_scoped_release unlocked;
-                picture = loadPictureFile(name);
+                picture = loadPictureTopLeft(name, decodedSide(cut));
+                if (cut) picture = regionOf(*picture, *cut);
             }
         }
         const bool loads = std::any_of(steps.begin(), steps.end(), [](const Step& step) {
@@ -603,10 +617,12 @@ py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
 // What a workbench is given to work on, and the steps it runs.
 void defineWork(py::class_<PythonWorkbench>& workbench) {
     workbench
-        .def("load", method(&PythonWorkbench::load), py::arg("path"),
-             "load(self, /, path)\n--\n\n"
+        .def("load", method(&PythonWorkbench::load), py::arg("path"), py::kw_only(),
+             py::arg("region") = py::none(),
+             "load(self, /, path, *, region=None)\n--\n\n"
              "Decodes a picture file with the window's decoder and shows its top-left\n"
-             "128 x 128 pixels in Picture1 (transparency over the pane background, the\n"
+             "128 x 128 pixels in Picture1, or with region= (\"centre\", (x, y) or \"X,Y\", as\n"
+             "sweep() takes it) the 128 x 128 there (transparency over the pane background, the\n"
              "background beyond a smaller picture). `path` is a str, bytes or os.PathLike,\n"
              "taken as os.fsencode takes it, so a name that is not UTF-8 opens too. Raises\n"
              "PictureLoadError, changing nothing, for a file that cannot be shown.")
@@ -633,7 +649,9 @@ void defineWork(py::class_<PythonWorkbench>& workbench) {
             "0..255), another shape ValueError; a refused array changes nothing.")
         .def("run", method(&PythonWorkbench::run), py::arg("steps") = py::none(),
              py::arg("picture") = py::none(), py::kw_only(), py::arg("report") = true,
-             "run(self, /, steps=None, picture=None, *, report=True)\n--\n\n"
+             py::arg("region") = py::none(),
+             "run(self, /, steps=None, picture=None, *, report=True, region=None)\n--\n\n"
+             "region= (with a picture file) takes the part of it load(region=) takes.\n"
              "Runs steps as wavebench-cli takes them: load, split, ycbcr, transform,\n"
              "restore, clear or FIELD=TEXT, in a text split at blanks or a list (one step\n"
              "per item, so a text may hold blanks). Without steps, or with FIELD=TEXT\n"
@@ -738,18 +756,19 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
         "sweep",
         [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,
                          py::object thresholdsY, py::object thresholdsCb, py::object counts,
-                         py::object jobs, py::object codecs, py::object lab, py::object labPoints) {
+                         py::object jobs, py::object codecs, py::object lab, py::object labPoints,
+                         py::object region) {
             return sweep(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
-                         jobs, codecs, lab, labPoints, skippedWarning);
+                         jobs, codecs, lab, labPoints, region, skippedWarning);
         },
         py::arg("pictures"), py::kw_only(), py::arg("thresholds") = py::none(),
         py::arg("thresholds_cr") = py::none(), py::arg("thresholds_y") = py::none(),
         py::arg("thresholds_cb") = py::none(), py::arg("counts") = py::none(),
         py::arg("jobs") = py::none(), py::arg("codecs") = py::none(), py::arg("lab") = py::none(),
-        py::arg("lab_points") = py::none(),
+        py::arg("lab_points") = py::none(), py::arg("region") = py::none(),
         "sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
         "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
-        "lab_points=None)\n--\n\n"
+        "lab_points=None, region=None)\n--\n\n"
         "The sweep on this machine; wavebench.sweep() takes the same keywords and client=.\n"
         "Ctrl-C stops it within a cycle's time with KeyboardInterrupt; its `rows` holds the\n"
         "rows finished so far, whole pictures from the first on.");
@@ -758,20 +777,23 @@ void defineSweeps(py::module_& m, PyObject* skippedWarning) {
           py::arg("thresholds_y") = py::none(), py::arg("thresholds_cb") = py::none(),
           py::arg("counts") = py::none(), py::arg("jobs") = py::none(),
           py::arg("codecs") = py::none(), py::arg("lab") = py::none(),
-          py::arg("lab_points") = py::none(),
+          py::arg("lab_points") = py::none(), py::arg("region") = py::none(),
           "sweep_plan(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
           "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
-          "lab_points=None)\n--\n\n"
+          "lab_points=None, region=None)\n--\n\n"
           "A sweep's parts, for running them elsewhere: (files, grid), the picture files\n"
           "sweep() would run in its order (folders stand for their files) and its grid,\n"
           "each setting a ((threshold_cr, threshold_y, threshold_cb), (count_cr, count_y,\n"
           "count_cb), codec, codec_setting, real_file) tuple (the lab's codec_setting its\n"
           "(configuration, point) pair). The keywords are sweep()'s and are "
           "checked the same way\n"
-          "(ValueError with wavebench-cli's message); `jobs` is only checked.");
+          "(ValueError with wavebench-cli's message); `jobs` and `region` are only\n"
+          "checked (give sweep_picture the same region=).");
     m.def("sweep_picture", &sweepPicture, py::arg("picture"), py::arg("grid"), py::kw_only(),
           py::arg("jobs") = py::none(), py::arg("index") = py::none(), py::arg("name") = py::none(),
-          "sweep_picture(picture, grid, *, jobs=None, index=None, name=None)\n--\n\n"
+          py::arg("region") = py::none(),
+          "sweep_picture(picture, grid, *, jobs=None, index=None, name=None, "
+          "region=None)\n--\n\n"
           "The compiled part of wavebench.sweep_picture(), which describes it");
 }
 

@@ -200,7 +200,14 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
                 const std::vector<std::string> files = sweepPictures(options.inputs);
                 SweepHooks hooks;
                 hooks.stop = &stop;
-                outcome = runSweep(files, grid, threads, loadPictureFile, {}, hooks);
+                outcome =
+                    runSweep(files, grid, threads,
+                             decodingRegion(
+                                 [side = decodedSide(options.region)](const std::string& path) {
+                                     return loadPictureTopLeft(path, side);
+                                 },
+                                 options.region),
+                             {}, hooks);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -243,10 +250,14 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
 
 }  // namespace
 
+std::string regionText(py::handle region) {
+    return listText(region, "region");
+}
+
 OptionValues sweepOptionValues(py::handle thresholds, py::handle thresholdsCr,
                                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
                                py::handle jobs, py::handle codecs, py::handle lab,
-                               py::handle labPoints) {
+                               py::handle labPoints, py::handle region) {
     // Each keyword as the twin's option of the same name, in the order its help lists them,
     // so the first bad one is refused with the message the twin gives for it.
     OptionValues values;
@@ -280,23 +291,26 @@ OptionValues sweepOptionValues(py::handle thresholds, py::handle thresholdsCr,
     if (!labPoints.is_none()) {
         values.emplace_back("--lab-points", listText(labPoints, "lab_points"));
     }
+    if (!region.is_none()) values.emplace_back("--region", regionText(region));
     return values;
 }
 
 SweepOptions sweepOptionsOf(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                             py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
                             py::handle jobs, py::handle codecs, py::handle lab,
-                            py::handle labPoints) {
+                            py::handle labPoints, py::handle region) {
     return readSweepOptions(pictureNames(pictures),
                             sweepOptionValues(thresholds, thresholdsCr, thresholdsY, thresholdsCb,
-                                              counts, jobs, codecs, lab, labPoints));
+                                              counts, jobs, codecs, lab, labPoints, region));
 }
 
 py::list sweep(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                py::handle thresholdsY, py::handle thresholdsCb, py::handle counts, py::handle jobs,
-               py::handle codecs, py::handle lab, py::handle labPoints, py::handle skippedWarning) {
-    const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
-                                                thresholdsCb, counts, jobs, codecs, lab, labPoints);
+               py::handle codecs, py::handle lab, py::handle labPoints, py::handle region,
+               py::handle skippedWarning) {
+    const SweepOptions options =
+        sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts, jobs,
+                       codecs, lab, labPoints, region);
     const std::vector<SweepSetting> grid = sweepGrid(options);
     const unsigned threads = sweepThreads(options);
     const SweepOutcome outcome = runInterruptibly(options, grid, threads);

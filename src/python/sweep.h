@@ -22,12 +22,12 @@ namespace wavebench::python {
 // thresholds and counts are None. lab is --lab, a configuration text or a list of them, and
 // lab_points --lab-points, a text or a list ("1bpp", 2048B", or a step). A signal handler that
 // raises (Ctrl-C's KeyboardInterrupt) stops the sweep; the exception carries the rows finished so
-// far as its `rows`.
+// far as its `rows`. region is --region, "centre", "X,Y" or an (x, y) pair.
 pybind11::list sweep(pybind11::handle pictures, pybind11::handle thresholds,
                      pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                      pybind11::handle thresholdsCb, pybind11::handle counts, pybind11::handle jobs,
                      pybind11::handle codecs, pybind11::handle lab, pybind11::handle labPoints,
-                     pybind11::handle skippedWarning);
+                     pybind11::handle region, pybind11::handle skippedWarning);
 
 // The keywords of sweep() as the twin's options and their texts, in the order its help
 // lists them.
@@ -35,14 +35,14 @@ OptionValues sweepOptionValues(pybind11::handle thresholds, pybind11::handle thr
                                pybind11::handle thresholdsY, pybind11::handle thresholdsCb,
                                pybind11::handle counts, pybind11::handle jobs,
                                pybind11::handle codecs, pybind11::handle lab,
-                               pybind11::handle labPoints);
+                               pybind11::handle labPoints, pybind11::handle region);
 
 // The keywords of sweep() read as the twin's options, checked the same way (UsageError).
 SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle thresholds,
                             pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                             pybind11::handle thresholdsCb, pybind11::handle counts,
                             pybind11::handle jobs, pybind11::handle codecs, pybind11::handle lab,
-                            pybind11::handle labPoints);
+                            pybind11::handle labPoints, pybind11::handle region);
 
 // One row as sweep() returns it, keyed by the table's column names.
 pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set);
@@ -58,7 +58,7 @@ pybind11::tuple sweepPlan(pybind11::handle pictures, pybind11::handle thresholds
                           pybind11::handle thresholdsCr, pybind11::handle thresholdsY,
                           pybind11::handle thresholdsCb, pybind11::handle counts,
                           pybind11::handle jobs, pybind11::handle codecs, pybind11::handle lab,
-                          pybind11::handle labPoints);
+                          pybind11::handle labPoints, pybind11::handle region);
 
 // One picture of the plan on `jobs` threads (None: one), by the same engine as sweep():
 // (rows, None), or ([], the twin's message) for a picture that cannot be read. Given its
@@ -66,8 +66,13 @@ pybind11::tuple sweepPlan(pybind11::handle pictures, pybind11::handle thresholds
 // bytes decoded, [(the row of sweep.csv, bits per colour pixel, zeroed %, PSNR, the file's
 // bits per pixel, its PSNR), ...]).
 // `name`, when given, is the picture's name in the rows (a worker reads it by another).
+// `region`, the keyword of sweep(), is the part of the picture the cycles see.
 pybind11::tuple sweepPicture(pybind11::handle picture, pybind11::handle grid, pybind11::handle jobs,
-                             pybind11::handle index, pybind11::handle name);
+                             pybind11::handle index, pybind11::handle name,
+                             pybind11::handle region);
+
+// sweep()'s region= as the twin's --region text: "centre", "X,Y", or an (x, y) pair.
+std::string regionText(pybind11::handle region);
 
 // Rows as sweep() gives them, from the text of their rows in sweep.csv as a journal holds
 // them (each number's shortest text gives its bits back), under the picture's name.

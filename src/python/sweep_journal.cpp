@@ -25,15 +25,15 @@ class PythonSweepJournal {
     PythonSweepJournal(py::handle out, py::handle pictures, py::handle thresholds,
                        py::handle thresholdsCr, py::handle thresholdsY, py::handle thresholdsCb,
                        py::handle counts, py::handle jobs, py::handle codecs, py::handle lab,
-                       py::handle labPoints, bool resume) {
+                       py::handle labPoints, py::handle region, bool resume) {
         FolderSweepOptions options;
         static_cast<SweepOptions&>(options) =
             sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts,
-                           jobs, codecs, lab, labPoints);
+                           jobs, codecs, lab, labPoints, region);
         // What names the sweep in its journal, as the twin's arguments name it.
         for (const auto& value :
              sweepOptionValues(thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts, jobs,
-                               codecs, lab, labPoints)) {
+                               codecs, lab, labPoints, region)) {
             if (value.first != "--jobs") options.given.push_back(value);
         }
         options.outDir = pathOf(out);
@@ -108,13 +108,14 @@ class PythonSweepJournal {
 void defineSweepJournal(py::module_& m) {
     py::class_<PythonSweepJournal>(m, "_SweepJournal")
         .def(py::init<py::handle, py::handle, py::handle, py::handle, py::handle, py::handle,
-                      py::handle, py::handle, py::handle, py::handle, py::handle, bool>(),
+                      py::handle, py::handle, py::handle, py::handle, py::handle, py::handle,
+                      bool>(),
              py::arg("out"), py::arg("pictures"), py::kw_only(), py::arg("thresholds") = py::none(),
              py::arg("thresholds_cr") = py::none(), py::arg("thresholds_y") = py::none(),
              py::arg("thresholds_cb") = py::none(), py::arg("counts") = py::none(),
              py::arg("jobs") = py::none(), py::arg("codecs") = py::none(),
              py::arg("lab") = py::none(), py::arg("lab_points") = py::none(),
-             py::arg("resume") = false)
+             py::arg("region") = py::none(), py::arg("resume") = false)
         .def("finished", &PythonSweepJournal::finished)
         .def("append", &PythonSweepJournal::append, py::arg("skipped"), py::arg("entry"));
 }

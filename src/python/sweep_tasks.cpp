@@ -70,9 +70,11 @@ void setCodecSetting(SweepSetting& setting, py::handle value) {
 
 py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thresholdsCr,
                     py::handle thresholdsY, py::handle thresholdsCb, py::handle counts,
-                    py::handle jobs, py::handle codecs, py::handle lab, py::handle labPoints) {
-    const SweepOptions options = sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY,
-                                                thresholdsCb, counts, jobs, codecs, lab, labPoints);
+                    py::handle jobs, py::handle codecs, py::handle lab, py::handle labPoints,
+                    py::handle region) {
+    const SweepOptions options =
+        sweepOptionsOf(pictures, thresholds, thresholdsCr, thresholdsY, thresholdsCb, counts, jobs,
+                       codecs, lab, labPoints, region);
     std::vector<std::string> files;
     {
         py::gil_scoped_release unlocked;
@@ -90,8 +92,10 @@ py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thres
 }
 
 py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle jobs, py::handle index,
-                       py::handle name) {
+                       py::handle name, py::handle region) {
     const std::string file = pathOf(picture);
+    std::optional<PictureRegion> cut;
+    if (!region.is_none()) cut = parseRegion(regionText(region), "region");
     std::vector<SweepSetting> grid;
     if (!py::isinstance<py::iterable>(gridObject)) {
         throw py::type_error("the grid is a list of settings, as sweep_plan gives it");
@@ -131,10 +135,12 @@ py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle job
     {
         py::gil_scoped_release unlocked;
         // For the journal, the digest of the very bytes decoded.
+        const int side = decodedSide(cut);
         const PictureDecoder decode = [&](const std::string& path) {
-            return journaled ? loadPictureFileWithDigest(path, sha256) : loadPictureFile(path);
+            return journaled ? loadPictureTopLeftWithDigest(path, sha256, side)
+                             : loadPictureTopLeft(path, side);
         };
-        outcome = runSweep({file}, grid, threads, decode);
+        outcome = runSweep({file}, grid, threads, decodingRegion(decode, cut));
     }
     if (!name.is_none()) {
         const std::string shown = pathOf(name);

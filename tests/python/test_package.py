@@ -62,14 +62,16 @@ def test_stubs_type_the_handouts(tmp_path):
 
 def test_signatures_are_real():
     signatures = [
-        (wavebench.Workbench.run, "(self, /, steps=None, picture=None, *, report=True)"),
+        (wavebench.Workbench.run,
+         "(self, /, steps=None, picture=None, *, report=True, region=None)"),
+        (wavebench.Workbench.load, "(self, /, path, *, region=None)"),
         (wavebench.Workbench.load_array, "(self, /, array, *, scale=1)"),
-        (wavebench.Workbench().run, "(steps=None, picture=None, *, report=True)"),
+        (wavebench.Workbench().run, "(steps=None, picture=None, *, report=True, region=None)"),
         (wavebench.Workbench.figures, "(self, /)"),
-        (wavebench.sweep_picture, "(picture, grid, *, jobs=None)"),
+        (wavebench.sweep_picture, "(picture, grid, *, jobs=None, region=None)"),
         (wavebench.sweep, "(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None, "
                           "thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, "
-                          "lab_points=None, client=None, out=None, resume=False)"),
+                          "lab_points=None, region=None, client=None, out=None, resume=False)"),
         (wavebench.lab_encode, "(picture, config, *, scale=1)"),
         (wavebench.lab_decode, "(data)"),
     ]

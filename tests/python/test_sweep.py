@@ -310,3 +310,32 @@ def test_a_journal_of_real_files_resumes_to_the_same_rows(tmp_path, monkeypatch)
     assert {row["codec"] for row in resumed} == {"wavebench", "jpeg", "lab"}
     assert [pickle.dumps(list(row.items())) for row in resumed] == \
         [pickle.dumps(list(row.items())) for row in measured]
+
+
+# region= as the twin's --region: the text, or the pair of numbers as the same text.
+REGIONS = [("centre", "centre"), ((100, 40), "100,40"), ("250,150", "250,150")]
+
+
+@pytest.mark.parametrize("region, option", REGIONS, ids=[r[1] for r in REGIONS])
+def test_region_rows_same_as_twin(tmp_path, region, option):
+    picture = SAMPLES / "large-300x200.jpg"
+    expected = twin_rows(tmp_path, picture, "--thresholds", "0,8,64", "--region", option)
+    rows = wavebench.sweep(picture, thresholds=[0, 8, 64], region=region)
+    assert rows == [typed(row) for row in expected]
+    assert rows != wavebench.sweep(picture, thresholds=[0, 8, 64])
+    # The parts of the plan, on this machine's threads, and with a journal the twin resumes.
+    assert wavebench.sweep(picture, thresholds=[0, 8, 64], region=region,
+                           out=tmp_path / "journal") == rows
+    resumed = twin("sweep", picture, "--thresholds", "0,8,64", "--region", option,
+                   "--out", tmp_path / "journal", "--resume")
+    assert resumed.returncode == 0, resumed.stderr
+    assert (tmp_path / "journal" / "sweep.csv").read_bytes() == (tmp_path / "sweep.csv").read_bytes()
+
+
+def test_bad_region_as_twin(tmp_path):
+    for region in ["middle", (1, -2), "3"]:
+        option = region if isinstance(region, str) else ",".join(map(str, region))
+        with pytest.raises(ValueError) as raised:
+            wavebench.sweep(SAMPLES, region=region)
+        assert str(raised.value) == twin_message(
+            twin("sweep", SAMPLES, "--region", option, "--out", tmp_path))

@@ -92,3 +92,20 @@ def test_name_that_is_no_utf8(tmp_path, out, form):
     assert same_bits(wb.panes["Picture1"], expected.panes["Picture1"])
     assert wb.run(picture=form(raw)) == expected.report
     assert same_bits(wb.panes["PictureF"], expected.panes["PictureF"])
+
+
+@pytest.mark.parametrize("region, option", [("centre", "centre"), ((200, 10), "200,10")])
+def test_region_same_as_twin(out, region, option):
+    picture = SAMPLES / "large-300x200.jpg"
+    expected = twin_run(out, picture, ["--region", option])
+    wb = wavebench.Workbench()
+    assert wb.run(picture=picture, region=region) == expected.report
+    for name in PANES:
+        assert same_bits(wb.panes[name], expected.panes[name]), name
+    loaded = wavebench.Workbench()
+    loaded.load(picture, region=region)
+    assert same_bits(loaded.panes["Picture1"], expected.panes["Picture1"])
+    with pytest.raises(ValueError):
+        wb.run(picture=np.zeros((4, 4, 3), np.uint8), region=region)
+    with pytest.raises(ValueError, match="--region|region"):
+        wb.load(picture, region="middle")

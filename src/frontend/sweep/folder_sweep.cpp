@@ -121,6 +121,7 @@ void FolderSweep::run(const DigestingDecoder& decode,
     const PictureDecoder decodeKeepingDigest = [&](const std::string& path) {
         std::string sha256;
         Picture picture = decode(path, sha256);
+        if (options_.region) picture = regionOf(picture, *options_.region);
         const std::lock_guard<std::mutex> hold(digestsLock);
         digests[path] = std::move(sha256);
         return picture;

@@ -246,6 +246,8 @@ SweepOptions readSweepOptions(std::vector<std::string> inputs, const OptionValue
         } else if (name == "--lab-points") {
             options.labPoints = parseLabPoints(value);
             pointsGiven = true;
+        } else if (name == "--region") {
+            options.region = parseRegion(value, option);
         }
     }
     const bool labRuns = std::find(options.codecs.begin(), options.codecs.end(), SweepCodec::Lab) !=

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/channel_settings.h"
+#include "frontend/steps/picture_region.h"
 #include "frontend/steps/usage.h"
 
 namespace wavebench {
@@ -72,6 +73,9 @@ struct SweepOptions {
     // (lab: its first configuration); unset: JPEG 2000 when it runs, else the first of
     // --codecs (summaryReference).
     std::optional<SweepCodec> reference;
+    // --region: the part of each picture the cycles see (regionOf); unset, the picture as
+    // decoded, whose top-left corner the panes hold.
+    std::optional<PictureRegion> region;
 };
 
 // The codec the others are measured against in sweep.json's summary.
@@ -79,7 +83,7 @@ SweepCodec summaryReference(const SweepOptions& options);
 
 // The options a sweep reads, as the twin spells them; Python's keywords are the same
 // names without the dashes (thresholds_y for --thresholds-y).
-inline constexpr std::array<OptionEntry, 11> kSweepOptions = {{
+inline constexpr std::array<OptionEntry, 12> kSweepOptions = {{
     {"--thresholds", "LIST"},
     {"--thresholds-cr", "LIST"},
     {"--thresholds-y", "LIST"},
@@ -91,6 +95,7 @@ inline constexpr std::array<OptionEntry, 11> kSweepOptions = {{
     {"--lab", "CONFIG"},
     {"--lab-points", "LIST"},
     {"--reference", "CODEC"},
+    {"--region", "X,Y|centre"},
 }};
 
 // Options as given, in order: each a name of kSweepOptions and its value as typed.

@@ -31,6 +31,11 @@ std::string texts(const std::vector<std::string>& values) {
     return jsonList(values, [](const std::string& value) { return jsonString(value); });
 }
 
+std::string regionJson(const PictureRegion& region) {
+    if (region.place == PictureRegion::Place::Centre) return "\"centre\"";
+    return "{\"x\": " + std::to_string(region.x) + ", \"y\": " + std::to_string(region.y) + "}";
+}
+
 }  // namespace
 
 std::string utcDate(std::chrono::system_clock::time_point when) {
@@ -146,6 +151,10 @@ std::string sweepJson(const SweepRecord& record, const SweepOptions& request,
     json += "    \"settings\": " + std::to_string(sweepGrid(request).size()) + "\n";
     json += "  },\n";
     json += "  \"plot\": " + jsonString(plotName(request.plot)) + ",\n";
+    // The part of each picture the cycles saw, when not the corner as decoded.
+    if (request.region) {
+        json += "  \"region\": " + regionJson(*request.region) + ",\n";
+    }
     // What each figure column of sweep.csv holds, from the one figures table.
     json += "  \"figures\": [";
     bool first = true;

@@ -80,6 +80,13 @@ std::vector<std::string> sweepPictures(const std::vector<std::string>& inputs,
     return pictures;
 }
 
+PictureDecoder decodingRegion(PictureDecoder decode, std::optional<PictureRegion> region) {
+    if (!region) return decode;
+    return [decode = std::move(decode), region = *region](const std::string& path) {
+        return regionOf(decode(path), region);
+    };
+}
+
 SweepOutcome runSweep(const std::vector<std::string>& pictures,
                       const std::vector<SweepSetting>& grid, unsigned jobs,
                       const PictureDecoder& decode,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "colour/picture.h"
 #include "frontend/figures/file_figures.h"
 #include "frontend/files/folder_files.h"
+#include "frontend/steps/picture_region.h"
 #include "frontend/sweep/sweep_options.h"
 
 namespace wavebench {
@@ -78,6 +80,10 @@ struct SweepHooks {
 // and Python pass the window's decoder, whose PictureLoadError is one) with a message
 // naming the file and the reason when it cannot.
 using PictureDecoder = std::function<Picture(const std::string& path)>;
+
+// The decoder that cuts the region (--region) out of every picture it decodes; without a
+// region, the decoder itself.
+PictureDecoder decodingRegion(PictureDecoder decode, std::optional<PictureRegion> region);
 
 // Decodes every picture and runs every setting on it, on `jobs` threads. The rows come
 // out in the same order whatever the number of threads. progress is called now and then

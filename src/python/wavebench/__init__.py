@@ -17,7 +17,7 @@ __all__ = ["DEFAULT_COUNTS", "FIGURES", "LEVEL_COUNTS", "Fields", "Panes", "Pict
 
 def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
           thresholds_cb=None, counts=None, jobs=None, codecs=None, lab=None, lab_points=None,
-          client=None, out=None, resume=False):
+          region=None, client=None, out=None, resume=False):
     """Runs the whole cycle on a fresh workbench for every picture and setting, as
     `wavebench-cli sweep` does, and returns the rows of its sweep.csv as dicts keyed by the
     column names (picture, threshold_cr ... psnr_overall), in the same order;
@@ -46,6 +46,10 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    "2048B"] (rate targets) or [2, 8] (steps), or a text "0.5bpp,1bpp"
                    (default 0.25,0.5,0.75,1,1.5,2,3bpp); a configuration that names its
                    own rate or step is run once, as it is
+    region         the part of each picture the cycles see, as wavebench-cli's --region:
+                   "centre" (the middle 128 x 128), or (x, y) or "X,Y", the top-left of
+                   the 128 x 128 in the picture (moved inside where it would pass the
+                   edge). Default: the top-left corner, as the window shows it
     client         a dask.distributed Client: one task per picture on the cluster's
                    workers (each runs sweep_picture), the rows put together in the same
                    order as without it, each picture's as its task finishes. The names
@@ -69,7 +73,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
     """
     options = dict(thresholds=thresholds, thresholds_cr=thresholds_cr,
                    thresholds_y=thresholds_y, thresholds_cb=thresholds_cb, counts=counts,
-                   codecs=codecs, lab=lab, lab_points=lab_points)
+                   codecs=codecs, lab=lab, lab_points=lab_points, region=region)
     if out is None:
         if resume:
             raise ValueError("resume=True needs out=, the folder of the journal to go on from")
@@ -85,7 +89,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
     todo = [i for i in range(len(files)) if i not in finished]
     run = _run_on_cluster if client is not None else _run_here
     try:
-        for index, result in run(client, files, grid, todo, jobs, journal is not None):
+        for index, result in run(client, files, grid, todo, jobs, journal is not None, region):
             finished[index] = result[:3]
             if journal is not None:
                 journal.append(result[1], result[3])
@@ -95,7 +99,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
     return _rows_in_order(files, finished, complete=True)
 
 
-def _run_here(_, files, grid, todo, jobs, journaled):
+def _run_here(_, files, grid, todo, jobs, journaled, region):
     """The pictures at `todo` on this machine's threads, one picture a thread; yields
     (index, (rows, skipped, None, journal entry)) as each finishes. Ctrl-C lets the pictures
     running finish and starts no other."""
@@ -105,7 +109,7 @@ def _run_here(_, files, grid, todo, jobs, journaled):
     threads = jobs or os.cpu_count() or 1
     with concurrent.futures.ThreadPoolExecutor(threads) as pool:
         tasks = {pool.submit(_wavebench.sweep_picture, files[i], grid, jobs=1,
-                             index=i if journaled else None): i for i in todo}
+                             index=i if journaled else None, region=region): i for i in todo}
         try:
             for task in concurrent.futures.as_completed(tasks):
                 result = task.result()
@@ -116,7 +120,7 @@ def _run_here(_, files, grid, todo, jobs, journaled):
                 task.cancel()
 
 
-def _run_on_cluster(client, files, grid, todo, jobs, journaled):
+def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     """The pictures at `todo`, one task each on the client's workers; yields (index, (rows,
     skipped, worker, journal entry)) as each finishes. On Ctrl-C the tasks are cancelled."""
     import os
@@ -129,7 +133,8 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled):
     # The grid goes to every worker once, not with every task.
     [shared_grid] = client.scatter([grid], broadcast=True)
     tasks = client.map(_sweep_picture_on_worker, absolute, [files[i] for i in todo], todo,
-                       grid=shared_grid, jobs=jobs, journaled=journaled, pure=False)
+                       grid=shared_grid, jobs=jobs, journaled=journaled, region=region,
+                       pure=False)
     position = {task.key: index for task, index in zip(tasks, todo)}
     try:
         for task in as_completed(tasks):
@@ -165,13 +170,15 @@ def _readable_here(name):
     return _wavebench.sweep_picture(name, [], jobs=None)[1] is None
 
 
-def _sweep_picture_on_worker(picture, name, index, grid, *, jobs=None, journaled=False):
+def _sweep_picture_on_worker(picture, name, index, grid, *, jobs=None, journaled=False,
+                             region=None):
     """sweep_picture on a Dask worker, reading `picture` for the rows of `name`: (rows,
     skipped, the worker's address, the journal entry or None)."""
     from distributed import get_worker
 
     result = _wavebench.sweep_picture(picture, grid, jobs=jobs,
-                                      index=index if journaled else None, name=name)
+                                      index=index if journaled else None, name=name,
+                                      region=region)
     # The message names the picture as the caller does.
     skipped = None if result[1] is None else result[1].replace(picture, name)
     return result[0], skipped, get_worker().address, result[2] if journaled else None
@@ -182,14 +189,15 @@ sweep.__doc__ = sweep.__doc__.format(
     level_counts=f"{LEVEL_COUNTS.start}..{LEVEL_COUNTS.stop - 1}", default_counts=DEFAULT_COUNTS)
 
 
-def sweep_picture(picture, grid, *, jobs=None):
+def sweep_picture(picture, grid, *, jobs=None, region=None):
     """One picture of a sweep plan (sweep_plan), by sweep()'s own engine, on `jobs` threads
     (default one) with Python's lock released: (rows, None), the rows sweep() gives for that
     picture, or ([], message) for a picture that cannot be read. The rows of every file of a
-    plan, put together in the plan's order, are sweep()'s rows. A function of this package,
+    plan, put together in the plan's order, are sweep()'s rows (region= as sweep() was
+    given it). A function of this package,
     so that Dask and pickle send it to a worker by its name.
     """
-    return _wavebench.sweep_picture(picture, grid, jobs=jobs)
+    return _wavebench.sweep_picture(picture, grid, jobs=jobs, region=region)
 
 
 def _restore_workbench(state):
