@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <iostream>
 
@@ -71,6 +72,17 @@ bool setBenchPicture(const std::string& path, std::string_view program) {
 
 const Picture& picture() {
     return benchmarkedPicture();
+}
+
+int runPictureBenchmarks(int argc, char** argv, std::string_view program) {
+    auto [picturePath, rest] = takePictureOption(argc, argv);
+    int restCount = static_cast<int>(rest.size());
+    QCoreApplication app(argc, argv);
+    if (!setBenchPicture(picturePath, program)) return 1;
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace wavebench::bench

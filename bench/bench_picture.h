@@ -33,4 +33,8 @@ bool setBenchPicture(const std::string& path, std::string_view program);
 // The picture setBenchPicture made.
 const Picture& picture();
 
+// A benchmark program's whole main: --picture=FILE taken out, the application object made,
+// the picture set, then Google Benchmark on the rest of the command line. Its exit status.
+int runPictureBenchmarks(int argc, char** argv, std::string_view program);
+
 }  // namespace wavebench::bench

@@ -4,7 +4,6 @@
 //   wavebench_codecs_bench [--picture=FILE] [Google Benchmark's options]
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -100,12 +99,5 @@ BENCHMARK_CAPTURE(BM_OtherCodec, webp_q50, OtherCodec::Webp, 50);
 }  // namespace wavebench::bench
 
 int main(int argc, char** argv) {
-    auto [picturePath, rest] = wavebench::bench::takePictureOption(argc, argv);
-    int restCount = static_cast<int>(rest.size());
-    QCoreApplication app(argc, argv);
-    if (!wavebench::bench::setBenchPicture(picturePath, "wavebench_codecs_bench")) return 1;
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return wavebench::bench::runPictureBenchmarks(argc, argv, "wavebench_codecs_bench");
 }

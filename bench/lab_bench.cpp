@@ -5,7 +5,6 @@
 // its rate control at 1 bit per pixel (the search codes the picture about 16 times).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "bench_picture.h"
@@ -110,12 +109,5 @@ BENCHMARK(BM_Jpeg2000CodeAndDecode);
 }  // namespace wavebench::bench
 
 int main(int argc, char** argv) {
-    auto [picturePath, rest] = wavebench::bench::takePictureOption(argc, argv);
-    int restCount = static_cast<int>(rest.size());
-    QCoreApplication app(argc, argv);
-    if (!wavebench::bench::setBenchPicture(picturePath, "wavebench_lab_bench")) return 1;
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return wavebench::bench::runPictureBenchmarks(argc, argv, "wavebench_lab_bench");
 }

@@ -4,7 +4,6 @@
 //   wavebench_sweep_bench [--picture=FILE] [Google Benchmark's options]
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "bench_picture.h"
@@ -72,12 +71,5 @@ BENCHMARK(BM_RebuildQuality);
 }  // namespace wavebench::bench
 
 int main(int argc, char** argv) {
-    auto [picturePath, rest] = wavebench::bench::takePictureOption(argc, argv);
-    int restCount = static_cast<int>(rest.size());
-    QCoreApplication app(argc, argv);
-    if (!wavebench::bench::setBenchPicture(picturePath, "wavebench_sweep_bench")) return 1;
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return wavebench::bench::runPictureBenchmarks(argc, argv, "wavebench_sweep_bench");
 }

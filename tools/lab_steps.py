@@ -23,6 +23,10 @@ import numpy as np
 import skimage.data
 import skimage.io
 
+# Each picture's points on its upper hull, interpolated there, as the lab's comparison with
+# the other codecs reads them.
+from lab_vs_codecs import PHOTOGRAPHS, SIDE, at_rate, upper_hull
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DOC = ROOT / "docs/codec-lab.md"
 BEGIN = "<!-- lab steps: begin (tools/lab_steps.py remakes this table) -->"
@@ -30,9 +34,6 @@ END = "<!-- lab steps: end -->"
 
 RATES = (0.5, 1.0, 2.0)
 POINTS = "0.25bpp,0.35bpp,0.5bpp,0.7bpp,1bpp,1.4bpp,2bpp,2.8bpp"
-PHOTOGRAPHS = ("astronaut", "coffee", "chelsea", "rocket", "immunohistochemistry",
-               "hubble_deep_field", "retina")
-SIDE = 128
 
 # Each step switches on one more part of a real wavelet codec. The first is the workbench's
 # own file (its hard threshold, its 2 x 2 block, its YCbCr with the 16..234 range, rounded
@@ -58,31 +59,6 @@ def crops():
         for fx, fy in places:
             x, y = int((w - SIDE) * fx), int((h - SIDE) * fy)
             yield f"{name}-{x}-{y}.png", picture[y:y + SIDE, x:x + SIDE, :3].astype(np.uint8)
-
-
-def upper_hull(points):
-    """The points on the upper concave hull of (bpp, psnr), by rising bpp, rising psnr."""
-    hull = []
-    for p in sorted(set(points)):
-        while len(hull) >= 2:
-            (x1, y1), (x2, y2) = hull[-2], hull[-1]
-            if (x2 - x1) * (p[1] - y1) - (y2 - y1) * (p[0] - x1) >= 0:
-                hull.pop()
-            else:
-                break
-        hull.append(p)
-    rising = []
-    for p in hull:
-        if not rising or p[1] > rising[-1][1]:
-            rising.append(p)
-    return rising
-
-
-def at_rate(hull, rate):
-    for (x1, y1), (x2, y2) in zip(hull, hull[1:]):
-        if x1 <= rate <= x2:
-            return y1 + (y2 - y1) * (rate - x1) / (x2 - x1)
-    return None
 
 
 def sweep_rows(build):
