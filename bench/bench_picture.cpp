@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <iostream>
 
 #include "colour/pane.h"
