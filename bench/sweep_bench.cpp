@@ -5,12 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench_picture.h"
 #include "codec/commands.h"
 #include "codec/loss_figures.h"
 #include "codec/rebuild_quality.h"
 #include "codec/ssim.h"
+#include "frontend/sweep/sweep_options.h"
 #include "frontend/sweep/sweep_runner.h"
 
 namespace wavebench::bench {
@@ -44,6 +46,24 @@ void BM_SweepRow(benchmark::State& state) {
     }
 }
 
+// A row of the default sweep of one picture (its settings: thresholds 0..20 at the default
+// level counts): what the sweep does for the picture, the decoding aside, over its rows,
+// so what the settings of a picture share is made once and counted once.
+void BM_SweepRowInGrid(benchmark::State& state) {
+    const std::vector<SweepSetting> grid = sweepGrid(SweepOptions{});
+    for (auto _ : state) {
+        SharedPictureWork shared;
+        for (const SweepSetting& setting : grid) {
+            const SweepMeasures measures = measureSetting(picture(), setting, shared);
+            benchmark::DoNotOptimize(measures.quality.ssim.mean);
+        }
+    }
+    state.counters["rows"] = static_cast<double>(grid.size());
+    state.counters["row"] = benchmark::Counter(
+        static_cast<double>(grid.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_LossFigures(benchmark::State& state) {
     auto bench = std::make_unique<Workbench>();
     runCycle(*bench);
@@ -62,10 +82,33 @@ void BM_RebuildQuality(benchmark::State& state) {
     }
 }
 
+// SSIM's two halves: the source's, made once for a picture, and each rebuild's against it.
+void BM_SsimSource(benchmark::State& state) {
+    auto bench = std::make_unique<Workbench>();
+    runCycle(*bench);
+    for (auto _ : state) {
+        const SsimSource source(bench->panes[PaneId::Picture1]);
+        benchmark::DoNotOptimize(source.means(0, 0));
+    }
+}
+
+void BM_SsimOfRebuild(benchmark::State& state) {
+    auto bench = std::make_unique<Workbench>();
+    runCycle(*bench);
+    const SsimSource source(bench->panes[PaneId::Picture1]);
+    for (auto _ : state) {
+        const Ssim ssim = colourSsim(source, bench->panes[PaneId::PictureF]);
+        benchmark::DoNotOptimize(ssim.mean);
+    }
+}
+
 BENCHMARK(BM_FullCycle);
 BENCHMARK(BM_SweepRow);
+BENCHMARK(BM_SweepRowInGrid);
 BENCHMARK(BM_LossFigures);
 BENCHMARK(BM_RebuildQuality);
+BENCHMARK(BM_SsimSource);
+BENCHMARK(BM_SsimOfRebuild);
 
 }  // namespace
 }  // namespace wavebench::bench

@@ -1,10 +1,12 @@
 #include "codec/entropy.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
-#include "colour/rounding.h"
+#include "codec/sample_rows.h"
 
 namespace wavebench {
 
@@ -17,17 +19,29 @@ constexpr std::int32_t kTableReach = 255;
 }  // namespace
 
 double coefficientEntropy(const Plane& wave, int w, int h) {
-    std::array<long, 2 * kTableReach + 1> table{};
+    if (w > 0 && h > 0) wave.at(w - 1, h - 1);  // a region past the plane is refused as at() does
+    // Four tables, taken in turn along a row and added up at the end, so that a run of one
+    // value (the zeros a threshold leaves) does not wait for its own count every time.
+    constexpr std::size_t kTables = 8;
+    constexpr std::size_t kValues = 2 * kTableReach + 1;
+    std::array<std::array<long, kValues>, kTables> tables{};
     std::map<std::int32_t, long> outside;
+    std::vector<ColourWord> rounded(static_cast<std::size_t>(std::max(w, 0)));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::int32_t value = round32(wave.at(x, y));
-            if (value >= -kTableReach && value <= kTableReach) {
-                ++table[static_cast<std::size_t>(value + kTableReach)];
+        coefficientWordRow(wave.row(y), rounded.data(), rounded.size());
+        for (std::size_t x = 0; x < rounded.size(); ++x) {
+            const std::int32_t value = rounded[x];
+            const std::uint32_t slot = static_cast<std::uint32_t>(value) + kTableReach;
+            if (slot < kValues) {
+                ++tables[x % kTables][slot];
             } else {
                 ++outside[value];
             }
         }
+    }
+    std::array<long, kValues> table{};
+    for (const auto& part : tables) {
+        for (std::size_t v = 0; v < kValues; ++v) table[v] += part[v];
     }
     const double n = static_cast<double>(w) * h;
     if (n <= 0) return 0.0;

@@ -26,6 +26,14 @@ FiguresGap rebuildGap(const Workbench& bench) {
 }
 
 LossFigures lossFigures(const Workbench& bench) {
+    Unthresholded made;
+    return lossFigures(bench, [&](Channel channel) -> const Unthresholded& {
+        made = unthresholded(bench, channel);
+        return made;
+    });
+}
+
+LossFigures lossFigures(const Workbench& bench, const UnthresholdedOf& unthresholdedOf) {
     LossFigures figures;
     const auto& record = bench.cycle.lastTransform;
     if (record) {
@@ -33,9 +41,10 @@ LossFigures lossFigures(const Workbench& bench) {
         for (Channel channel : kChannels) {
             const auto c = static_cast<std::size_t>(channel);
             const Plane& wave = bench.wave(channel);
-            const auto before = unthresholdedWave(bench, channel);
-            figures.threshold[c] = thresholdEffect(*before, wave, record->w, record->h,
-                                                   record->of(channel).levelCount);
+            const Unthresholded& before = unthresholdedOf(channel);
+            figures.threshold[c] =
+                thresholdEffect(*before.wave, before.detailEnergy, wave, record->w, record->h,
+                                record->of(channel).levelCount);
             figures.thresholdOverall += figures.threshold[c];
             figures.entropy[c] = coefficientEntropy(wave, record->w, record->h);
         }

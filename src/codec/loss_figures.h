@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "codec/measures.h"
 #include "codec/threshold_effect.h"
@@ -56,5 +57,11 @@ FiguresGap rebuildGap(const Workbench& bench);
 // The figures of the workbench as it stands, from the record of the last transform, never
 // the settings fields' texts.
 LossFigures lossFigures(const Workbench& bench);
+
+// The same, taking each channel's transform at threshold 0 (unthresholded) from
+// `unthresholdedOf`: a sweep makes it once for each picture, channel and level count and
+// hands it to every setting that shares them.
+using UnthresholdedOf = std::function<const Unthresholded&(Channel channel)>;
+LossFigures lossFigures(const Workbench& bench, const UnthresholdedOf& unthresholdedOf);
 
 }  // namespace wavebench

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace wavebench {
 
 RebuildQuality rebuildQuality(const Workbench& bench) {
+    std::optional<SsimSource> made;
+    return rebuildQuality(
+        bench, [&made](const Pane& source) -> const SsimSource& { return made.emplace(source); });
+}
+
+RebuildQuality rebuildQuality(const Workbench& bench, const SsimSourceOf& sourceOf) {
     constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
     RebuildQuality quality{rebuildGap(bench),
                            {kMissing, kMissing, kMissing, kMissing},
@@ -23,7 +30,7 @@ RebuildQuality rebuildQuality(const Workbench& bench) {
         quality.ssimGap = FiguresGap::PictureTooSmall;
     } else {
         quality.ssimGap = FiguresGap::None;
-        quality.ssim = colourSsim(source, rebuilt);
+        quality.ssim = colourSsim(sourceOf(source), rebuilt);
     }
     return quality;
 }

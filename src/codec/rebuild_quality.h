@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "codec/limited_psnr.h"
 #include "codec/loss_figures.h"
 #include "codec/ssim.h"
@@ -20,5 +22,10 @@ struct RebuildQuality {
 };
 
 RebuildQuality rebuildQuality(const Workbench& bench);
+
+// The same, taking the source's half of SSIM from `sourceOf`, given the compared area of
+// the source pane: a sweep makes it once for each picture and hands it to every setting.
+using SsimSourceOf = std::function<const SsimSource&(const Pane& source)>;
+RebuildQuality rebuildQuality(const Workbench& bench, const SsimSourceOf& sourceOf);
 
 }  // namespace wavebench

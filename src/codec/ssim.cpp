@@ -33,97 +33,174 @@ Weights gaussianWeights() {
     return weights;
 }
 
-// The five fields whose window means SSIM needs: x, y, x x, y y and x y.
-constexpr int kFields = 5;
+const Weights& windowWeights() {
+    static const Weights weights = gaussianWeights();
+    return weights;
+}
 
-// One colour of a pane as the five fields whose window means SSIM needs: x, y, x x, y y and
-// x y, each product made once here rather than once for every window it falls in (the
-// same operation, so the same bits). One buffer serves the three colours of a call, left
-// unset where it is made, as every value is written before it is read.
+int mapSide(int paneSide) {
+    return paneSide - 2 * kRadius;
+}
+
+// Fields of one colour of a pane, one after another, each a pane row after another: the
+// values and products whose window means SSIM needs, each product made once here rather
+// than once for every window it falls in (the same operation, so the same bits). Every
+// value is written before it is read. The buffer is the thread's own and kept between
+// calls: a new one each time would have its pages faulted in afresh, which costs a
+// sweep's row more than the arithmetic on them.
 class ColourFields {
   public:
-    explicit ColourFields(std::size_t size) : size_(size), values_(new double[kFields * size]) {}
+    ColourFields(int count, std::size_t size) : size_(size), values_(threadBuffer()) {
+        if (values_.size() < count * size) values_.resize(count * size);
+    }
 
-    const double* field(int f) const { return values_.get() + static_cast<std::size_t>(f) * size_; }
-
-    void fill(const Pane& source, const Pane& rebuilt, int colour) {
-        double* out = values_.get();
-        const auto& xWords = source.words();
-        const auto& yWords = rebuilt.words();
-        for (std::size_t i = 0; i < size_; ++i) {
-            const double x = (xWords[i] >> (8 * colour)) & 0xFF;
-            const double y = (yWords[i] >> (8 * colour)) & 0xFF;
-            out[i] = x;
-            out[size_ + i] = y;
-            out[2 * size_ + i] = x * x;
-            out[3 * size_ + i] = y * y;
-            out[4 * size_ + i] = x * y;
-        }
+    double* field(int f) { return values_.data() + static_cast<std::size_t>(f) * size_; }
+    const double* field(int f) const {
+        return values_.data() + static_cast<std::size_t>(f) * size_;
     }
 
   private:
+    static std::vector<double>& threadBuffer() {
+#ifdef __EMSCRIPTEN__
+        // The page's module runs on one thread, and its WebAssembly has no thread storage.
+        static std::vector<double> buffer;
+#else
+        thread_local std::vector<double> buffer;
+#endif
+        return buffer;
+    }
+
     std::size_t size_;
-    std::unique_ptr<double[]> values_;
+    std::vector<double>& values_;
 };
 
-// One row of the map at a time, so that everything it touches stays in the first-level
-// cache: the window down the columns for all five fields, then along the row. Only the
-// pixels whose window lies inside are computed: map row r is pane row r + 5.
-double colourSsimOf(const ColourFields& in, int w, int h, const Weights& weights) {
-    const int innerWidth = w - 2 * kRadius;
-    const int innerHeight = h - 2 * kRadius;
-    std::array<std::vector<double>, kFields> columns;
-    std::array<std::vector<double>, kFields> means;
-    for (auto& column : columns) column.resize(w);
-    for (auto& mean : means) mean.resize(innerWidth);
-    std::vector<double> map(innerWidth);
-    double sum = 0.0;
-    for (int r = 0; r < innerHeight; ++r) {
-        for (int f = 0; f < kFields; ++f) {
-            SsimWindowRows rows{};
-            for (int k = 0; k < kSsimWindow; ++k) {
-                rows[k] = in.field(f) + static_cast<std::size_t>(r + k) * w;
-            }
-            windowColumnSumRow(rows, weights, columns[f].data(), static_cast<std::size_t>(w));
-            windowRowSumRow(columns[f].data(), weights, means[f].data(),
-                            static_cast<std::size_t>(innerWidth));
-        }
-        // The map row first, where every pixel is independent and the vectoriser takes
-        // the loop, then its sum in order from the left.
-        for (int c = 0; c < innerWidth; ++c) {
-            const double ux = means[0][c];
-            const double uy = means[1][c];
-            const double vx = means[2][c] - ux * ux;
-            const double vy = means[3][c] - uy * uy;
-            const double vxy = means[4][c] - ux * uy;
-            map[c] = ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
-                     ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
-        }
-        for (int c = 0; c < innerWidth; ++c) sum += map[c];
-    }
-    return sum / (static_cast<double>(innerWidth) * innerHeight);
+double colourLevel(ColourWord word, int colour) {
+    return (word >> (8 * colour)) & 0xFF;
+}
+
+// The window means of one field over map row r, which is pane row r + 5: down the columns
+// into `columns` (a pane row long), then along the row into `means`. A row at a time, so
+// that everything it touches stays in the first-level cache.
+void windowMeansRow(const double* field, int w, int r, double* columns, double* means) {
+    SsimWindowRows rows{};
+    for (int k = 0; k < kSsimWindow; ++k) rows[k] = field + static_cast<std::size_t>(r + k) * w;
+    windowColumnSumRow(rows, windowWeights(), columns, static_cast<std::size_t>(w));
+    windowRowSumRow(columns, windowWeights(), means, static_cast<std::size_t>(mapSide(w)));
 }
 
 std::string sizeText(const Pane& pane) {
     return std::to_string(pane.width()) + " x " + std::to_string(pane.height());
 }
 
+void requireWindow(const Pane& pane) {
+    if (pane.width() < kSsimWindow || pane.height() < kSsimWindow) {
+        throw SsimError("SSIM needs panes of at least 11 x 11 pixels, not " + sizeText(pane));
+    }
+}
+
+// The source's two fields: x and x x.
+constexpr int kSourceFields = 2;
+// The rebuild's three: y, y y and x y.
+constexpr int kRebuiltFields = 3;
+
+// One colour's figure: the mean of the map over its pixels, the map a row at a time and
+// each row summed in order from the left.
+double colourSsimOf(const SsimSource& source, const Pane& rebuilt, int colour,
+                    ColourFields& fields) {
+    const int w = rebuilt.width();
+    const int mapWidth = mapSide(w);
+    const int mapHeight = mapSide(rebuilt.height());
+    const auto& xWords = source.pane().words();
+    const auto& yWords = rebuilt.words();
+    double* y = fields.field(0);
+    double* yy = fields.field(1);
+    double* xy = fields.field(2);
+    for (std::size_t i = 0; i < yWords.size(); ++i) {
+        const double xi = colourLevel(xWords[i], colour);
+        const double yi = colourLevel(yWords[i], colour);
+        y[i] = yi;
+        yy[i] = yi * yi;
+        xy[i] = xi * yi;
+    }
+    const double* sourceMeans = source.means(colour, 0);
+    const double* sourceSquares = source.means(colour, 1);
+    std::vector<double> columns(static_cast<std::size_t>(w));
+    std::array<std::vector<double>, kRebuiltFields> means;
+    for (auto& mean : means) mean.resize(static_cast<std::size_t>(mapWidth));
+    std::vector<double> map(static_cast<std::size_t>(mapWidth));
+    double sum = 0.0;
+    for (int r = 0; r < mapHeight; ++r) {
+        for (int f = 0; f < kRebuiltFields; ++f) {
+            windowMeansRow(fields.field(f), w, r, columns.data(), means[f].data());
+        }
+        const std::size_t rowStart = static_cast<std::size_t>(r) * mapWidth;
+        // The map row first, where every pixel is independent and the vectoriser takes
+        // the loop, then its sum in order from the left.
+        for (int c = 0; c < mapWidth; ++c) {
+            const double ux = sourceMeans[rowStart + c];
+            const double uy = means[0][c];
+            const double vx = sourceSquares[rowStart + c] - ux * ux;
+            const double vy = means[1][c] - uy * uy;
+            const double vxy = means[2][c] - ux * uy;
+            map[c] = ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
+                     ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+        }
+        for (int c = 0; c < mapWidth; ++c) sum += map[c];
+    }
+    return sum / (static_cast<double>(mapWidth) * mapHeight);
+}
+
 }  // namespace
+
+SsimSource::SsimSource(const Pane& source) : pane_(source) {
+    requireWindow(source);
+    const int w = source.width();
+    const std::size_t mapPixels =
+        static_cast<std::size_t>(mapSide(w)) * static_cast<std::size_t>(mapSide(source.height()));
+    means_.resize(3 * kSourceFields * mapPixels);
+    ColourFields fields(kSourceFields, source.words().size());
+    std::vector<double> columns(static_cast<std::size_t>(w));
+    for (int colour = 0; colour < 3; ++colour) {
+        double* x = fields.field(0);
+        double* xx = fields.field(1);
+        const auto& words = source.words();
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            x[i] = colourLevel(words[i], colour);
+            xx[i] = x[i] * x[i];
+        }
+        for (int f = 0; f < kSourceFields; ++f) {
+            double* out = means_.data() + (colour * kSourceFields + f) * mapPixels;
+            for (int r = 0; r < mapSide(source.height()); ++r) {
+                windowMeansRow(fields.field(f), w, r, columns.data(),
+                               out + static_cast<std::size_t>(r) * mapSide(w));
+            }
+        }
+    }
+}
+
+const double* SsimSource::means(int colour, int field) const {
+    const std::size_t mapPixels = means_.size() / (3 * kSourceFields);
+    return means_.data() + (colour * kSourceFields + field) * mapPixels;
+}
 
 Ssim colourSsim(const Pane& source, const Pane& rebuilt) {
     if (source.width() != rebuilt.width() || source.height() != rebuilt.height()) {
         throw SsimError("SSIM of panes of different sizes: " + sizeText(source) + " and " +
                         sizeText(rebuilt));
     }
-    if (source.width() < kSsimWindow || source.height() < kSsimWindow) {
-        throw SsimError("SSIM needs panes of at least 11 x 11 pixels, not " + sizeText(source));
+    return colourSsim(SsimSource(source), rebuilt);
+}
+
+Ssim colourSsim(const SsimSource& source, const Pane& rebuilt) {
+    const Pane& pane = source.pane();
+    if (pane.width() != rebuilt.width() || pane.height() != rebuilt.height()) {
+        throw SsimError("SSIM of panes of different sizes: " + sizeText(pane) + " and " +
+                        sizeText(rebuilt));
     }
-    static const Weights weights = gaussianWeights();
-    ColourFields fields(source.words().size());
+    ColourFields fields(kRebuiltFields, rebuilt.words().size());
     std::array<double, 3> perColour{};
     for (int colour = 0; colour < 3; ++colour) {
-        fields.fill(source, rebuilt, colour);
-        perColour[colour] = colourSsimOf(fields, source.width(), source.height(), weights);
+        perColour[colour] = colourSsimOf(source, rebuilt, colour, fields);
     }
     return {perColour[0], perColour[1], perColour[2],
             (perColour[0] + perColour[1] + perColour[2]) / 3};

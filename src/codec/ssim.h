@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
 
 #include "colour/pane.h"
 
@@ -40,7 +41,26 @@ class SsimError : public std::invalid_argument {
 
 inline constexpr int kSsimWindow = 11;
 
+// The source's half of the arithmetic, which every rebuild of one picture shares: for each
+// colour the window means mx and G*(x x) over the map's pixels. A sweep makes it once for
+// a picture and compares each of its settings' rebuilds with it; the figure is the same
+// bits either way, as the same sums are made in the same order.
+class SsimSource {
+  public:
+    // At least 11 x 11, else SsimError.
+    explicit SsimSource(const Pane& source);
+
+    const Pane& pane() const { return pane_; }
+    // The colour's mx (field 0) or G*(x x) (field 1), a map row after another.
+    const double* means(int colour, int field) const;
+
+  private:
+    Pane pane_;
+    std::vector<double> means_;
+};
+
 // Both panes must have one size, at least 11 x 11, else SsimError.
 Ssim colourSsim(const Pane& source, const Pane& rebuilt);
+Ssim colourSsim(const SsimSource& source, const Pane& rebuilt);
 
 }  // namespace wavebench

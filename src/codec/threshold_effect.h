@@ -37,9 +37,24 @@ struct ThresholdEffect {
 // the averages corner; a count below 1 has none.
 ThresholdEffect thresholdEffect(const Plane& before, const Plane& after, int w, int h,
                                 int levelCount);
+// The same with `before`'s detail energy given (detailEnergy), as a sweep makes it once for
+// every threshold of one picture, channel and level count.
+ThresholdEffect thresholdEffect(const Plane& before, double energyBefore, const Plane& after, int w,
+                                int h, int levelCount);
+
+// The sum of the squares of the detail coefficients of a w x h region transformed with
+// levelCount levels, row by row from the top, so that it is the same on every machine.
+double detailEnergy(const Plane& wave, int w, int h, int levelCount);
 
 // The last transform's plane of a channel as threshold 0 would have left it, computed again
 // from the channel's words the transform read; null without a transform.
 std::unique_ptr<Plane> unthresholdedWave(const Workbench& bench, Channel channel);
+
+// That plane with its detail energy, what the loss figures read of it.
+struct Unthresholded {
+    std::unique_ptr<Plane> wave;
+    double detailEnergy = 0.0;
+};
+Unthresholded unthresholded(const Workbench& bench, Channel channel);
 
 }  // namespace wavebench

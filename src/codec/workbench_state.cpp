@@ -6,10 +6,20 @@
 namespace wavebench {
 
 void resetWorkbench(Workbench& bench) {
-    bench.panes = Panes{};
+    // A new workbench's panes are all background at the default size: panes of that size
+    // are cleared where they are, and the kept channels emptied but not let go, so a sweep's
+    // rows neither allocate nor fault in fresh pages.
+    if (bench.panes.width() == Pane::kSide && bench.panes.height() == Pane::kSide) {
+        for (PaneId id : kAllPanes) bench.panes[id].cls();
+    } else {
+        bench.panes = Panes{};
+    }
     bench.settings = Settings{};
     for (Plane& wave : bench.waves) wave.reset();
+    auto kept = std::move(bench.cycle.keptInput);
+    for (auto& words : kept) words.clear();
     bench.cycle = CycleState{};
+    bench.cycle.keptInput = std::move(kept);
 }
 
 CodecRegion beginCodecCommand(Workbench& bench) {

@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "frontend/steps/step_runner.h"
 #include "frontend/steps/usage.h"
@@ -122,6 +124,58 @@ TEST(MeasureSettingTest, MatchesThePlainRun) {
     EXPECT_EQ(m.quality.limitedPsnr.overall, quality.limitedPsnr.overall);
     EXPECT_EQ(m.quality.ssim.mean, quality.ssim.mean);
     EXPECT_LT(m.quality.ssim.mean, 1.0);
+}
+
+// Every figure of a row, bit for bit (no figure of these rows is NaN).
+void expectSameFigures(const SweepMeasures& a, const SweepMeasures& b, const std::string& note) {
+    const auto same = [&](double x, double y, const char* name) {
+        EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << note << " " << name << ": " << x << " " << y;
+    };
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(a.threshold[c].zeroed, b.threshold[c].zeroed) << note;
+        EXPECT_EQ(a.threshold[c].dropped, b.threshold[c].dropped) << note;
+        same(a.threshold[c].energy.before, b.threshold[c].energy.before, "energy before");
+        same(a.threshold[c].energy.kept, b.threshold[c].energy.kept, "energy kept");
+        same(a.entropy[c], b.entropy[c], "entropy");
+    }
+    same(a.psnr.overall, b.psnr.overall, "psnr");
+    same(a.psnr.red, b.psnr.red, "psnr red");
+    same(a.quality.limitedPsnr.overall, b.quality.limitedPsnr.overall, "limited psnr");
+    same(a.quality.ssim.red, b.quality.ssim.red, "ssim red");
+    same(a.quality.ssim.green, b.quality.ssim.green, "ssim green");
+    same(a.quality.ssim.blue, b.quality.ssim.blue, "ssim blue");
+    same(a.quality.ssim.mean, b.quality.ssim.mean, "ssim");
+}
+
+// A sweep's settings of one picture share the source's half of SSIM and the transforms at
+// threshold 0, made by whichever setting comes first, on whichever thread: every row must
+// be what the setting gives alone. Settings of several level counts per channel, run on
+// four threads at once, in an order that returns to counts made before.
+TEST(MeasureSettingTest, SharedWorkGivesEachSettingsOwnFigures) {
+    const std::vector<SweepSetting> grid = {
+        {{0, 0, 0}, {4, 5, 4}},  {{7, 3, 12}, {4, 5, 4}},      {{7, 3, 12}, {1, 7, 2}},
+        {{40, 9, 0}, {4, 5, 4}}, {{2, 8, 32}, {3, 5, 6}},      {{255, 1, 5}, {1, 7, 2}},
+        {{2, 8, 32}, {4, 1, 7}}, {{300, 300, 300}, {3, 5, 6}},
+    };
+    const Picture picture = textured();
+    std::vector<SweepMeasures> alone;
+    for (const SweepSetting& setting : grid) alone.push_back(measureSetting(picture, setting));
+    SharedPictureWork shared;
+    std::vector<SweepMeasures> together(grid.size() * 4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                const std::size_t g = (i + t * 3) % grid.size();
+                together[t * grid.size() + g] = measureSetting(picture, grid[g], shared);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        expectSameFigures(together[i], alone[i % grid.size()],
+                          "setting " + std::to_string(i % grid.size()));
+    }
 }
 
 class SweepFolderTest : public ::testing::Test {

@@ -195,6 +195,33 @@ class ColourCycleTest : public ::testing::Test {
     Panes analysed_;
 };
 
+// A sweep resets its workbench rather than making a new one: after a whole cycle, with
+// the channels the restore painted over kept aside, it must hold what a new one holds.
+TEST_F(ColourCycleTest, ResetGivesANewWorkbench) {
+    bench_.settings[Channel::Y].levelCount = "2";
+    runCommand(bench_, Command::Restore);
+    ASSERT_FALSE(bench_.cycle.inputInPanes);
+    resetWorkbench(bench_);
+    const Workbench fresh;
+    EXPECT_EQ(bench_.panes, fresh.panes);
+    for (Channel channel : kChannels) {
+        EXPECT_EQ(bench_.settings[channel].threshold, fresh.settings[channel].threshold);
+        EXPECT_EQ(bench_.settings[channel].levelCount, fresh.settings[channel].levelCount);
+        EXPECT_TRUE(test::sameBits(bench_.wave(channel), fresh.wave(channel)));
+    }
+    const CycleState& cycle = bench_.cycle;
+    EXPECT_EQ(cycle.picture, fresh.cycle.picture);
+    EXPECT_EQ(cycle.pictureSerial, fresh.cycle.pictureSerial);
+    EXPECT_EQ(cycle.loads, fresh.cycle.loads);
+    EXPECT_EQ(cycle.rgbSerial, fresh.cycle.rgbSerial);
+    EXPECT_EQ(cycle.channelSerial, fresh.cycle.channelSerial);
+    EXPECT_EQ(cycle.channels, fresh.cycle.channels);
+    EXPECT_FALSE(cycle.lastTransform.has_value());
+    EXPECT_EQ(cycle.restoredSinceTransform, fresh.cycle.restoredSinceTransform);
+    EXPECT_EQ(cycle.inputInPanes, fresh.cycle.inputInPanes);
+    EXPECT_EQ(cycle.keptInput, fresh.cycle.keptInput);
+}
+
 TEST_F(ColourCycleTest, RestoreIsExact) {
     SCOPED_TRACE(testing::seedNote());
     runCommand(bench_, Command::Restore);

@@ -16,6 +16,7 @@
 
 #include "codec/block_rows.h"
 #include "codec/block_steps.h"
+#include "codec/detail_rows.h"
 #include "codec/multilevel.h"
 #include "codec/pyramid.h"
 #include "codec/restore_command.h"
@@ -500,6 +501,41 @@ TEST_P(KernelTest, SsimWindowSums) {
         windowRowSumRow(field[0].data(), weights, sums.data(), length);
         scalar::windowRowSums(field[0].data(), weights, want.data(), 0, length);
         for (std::size_t c = 0; c < length; ++c) ASSERT_TRUE(sameBits(sums[c], want[c])) << c;
+    }
+}
+
+// The threshold's counts and the values it left, on rows of every length: values of every
+// kind, half of them zeros of either sign, as a thresholded plane has them.
+TEST_P(KernelTest, DetailRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(158);
+    const auto detailValue = [&random] {
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            case 0:
+                return 0.0f;
+            case 1:
+                return -0.0f;
+            default:
+                return anyValue(random);
+        }
+    };
+    for (std::size_t length = 0; length <= 70; ++length) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::vector<float> before(length), after(length);
+        for (std::size_t x = 0; x < length; ++x) {
+            before[x] = detailValue();
+            after[x] = x % 3 == 0 ? before[x] : detailValue();
+        }
+        DetailTally want;
+        scalar::detailTally(before.data(), after.data(), 0, length, want);
+        const DetailTally tally = detailTallyRow(before.data(), after.data(), length);
+        ASSERT_EQ(tally.zeroed, want.zeroed);
+        ASSERT_EQ(tally.dropped, want.dropped);
+
+        std::vector<float> taken(length), takenWant(length);
+        const std::size_t count = nonzeroValueRow(after.data(), taken.data(), length);
+        ASSERT_EQ(count, scalar::nonzeroValues(after.data(), 0, length, takenWant.data(), 0));
+        for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sameBits(taken[i], takenWant[i])) << i;
     }
 }
 

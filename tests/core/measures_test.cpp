@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace wavebench {
 namespace {
@@ -65,18 +66,23 @@ TEST(PsnrTest, OneLevelOffInOnePixel) {
     EXPECT_TRUE(std::isinf(psnr.blue));
 }
 
+// Opposite extremes everywhere: the largest sums there are, also on rows long enough to
+// pass 32 bits (70000 * 65025 > 2^32), which are summed in parts.
 TEST(PsnrTest, OppositeExtremesGiveZeroDecibels) {
-    Pane black;
-    Pane white;
-    for (int y = 0; y < black.height(); ++y) {
-        for (int x = 0; x < black.width(); ++x) {
-            black.pset(x, y, 0);
-            white.pset(x, y, 0x00FFFFFF);
+    for (const auto& [width, height] : {std::pair{128, 128}, std::pair{70000, 2}}) {
+        Pane black(width, height);
+        Pane white(width, height);
+        for (int y = 0; y < black.height(); ++y) {
+            for (int x = 0; x < black.width(); ++x) {
+                black.pset(x, y, 0);
+                white.pset(x, y, 0x00FFFFFF);
+            }
         }
+        const Psnr psnr = colourPsnr(black, white);
+        EXPECT_DOUBLE_EQ(psnr.red, 0.0) << width;
+        EXPECT_DOUBLE_EQ(psnr.blue, 0.0) << width;
+        EXPECT_DOUBLE_EQ(psnr.overall, 0.0) << width;
     }
-    const Psnr psnr = colourPsnr(black, white);
-    EXPECT_DOUBLE_EQ(psnr.red, 0.0);
-    EXPECT_DOUBLE_EQ(psnr.overall, 0.0);
 }
 
 }  // namespace

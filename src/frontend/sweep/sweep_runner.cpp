@@ -31,6 +31,12 @@ Workbench& freshRowWorkbench() {
 }  // namespace
 
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
+    SharedPictureWork own;
+    return measureSetting(picture, setting, own);
+}
+
+SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting,
+                             SharedPictureWork& shared) {
     if (setting.codec != SweepCodec::Wavebench) return measureOtherCodec(picture, setting);
     Workbench& bench = freshRowWorkbench();
     for (Channel channel : kChannels) {
@@ -44,7 +50,8 @@ SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting
     }
     // The quality figures cost more than the others together, so only the sweep and the
     // restore report ask for them.
-    SweepMeasures measures{lossFigures(bench), rebuildQuality(bench)};
+    SweepMeasures measures{lossFigures(bench, shared.unthresholdedOf(bench)),
+                           rebuildQuality(bench, shared.ssimSources())};
     if (setting.realFile) measures.file = codeCycle(bench).figures;
     return measures;
 }
@@ -151,6 +158,9 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
     // Then one task per picture and setting, each writing only its own row.
     std::vector<SweepRow> rows(readable.size() * grid.size());
     std::vector<std::atomic<std::size_t>> remaining(readable.size());
+    // Each picture's shared work, let go once its last setting is done.
+    std::vector<std::unique_ptr<SharedPictureWork>> shared(readable.size());
+    for (auto& work : shared) work = std::make_unique<SharedPictureWork>();
     for (auto& left : remaining) left = grid.size();
     std::mutex hookMutex;
     parallelFor(
@@ -162,9 +172,10 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
             row.pictureIndex = p;
             row.picture = pictures[p];
             row.setting = grid[i % grid.size()];
-            row.measures = measureSetting(*decodedPictures[p], row.setting);
+            row.measures = measureSetting(*decodedPictures[p], row.setting, *shared[r]);
             ++settingsDone;
             if (--remaining[r] == 0) {
+                shared[r].reset();
                 ++picturesDone;
                 if (hooks.pictureDone) {
                     const auto first = rows.begin() + std::ptrdiff_t(r * grid.size());

@@ -15,6 +15,7 @@
 #include "frontend/figures/file_figures.h"
 #include "frontend/files/folder_files.h"
 #include "frontend/steps/picture_region.h"
+#include "frontend/sweep/shared_picture_work.h"
 #include "frontend/sweep/sweep_options.h"
 
 namespace wavebench {
@@ -36,6 +37,9 @@ struct SweepRow {
 // codes its file when the setting asks for one; another codec's setting runs that codec
 // (measureOtherCodec).
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting);
+// The same, sharing with the picture's other settings what they have in common.
+SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting,
+                             SharedPictureWork& shared);
 
 // The pictures of the inputs in order: a folder stands for its regular files whose names
 // do not start with a dot, sorted by name, not recursing; anything else for itself.
