@@ -78,14 +78,33 @@ double colourLevel(ColourWord word, int colour) {
     return (word >> (8 * colour)) & 0xFF;
 }
 
-// The window means of one field over map row r, which is pane row r + 5: down the columns
-// into `columns` (a pane row long), then along the row into `means`. A row at a time, so
-// that everything it touches stays in the first-level cache.
-void windowMeansRow(const double* field, int w, int r, double* columns, double* means) {
-    SsimWindowRows rows{};
-    for (int k = 0; k < kSsimWindow; ++k) rows[k] = field + static_cast<std::size_t>(r + k) * w;
-    windowColumnSumRow(rows, windowWeights(), columns, static_cast<std::size_t>(w));
-    windowRowSumRow(columns, windowWeights(), means, static_cast<std::size_t>(mapSide(w)));
+// The window means of one field over the map rows r .. r + count - 1 (count at most
+// kSsimRowsAtOnce; map row r is pane row r + 5) into `means`, a map row after another:
+// down the columns into `columns` (room for count pane rows), then along each row. A few
+// rows at a time, so that everything they touch stays in the first-level cache.
+void windowMeansRows(const double* field, int w, int r, int count, double* columns, double* means) {
+    const auto paneRow = [&](int i) { return field + static_cast<std::size_t>(r + i) * w; };
+    const auto columnRow = [&](int m) { return columns + static_cast<std::size_t>(m) * w; };
+    const auto width = static_cast<std::size_t>(w);
+    if (count == kSsimRowsAtOnce) {
+        SsimBlockRows rows{};
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = paneRow(static_cast<int>(i));
+        SsimBlockSums sums{};
+        for (int m = 0; m < kSsimRowsAtOnce; ++m) sums[m] = columnRow(m);
+        windowColumnSumBlock(rows, windowWeights(), sums, width);
+    } else {
+        for (int m = 0; m < count; ++m) {
+            SsimWindowRows rows{};
+            for (int k = 0; k < kSsimWindow; ++k) rows[k] = paneRow(m + k);
+            windowColumnSumRow(rows, windowWeights(), columnRow(m), width);
+        }
+    }
+    const int mapWidth = mapSide(w);
+    for (int m = 0; m < count; ++m) {
+        windowRowSumRow(columnRow(m), windowWeights(),
+                        means + static_cast<std::size_t>(m) * mapWidth,
+                        static_cast<std::size_t>(mapWidth));
+    }
 }
 
 std::string sizeText(const Pane& pane) {
@@ -124,28 +143,32 @@ double colourSsimOf(const SsimSource& source, const Pane& rebuilt, int colour,
     }
     const double* sourceMeans = source.means(colour, 0);
     const double* sourceSquares = source.means(colour, 1);
-    std::vector<double> columns(static_cast<std::size_t>(w));
+    std::vector<double> columns(static_cast<std::size_t>(w) * kSsimRowsAtOnce);
     std::array<std::vector<double>, kRebuiltFields> means;
-    for (auto& mean : means) mean.resize(static_cast<std::size_t>(mapWidth));
+    for (auto& mean : means) mean.resize(static_cast<std::size_t>(mapWidth) * kSsimRowsAtOnce);
     std::vector<double> map(static_cast<std::size_t>(mapWidth));
     double sum = 0.0;
-    for (int r = 0; r < mapHeight; ++r) {
+    for (int r = 0; r < mapHeight; r += kSsimRowsAtOnce) {
+        const int count = std::min(kSsimRowsAtOnce, mapHeight - r);
         for (int f = 0; f < kRebuiltFields; ++f) {
-            windowMeansRow(fields.field(f), w, r, columns.data(), means[f].data());
+            windowMeansRows(fields.field(f), w, r, count, columns.data(), means[f].data());
         }
-        const std::size_t rowStart = static_cast<std::size_t>(r) * mapWidth;
-        // The map row first, where every pixel is independent and the vectoriser takes
-        // the loop, then its sum in order from the left.
-        for (int c = 0; c < mapWidth; ++c) {
-            const double ux = sourceMeans[rowStart + c];
-            const double uy = means[0][c];
-            const double vx = sourceSquares[rowStart + c] - ux * ux;
-            const double vy = means[1][c] - uy * uy;
-            const double vxy = means[2][c] - ux * uy;
-            map[c] = ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
-                     ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+        for (int m = 0; m < count; ++m) {
+            const std::size_t at = static_cast<std::size_t>(m) * mapWidth;
+            const std::size_t rowStart = static_cast<std::size_t>(r + m) * mapWidth;
+            // The map row first, where every pixel is independent and the vectoriser takes
+            // the loop, then its sum in order from the left.
+            for (int c = 0; c < mapWidth; ++c) {
+                const double ux = sourceMeans[rowStart + c];
+                const double uy = means[0][at + c];
+                const double vx = sourceSquares[rowStart + c] - ux * ux;
+                const double vy = means[1][at + c] - uy * uy;
+                const double vxy = means[2][at + c] - ux * uy;
+                map[c] = ((2 * ux * uy + kC1) * (2 * vxy + kC2)) /
+                         ((ux * ux + uy * uy + kC1) * (vx + vy + kC2));
+            }
+            for (int c = 0; c < mapWidth; ++c) sum += map[c];
         }
-        for (int c = 0; c < mapWidth; ++c) sum += map[c];
     }
     return sum / (static_cast<double>(mapWidth) * mapHeight);
 }
@@ -159,7 +182,8 @@ SsimSource::SsimSource(const Pane& source) : pane_(source) {
         static_cast<std::size_t>(mapSide(w)) * static_cast<std::size_t>(mapSide(source.height()));
     means_.resize(3 * kSourceFields * mapPixels);
     ColourFields fields(kSourceFields, source.words().size());
-    std::vector<double> columns(static_cast<std::size_t>(w));
+    std::vector<double> columns(static_cast<std::size_t>(w) * kSsimRowsAtOnce);
+    const int mapHeight = mapSide(source.height());
     for (int colour = 0; colour < 3; ++colour) {
         double* x = fields.field(0);
         double* xx = fields.field(1);
@@ -170,9 +194,9 @@ SsimSource::SsimSource(const Pane& source) : pane_(source) {
         }
         for (int f = 0; f < kSourceFields; ++f) {
             double* out = means_.data() + (colour * kSourceFields + f) * mapPixels;
-            for (int r = 0; r < mapSide(source.height()); ++r) {
-                windowMeansRow(fields.field(f), w, r, columns.data(),
-                               out + static_cast<std::size_t>(r) * mapSide(w));
+            for (int r = 0; r < mapHeight; r += kSsimRowsAtOnce) {
+                windowMeansRows(fields.field(f), w, r, std::min(kSsimRowsAtOnce, mapHeight - r),
+                                columns.data(), out + static_cast<std::size_t>(r) * mapSide(w));
             }
         }
     }

@@ -15,6 +15,13 @@ using SsimTaps = std::array<double, kSsimTaps>;
 // The kSsimTaps pane rows a map row's window covers, top to bottom.
 using SsimWindowRows = std::array<const double*, kSsimTaps>;
 
+// Several map rows' column sums at once: each pane row is then read once for all the sums
+// its weights go to, rather than once for each. kSsimRowsAtOnce map rows cover the
+// kSsimTaps + kSsimRowsAtOnce - 1 pane rows from the first one's top.
+inline constexpr int kSsimRowsAtOnce = 4;
+using SsimBlockRows = std::array<const double*, kSsimTaps + kSsimRowsAtOnce - 1>;
+using SsimBlockSums = std::array<double*, kSsimRowsAtOnce>;
+
 namespace scalar {
 
 // Columns from..to-1 one at a time: the reference the kernels are tested against, and
@@ -38,6 +45,16 @@ inline void windowRowSums(const double* values, const SsimTaps& weights, double*
     }
 }
 
+// The same sums for the map rows of a block, one row after another.
+inline void windowColumnSumBlock(const SsimBlockRows& rows, const SsimTaps& weights,
+                                 const SsimBlockSums& sums, std::size_t from, std::size_t to) {
+    for (int m = 0; m < kSsimRowsAtOnce; ++m) {
+        SsimWindowRows window{};
+        for (int k = 0; k < kSsimTaps; ++k) window[k] = rows[m + k];
+        windowColumnSums(window, weights, sums[m], from, to);
+    }
+}
+
 }  // namespace scalar
 
 // The first count sums on the best SIMD target the processor has.
@@ -45,5 +62,8 @@ void windowColumnSumRow(const SsimWindowRows& rows, const SsimTaps& weights, dou
                         std::size_t count);
 void windowRowSumRow(const double* values, const SsimTaps& weights, double* sums,
                      std::size_t count);
+// Each sum as windowColumnSumRow makes it, the same adds in the same order.
+void windowColumnSumBlock(const SsimBlockRows& rows, const SsimTaps& weights,
+                          const SsimBlockSums& sums, std::size_t count);
 
 }  // namespace wavebench

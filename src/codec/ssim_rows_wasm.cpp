@@ -37,4 +37,14 @@ void windowRowSumRow(const double* values, const SsimTaps& weights, double* sums
     scalar::windowRowSums(values, weights, sums, c, count);
 }
 
+// The block's rows one at a time, which is what the two-lane kernel above gains from.
+void windowColumnSumBlock(const SsimBlockRows& rows, const SsimTaps& weights,
+                          const SsimBlockSums& sums, std::size_t count) {
+    for (int m = 0; m < kSsimRowsAtOnce; ++m) {
+        SsimWindowRows window{};
+        for (int k = 0; k < kSsimTaps; ++k) window[k] = rows[m + k];
+        windowColumnSumRow(window, weights, sums[m], count);
+    }
+}
+
 }  // namespace wavebench

@@ -501,6 +501,26 @@ TEST_P(KernelTest, SsimWindowSums) {
         windowRowSumRow(field[0].data(), weights, sums.data(), length);
         scalar::windowRowSums(field[0].data(), weights, want.data(), 0, length);
         for (std::size_t c = 0; c < length; ++c) ASSERT_TRUE(sameBits(sums[c], want[c])) << c;
+
+        // A block of map rows: each row's sums as the one-row reference makes them.
+        std::vector<std::vector<double>> blockField(
+            kSsimTaps + kSsimRowsAtOnce - 1, std::vector<double>(length + kSsimTaps));
+        for (auto& row : blockField) {
+            for (double& value : row) value = static_cast<double>(level(random)) * level(random);
+        }
+        SsimBlockRows blockRows{};
+        for (std::size_t i = 0; i < blockRows.size(); ++i) blockRows[i] = blockField[i].data();
+        std::vector<std::vector<double>> blockSums(kSsimRowsAtOnce, std::vector<double>(length));
+        SsimBlockSums sumRows{};
+        for (int m = 0; m < kSsimRowsAtOnce; ++m) sumRows[m] = blockSums[m].data();
+        windowColumnSumBlock(blockRows, weights, sumRows, length);
+        for (int m = 0; m < kSsimRowsAtOnce; ++m) {
+            for (int k = 0; k < kSsimTaps; ++k) rows[k] = blockField[m + k].data();
+            scalar::windowColumnSums(rows, weights, want.data(), 0, length);
+            for (std::size_t c = 0; c < length; ++c) {
+                ASSERT_TRUE(sameBits(blockSums[m][c], want[c])) << "row " << m << " column " << c;
+            }
+        }
     }
 }
 
