@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "codec/psnr_rows.h"
+
 namespace wavebench {
 
 double DetailCount::share() const {
@@ -38,31 +40,6 @@ int colourByte(ColourWord word, int colour) {
     return (word >> (8 * colour)) & 0xFF;
 }
 
-// Sums of squared level differences per colour over up to kRunLength pixels, the source's
-// levels limited to low..high: 32 bits hold them (65025 * 2^16 < 2^32), and in that form
-// the compiler takes the loop on vectors.
-constexpr int kRunLength = 1 << 16;
-
-std::array<std::uint32_t, 3> runSquaredDifferences(const ColourWord* source,
-                                                   const ColourWord* rebuilt, int count, int low,
-                                                   int high) {
-    std::uint32_t red = 0, green = 0, blue = 0;
-    for (int x = 0; x < count; ++x) {
-        const auto ours = static_cast<std::uint32_t>(source[x]);
-        const auto theirs = static_cast<std::uint32_t>(rebuilt[x]);
-        const int dr =
-            std::clamp(static_cast<int>(ours & 0xFF), low, high) - static_cast<int>(theirs & 0xFF);
-        const int dg = std::clamp(static_cast<int>((ours >> 8) & 0xFF), low, high) -
-                       static_cast<int>((theirs >> 8) & 0xFF);
-        const int db = std::clamp(static_cast<int>((ours >> 16) & 0xFF), low, high) -
-                       static_cast<int>((theirs >> 16) & 0xFF);
-        red += static_cast<std::uint32_t>(dr * dr);
-        green += static_cast<std::uint32_t>(dg * dg);
-        blue += static_cast<std::uint32_t>(db * db);
-    }
-    return {red, green, blue};
-}
-
 }  // namespace
 
 Psnr colourPsnrWithin(const Pane& source, const Pane& rebuilt, int low, int high) {
@@ -75,11 +52,13 @@ Psnr colourPsnrWithin(const Pane& source, const Pane& rebuilt, int low, int high
         const auto from = source.row(y);
         if (sameSize) {
             const auto to = rebuilt.row(y);
-            for (int x = 0; x < source.width(); x += kRunLength) {
-                const auto run =
-                    runSquaredDifferences(from.data() + x, to.data() + x,
-                                          std::min(kRunLength, source.width() - x), low, high);
-                for (int colour = 0; colour < 3; ++colour) sums[colour] += run[colour];
+            const auto width = static_cast<std::size_t>(source.width());
+            for (std::size_t x = 0; x < width; x += kPsnrRunLength) {
+                const ColourSquares run = squaredDifferenceRow(
+                    from.data() + x, to.data() + x, std::min(kPsnrRunLength, width - x), low, high);
+                for (int colour = 0; colour < 3; ++colour) {
+                    sums[colour] += static_cast<std::int64_t>(run[colour]);
+                }
             }
             continue;
         }

@@ -12,12 +12,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codec/block_rows.h"
 #include "codec/block_steps.h"
 #include "codec/detail_rows.h"
 #include "codec/multilevel.h"
+#include "codec/psnr_rows.h"
 #include "codec/pyramid.h"
 #include "codec/restore_command.h"
 #include "codec/rounded_planes.h"
@@ -556,6 +558,25 @@ TEST_P(KernelTest, DetailRows) {
         const std::size_t count = nonzeroValueRow(after.data(), taken.data(), length);
         ASSERT_EQ(count, scalar::nonzeroValues(after.data(), 0, length, takenWant.data(), 0));
         for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sameBits(taken[i], takenWant[i])) << i;
+    }
+}
+
+// PSNR's sums on rows of every length, words of every kind on both sides, with the plain
+// and the limited range.
+TEST_P(KernelTest, PsnrRows) {
+    SCOPED_TRACE(testing::seedNote());
+    std::mt19937 random = testing::seededGenerator(159);
+    for (const auto& [low, high] : {std::pair{0, 255}, std::pair{kWorkingLow, kWorkingHigh}}) {
+        for (std::size_t length = 0; length <= 70; ++length) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", low " + std::to_string(low));
+            std::vector<ColourWord> source(length), rebuilt(length);
+            for (ColourWord& word : source) word = anyWord(random);
+            for (ColourWord& word : rebuilt) word = anyWord(random);
+            ColourSquares want{};
+            scalar::squaredDifferences(source.data(), rebuilt.data(), 0, length, low, high, want);
+            ASSERT_EQ(squaredDifferenceRow(source.data(), rebuilt.data(), length, low, high),
+                      want);
+        }
     }
 }
 
