@@ -23,12 +23,20 @@ inline void detailTally(const float* before, const float* after, std::size_t fro
     }
 }
 
-// Appends the values that are not 0 to `out` from position `at`, in order; gives the
-// position after the last.
+// Append the values (or whole numbers) that are not 0 to `out` from position `at`, in
+// order; give the position after the last.
 inline std::size_t nonzeroValues(const float* values, std::size_t from, std::size_t to, float* out,
                                  std::size_t at) {
     for (std::size_t x = from; x < to; ++x) {
         if (values[x] != 0.0f) out[at++] = values[x];
+    }
+    return at;
+}
+
+inline std::size_t nonzeroWords(const std::int32_t* words, std::size_t from, std::size_t to,
+                                std::int32_t* out, std::size_t at) {
+    for (std::size_t x = from; x < to; ++x) {
+        if (words[x] != 0) out[at++] = words[x];
     }
     return at;
 }
@@ -39,5 +47,6 @@ inline std::size_t nonzeroValues(const float* values, std::size_t from, std::siz
 DetailTally detailTallyRow(const float* before, const float* after, std::size_t count);
 // out has room for count values; gives how many it took.
 std::size_t nonzeroValueRow(const float* values, float* out, std::size_t count);
+std::size_t nonzeroWordRow(const std::int32_t* words, std::int32_t* out, std::size_t count);
 
 }  // namespace wavebench

@@ -1,5 +1,5 @@
-// The threshold's counts and the values left, on whole vectors of floats: a lane's test is
-// the scalar comparison, and the values come out in the order of the row.
+// The threshold's counts and the values left, on whole vectors: a lane's test is the
+// scalar comparison, and the values come out in the order of the row.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "codec/detail_rows_simd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
@@ -47,6 +47,19 @@ std::size_t NonzeroValueRowLanes(const float* values, float* out, std::size_t co
     return taken;
 }
 
+std::size_t NonzeroWordRowLanes(const std::int32_t* words, std::int32_t* out, std::size_t count) {
+    const hn::ScalableTag<std::int32_t> di;
+    std::size_t taken = 0;
+    ForEachVector(
+        di, count,
+        [&](std::size_t x) HWY_ATTR {
+            const auto vector = hn::LoadU(di, words + x);
+            taken += hn::CompressStore(vector, hn::Ne(vector, hn::Zero(di)), di, out + taken);
+        },
+        [&](std::size_t x) { taken = scalar::nonzeroWords(words, x, count, out, taken); });
+    return taken;
+}
+
 }  // namespace wavebench::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -57,4 +70,7 @@ WAVEBENCH_ROW_KERNEL_GIVING(DetailTally, DetailTallyRowLanes, detailTallyRow,
 WAVEBENCH_ROW_KERNEL_GIVING(std::size_t, NonzeroValueRowLanes, nonzeroValueRow,
                             (const float* values, float* out, std::size_t count),
                             (values, out, count))
+WAVEBENCH_ROW_KERNEL_GIVING(std::size_t, NonzeroWordRowLanes, nonzeroWordRow,
+                            (const std::int32_t* words, std::int32_t* out, std::size_t count),
+                            (words, out, count))
 #endif

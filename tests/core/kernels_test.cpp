@@ -558,6 +558,15 @@ TEST_P(KernelTest, DetailRows) {
         const std::size_t count = nonzeroValueRow(after.data(), taken.data(), length);
         ASSERT_EQ(count, scalar::nonzeroValues(after.data(), 0, length, takenWant.data(), 0));
         for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sameBits(taken[i], takenWant[i])) << i;
+
+        // The same of whole numbers: the entropy's rounded coefficients.
+        std::vector<std::int32_t> words(length), kept(length), keptWant(length);
+        for (std::size_t x = 0; x < length; ++x) words[x] = x % 2 == 0 ? 0 : anyWord(random);
+        const std::size_t wordCount = nonzeroWordRow(words.data(), kept.data(), length);
+        ASSERT_EQ(wordCount, scalar::nonzeroWords(words.data(), 0, length, keptWant.data(), 0));
+        kept.resize(wordCount);
+        keptWant.resize(wordCount);
+        ASSERT_EQ(kept, keptWant);
     }
 }
 
