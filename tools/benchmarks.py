@@ -120,13 +120,19 @@ def sweep_rows(build, pin):
     found = medians(run([bench, "--picture=samples/colours.jpg", *REPEAT,
                          "--benchmark_format=json"], pin))
     cycle = found["BM_FullCycle"]["ms"]
-    row = found["BM_SweepRow"]["ms"]
-    parts = ", ".join(f"{name} {found[key]['ms']:.3f} ms"
-                      for name, key in [("loss figures", "BM_LossFigures"),
-                                        ("rebuild quality", "BM_RebuildQuality")])
-    return [("one sweep row against the full cycle it measures, colours.jpg",
-             f"{row:.3f} ms, {row / cycle:.1f} × the cycle's {cycle:.3f} ms ({parts})",
-             "`wavebench_sweep_bench --picture=samples/colours.jpg`")]
+    grid = found["BM_SweepRowInGrid"]
+    row = grid["ms"] / grid["rows"]
+    alone = found["BM_SweepRow"]["ms"]
+    return [("one row of a picture's default sweep against the full cycle it measures, colours.jpg",
+             f"{row:.3f} ms, {row / cycle:.1f} × the cycle's {cycle:.3f} ms "
+             f"(a setting alone, sharing nothing: {alone:.3f} ms, {alone / cycle:.1f} ×)",
+             "`wavebench_sweep_bench --picture=samples/colours.jpg`"),
+            ("its parts: SSIM of a rebuild, the source's half of SSIM (once a picture), "
+             "the loss figures, the rebuild's quality",
+             ", ".join(f"{found[key]['ms']:.3f} ms"
+                       for key in ["BM_SsimOfRebuild", "BM_SsimSource", "BM_LossFigures",
+                                   "BM_RebuildQuality"]),
+             "the same run")]
 
 
 def lab_rows(build, pin):

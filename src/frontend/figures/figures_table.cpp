@@ -134,7 +134,7 @@ const Column kFigureColumns[] = {
      [](const FigureInputs& in) { return pictureGap(in) == FiguresGap::None ? double(in.loss.picture.width) : kMissing; }, pictureGap},
     {"picture_height", "height of the loaded picture in pixels", U::Pixels, L::Picture, "H",
      [](const FigureInputs& in) { return pictureGap(in) == FiguresGap::None ? double(in.loss.picture.height) : kMissing; }, pictureGap},
-    {"compared_pixels", "pixels PSNR and SSIM compare: the picture's top-left min(width, 128) x min(height, 128), the part the panes show", U::Pixels, L::Picture, "",
+    {"compared_pixels", "pixels PSNR and SSIM compare: the loaded picture's top-left min(width, 128) x min(height, 128), the part the panes show (with a region, the picture is the region cut out of the file)", U::Pixels, L::Picture, "",
      [](const FigureInputs& in) { return pictureGap(in) == FiguresGap::None ? double(in.loss.compared.width) * in.loss.compared.height : kMissing; }, pictureGap},
 
     // A real file's figures, read only where one was coded (FigureSet::WithFiles).
