@@ -121,8 +121,10 @@ def _run_here(_, files, grid, todo, jobs, journaled, region):
 
 
 def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
-    """The pictures at `todo`, one task each on the client's workers; yields (index, (rows,
-    skipped, worker, journal entry)) as each finishes. On Ctrl-C the tasks are cancelled."""
+    """The pictures at `todo` in tasks of a few pictures each (_task_sizes) on the client's
+    workers; yields (index, (rows, skipped, worker, journal entry)) for each picture as its
+    task finishes. On Ctrl-C the tasks are cancelled."""
+    import itertools
     import os
 
     from distributed import as_completed
@@ -132,15 +134,45 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     absolute = [os.path.abspath(files[i]) for i in todo]
     # The grid goes to every worker once, not with every task.
     [shared_grid] = client.scatter([grid], broadcast=True)
-    tasks = client.map(_sweep_picture_on_worker, absolute, [files[i] for i in todo], todo,
-                       grid=shared_grid, jobs=jobs, journaled=journaled, region=region,
-                       pure=False)
-    position = {task.key: index for task, index in zip(tasks, todo)}
+    sizes = _task_sizes(len(todo), len(grid), sum(client.nthreads().values()))
+    parts = [slice(first, first + size)
+             for first, size in zip(itertools.accumulate([0] + sizes), sizes)]
+    # One call for all the tasks (a submit each costs the client more than a task's rows);
+    # the scheduler starts them in this order, so the rows finished first are the first
+    # pictures'.
+    tasks = client.map(_sweep_batch_on_worker, [absolute[part] for part in parts],
+                       [[files[i] for i in todo[part]] for part in parts],
+                       [todo[part] if journaled else None for part in parts],
+                       grid=shared_grid, jobs=jobs, region=region, pure=False)
+    indices = {task.key: todo[part] for task, part in zip(tasks, parts)}
     try:
-        for task in as_completed(tasks):
-            yield position[task.key], task.result()
+        # Each task's result comes with the news of its end, not in a round trip of its own.
+        for task, (worker, pictures) in as_completed(tasks, with_results=True):
+            for index, (figures, skipped, entry) in zip(indices[task.key], pictures):
+                rows = _wavebench._rows_of_figures(files[index], grid, figures)
+                yield index, (rows, skipped, worker, entry)
     finally:
         client.cancel(tasks)
+
+
+# The rows a cluster's task runs at most: a few tens of milliseconds of work, so that rows
+# stream back as pictures finish and Ctrl-C or a killed client loses little.
+_TASK_ROWS = 96
+
+
+def _task_sizes(pictures, settings, threads):
+    """How many pictures each task of a cluster's sweep takes, in the plan's order: each a
+    share of the pictures still left, as a guided loop shares out its turns, so the first
+    tasks are big (few tasks, little of the scheduler's time) and the last small (the
+    workers end together), and none more than _TASK_ROWS rows (at least one picture)."""
+    most = max(1, _TASK_ROWS // max(settings, 1))
+    sizes = []
+    left = pictures
+    while left > 0:
+        size = min(most, max(1, left // (2 * max(threads, 1))))
+        sizes.append(size)
+        left -= size
+    return sizes
 
 
 def _rows_in_order(files, finished, complete):
@@ -170,18 +202,18 @@ def _readable_here(name):
     return _wavebench.sweep_picture(name, [], jobs=None)[1] is None
 
 
-def _sweep_picture_on_worker(picture, name, index, grid, *, jobs=None, journaled=False,
-                             region=None):
-    """sweep_picture on a Dask worker, reading `picture` for the rows of `name`: (rows,
-    skipped, the worker's address, the journal entry or None)."""
+def _sweep_batch_on_worker(pictures, names, indices, grid, *, jobs=None, region=None):
+    """Pictures of a plan on a Dask worker, reading each of `pictures` for the rows of the
+    name at the same place in `names`, journaled under `indices` (None: no journal): (the
+    worker's address, [(figures, skipped, journal entry or None), ...]), each picture's rows
+    as the bytes of their figures (_rows_of_figures), not as objects to pickle."""
     from distributed import get_worker
 
-    result = _wavebench.sweep_picture(picture, grid, jobs=jobs,
-                                      index=index if journaled else None, name=name,
-                                      region=region)
-    # The message names the picture as the caller does.
-    skipped = None if result[1] is None else result[1].replace(picture, name)
-    return result[0], skipped, get_worker().address, result[2] if journaled else None
+    results = _wavebench._sweep_batch(pictures, names, indices, grid, jobs=jobs, region=region)
+    # Each message names the picture as the caller does.
+    return get_worker().address, [
+        (figures, None if skipped is None else skipped.replace(picture, name), entry)
+        for (figures, skipped, entry), picture, name in zip(results, pictures, names)]
 
 
 # The range and the default from the core, as the compiled module gives them.
