@@ -132,9 +132,9 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     # The workers run in folders of their own: each picture by its absolute name, the rows
     # under the name the caller gave.
     absolute = [os.path.abspath(files[i]) for i in todo]
-    # The grid goes to every worker once, not with every task.
-    [shared_grid] = client.scatter([grid], broadcast=True)
-    sizes = _task_sizes(len(todo), len(grid), sum(client.nthreads().values()))
+    # The threads as the client last heard of them, without a round trip to the scheduler.
+    threads = sum(worker["nthreads"] for worker in client.scheduler_info()["workers"].values())
+    sizes = _task_sizes(len(todo), len(grid), threads)
     parts = [slice(first, first + size)
              for first, size in zip(itertools.accumulate([0] + sizes), sizes)]
     # One call for all the tasks (a submit each costs the client more than a task's rows);
@@ -143,7 +143,9 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     tasks = client.map(_sweep_batch_on_worker, [absolute[part] for part in parts],
                        [[files[i] for i in todo[part]] for part in parts],
                        [todo[part] if journaled else None for part in parts],
-                       grid=shared_grid, jobs=jobs, region=region, pure=False)
+                       # A task runs at least one picture's whole grid: the grid costs
+                       # less to send with it than a broadcast's round trip to every worker.
+                       grid=grid, jobs=jobs, region=region, pure=False)
     indices = {task.key: todo[part] for task, part in zip(tasks, parts)}
     try:
         # Each task's result comes with the news of its end, not in a round trip of its own.
