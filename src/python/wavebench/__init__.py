@@ -31,7 +31,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    a channel's own list; the grid is every combination
     counts         one (CR, Y, CB) triple of level counts {level_counts} or a list of them (default
                    {default_counts})
-    jobs           threads (default one per core; with a client, one per picture task);
+    jobs           threads (default one per core; with a client, each task's threads);
                    the rows do not depend on it
     codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp", "lab"] or "wavebench,jpeg":
                    each codec's settings, coded into real files; the rows then add
@@ -50,9 +50,10 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    "centre" (the middle 128 x 128), or (x, y) or "X,Y", the top-left of
                    the 128 x 128 in the picture (moved inside where it would pass the
                    edge). Default: the top-left corner, as the window shows it
-    client         a dask.distributed Client: one task per picture on the cluster's
-                   workers (each runs sweep_picture), the rows put together in the same
-                   order as without it, each picture's as its task finishes. The names
+    client         a dask.distributed Client: the pictures in tasks on the cluster's
+                   workers (a few pictures a task when their rows are short, each by
+                   sweep_picture's engine), the rows put together in the same order as
+                   without it, each task's pictures as it finishes. The names
                    are made absolute here, so every worker must import wavebench and read
                    the pictures under those names (a folder shared by every machine); a
                    picture a worker cannot read but this machine can is a RuntimeError
@@ -139,13 +140,12 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
              for first, size in zip(itertools.accumulate([0] + sizes), sizes)]
     # One call for all the tasks (a submit each costs the client more than a task's rows);
     # the scheduler starts them in this order, so the rows finished first are the first
-    # pictures'.
-    tasks = client.map(_sweep_batch_on_worker, [absolute[part] for part in parts],
-                       [[files[i] for i in todo[part]] for part in parts],
-                       [todo[part] if journaled else None for part in parts],
-                       # A task runs at least one picture's whole grid: the grid costs
-                       # less to send with it than a broadcast's round trip to every worker.
-                       grid=grid, jobs=jobs, region=region, pure=False)
+    # pictures'. A task runs at least one picture's whole grid: the grid costs less to send
+    # with it than a broadcast's round trip to every worker.
+    tasks = client.map(_sweep_batch_on_worker,
+                       [_SweepTask(absolute[part], [files[i] for i in todo[part]],
+                                   todo[part] if journaled else None, grid, jobs, region)
+                        for part in parts], pure=False)
     indices = {task.key: todo[part] for task, part in zip(tasks, parts)}
     try:
         # Each task's result comes with the news of its end, not in a round trip of its own.
@@ -204,18 +204,35 @@ def _readable_here(name):
     return _wavebench.sweep_picture(name, [], jobs=None)[1] is None
 
 
-def _sweep_batch_on_worker(pictures, names, indices, grid, *, jobs=None, region=None):
-    """Pictures of a plan on a Dask worker, reading each of `pictures` for the rows of the
-    name at the same place in `names`, journaled under `indices` (None: no journal): (the
-    worker's address, [(figures, skipped, journal entry or None), ...]), each picture's rows
-    as the bytes of their figures (_rows_of_figures), not as objects to pickle."""
+class _SweepTask:
+    """A cluster's task: pictures of a plan, each read under its name in `pictures` for the
+    rows of the name at the same place in `names`, journaled under `indices` (None: no
+    journal). One object, which Dask sends as it is: it walks lists and tuples item by item,
+    which for the grid of every task cost the client more than the scheduler's work."""
+
+    __slots__ = ("pictures", "names", "indices", "grid", "jobs", "region")
+
+    def __init__(self, pictures, names, indices, grid, jobs, region):
+        self.pictures, self.names, self.indices = pictures, names, indices
+        self.grid, self.jobs, self.region = grid, jobs, region
+
+    def __reduce__(self):
+        return _SweepTask, (self.pictures, self.names, self.indices, self.grid, self.jobs,
+                            self.region)
+
+
+def _sweep_batch_on_worker(task):
+    """A _SweepTask on a Dask worker: (the worker's address, [(figures, skipped, journal
+    entry or None), ...]), each picture's rows as the bytes of their figures
+    (_rows_of_figures), not as objects to pickle."""
     from distributed import get_worker
 
-    results = _wavebench._sweep_batch(pictures, names, indices, grid, jobs=jobs, region=region)
+    results = _wavebench._sweep_batch(task.pictures, task.names, task.indices, task.grid,
+                                      jobs=task.jobs, region=task.region)
     # Each message names the picture as the caller does.
     return get_worker().address, [
         (figures, None if skipped is None else skipped.replace(picture, name), entry)
-        for (figures, skipped, entry), picture, name in zip(results, pictures, names)]
+        for (figures, skipped, entry), picture, name in zip(results, task.pictures, task.names)]
 
 
 # The range and the default from the core, as the compiled module gives them.
