@@ -124,7 +124,7 @@ def _run_here(_, files, grid, todo, jobs, journaled, region):
 def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     """The pictures at `todo` in tasks of a few pictures each (_task_sizes) on the client's
     workers; yields (index, (rows, skipped, worker, journal entry)) for each picture as its
-    task finishes. On Ctrl-C the tasks are cancelled."""
+    task finishes. On Ctrl-C the tasks left are cancelled."""
     import itertools
     import os
 
@@ -135,17 +135,22 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     absolute = [os.path.abspath(files[i]) for i in todo]
     # The threads as the client last heard of them, without a round trip to the scheduler.
     threads = sum(worker["nthreads"] for worker in client.scheduler_info()["workers"].values())
-    sizes = _task_sizes(len(todo), len(grid), threads)
+    sizes = _task_sizes(len(todo), len(grid), max(threads, 1))
     parts = [slice(first, first + size)
              for first, size in zip(itertools.accumulate([0] + sizes), sizes)]
-    # One call for all the tasks (a submit each costs the client more than a task's rows);
-    # the scheduler starts them in this order, so the rows finished first are the first
+    # A call for the first task of each thread, so that they start while the client sends
+    # the rest in a second (a submit each costs the client more than a task's rows); the
+    # scheduler starts them in this order, so the rows finished first are the first
     # pictures'. A task runs at least one picture's whole grid: the grid costs less to send
     # with it than a broadcast's round trip to every worker.
-    tasks = client.map(_sweep_batch_on_worker,
-                       [_SweepTask(absolute[part], [files[i] for i in todo[part]],
-                                   todo[part] if journaled else None, grid, jobs, region)
-                        for part in parts], pure=False)
+    tasks = []
+    for wave in (parts[:threads], parts[threads:]):
+        if wave:
+            tasks += client.map(
+                _sweep_batch_on_worker,
+                [_SweepTask(absolute[part], [files[i] for i in todo[part]],
+                            todo[part] if journaled else None, grid, jobs, region)
+                 for part in wave], pure=False)
     indices = {task.key: todo[part] for task, part in zip(tasks, parts)}
     try:
         # Each task's result comes with the news of its end, not in a round trip of its own.
@@ -153,13 +158,17 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
             for index, (figures, skipped, entry) in zip(indices[task.key], pictures):
                 rows = _wavebench._rows_of_figures(files[index], grid, figures)
                 yield index, (rows, skipped, worker, entry)
-    finally:
+    except BaseException:
+        # Stopped early (Ctrl-C, or the caller's error): nothing more to run. A sweep that
+        # ends well has nothing to cancel, and spares the scheduler's round trip.
         client.cancel(tasks)
+        raise
 
 
-# The rows a cluster's task runs at most: a few tens of milliseconds of work, so that rows
-# stream back as pictures finish and Ctrl-C or a killed client loses little.
-_TASK_ROWS = 96
+# The rows a cluster's task runs at most: a sixth of a second of work or so, many times a
+# task's cost to the scheduler and the worker (about a millisecond), and short enough that
+# rows stream back as pictures finish and Ctrl-C or a killed client loses little.
+_TASK_ROWS = 192
 
 
 def _task_sizes(pictures, settings, threads):
@@ -171,7 +180,7 @@ def _task_sizes(pictures, settings, threads):
     sizes = []
     left = pictures
     while left > 0:
-        size = min(most, max(1, left // (2 * max(threads, 1))))
+        size = min(most, max(1, left // max(threads, 1)))
         sizes.append(size)
         left -= size
     return sizes
