@@ -3,7 +3,10 @@
 // runs, so the rows of the parts put together in the plan's order are sweep()'s rows.
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,18 +156,47 @@ struct PictureSwept {
     std::string sha256;
 };
 
-// Runs one picture, without Python's lock (the caller has released it).
-PictureSwept runPicture(const std::string& file, const std::vector<SweepSetting>& grid,
-                        unsigned threads, bool withDigest,
-                        const std::optional<PictureRegion>& cut) {
-    PictureSwept swept;
-    // For the journal, the digest of the very bytes decoded.
+// Runs the pictures, without Python's lock (the caller has released it), in as few calls of
+// the engine as keep each digest that of its own picture's bytes: one for each run of
+// different files, so a batch's threads start once, not once a picture (a picture a call
+// costs some 15 % more).
+std::vector<PictureSwept> runPictures(const std::vector<std::string>& files,
+                                      const std::vector<SweepSetting>& grid, unsigned threads,
+                                      bool withDigest, const std::optional<PictureRegion>& cut) {
+    std::vector<PictureSwept> swept(files.size());
     const int side = decodedSide(cut);
-    const PictureDecoder decode = [&](const std::string& path) {
-        return withDigest ? loadPictureTopLeftWithDigest(path, swept.sha256, side)
-                          : loadPictureTopLeft(path, side);
-    };
-    swept.outcome = runSweep({file}, grid, threads, decodingRegion(decode, cut));
+    for (std::size_t first = 0; first < files.size();) {
+        std::set<std::string> seen;
+        std::size_t end = first;
+        while (end < files.size() && seen.insert(files[end]).second) ++end;
+        const std::vector<std::string> run(files.begin() + std::ptrdiff_t(first),
+                                           files.begin() + std::ptrdiff_t(end));
+        std::mutex digestMutex;
+        std::map<std::string, std::string> digests;
+        const PictureDecoder decode = [&](const std::string& path) {
+            if (!withDigest) return loadPictureTopLeft(path, side);
+            // For the journal, the digest of the very bytes decoded.
+            std::string sha256;
+            Picture picture = loadPictureTopLeftWithDigest(path, sha256, side);
+            const std::lock_guard lock(digestMutex);
+            digests[path] = std::move(sha256);
+            return picture;
+        };
+        std::vector<std::optional<std::string>> skipped(run.size());
+        SweepHooks hooks;
+        hooks.pictureSkipped = [&](std::size_t p, const std::string& message) {
+            skipped[p] = message;
+        };
+        SweepOutcome outcome = runSweep(run, grid, threads, decodingRegion(decode, cut), {}, hooks);
+        for (SweepRow& row : outcome.rows) {
+            swept[first + row.pictureIndex].outcome.rows.push_back(std::move(row));
+        }
+        for (std::size_t p = 0; p < run.size(); ++p) {
+            if (skipped[p]) swept[first + p].outcome.skipped.push_back(*skipped[p]);
+            if (withDigest) swept[first + p].sha256 = digests[run[p]];
+        }
+        first = end;
+    }
     return swept;
 }
 
@@ -218,7 +250,7 @@ py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle job
     {
         py::gil_scoped_release unlocked;
         const HeapKeptForSweep heap;
-        swept = runPicture(file, grid, threads, journaled, cut);
+        swept = std::move(runPictures({file}, grid, threads, journaled, cut).front());
     }
     renameRows(swept, name);
     const FigureSet set = figureSetOf(grid);
@@ -248,13 +280,11 @@ py::list sweepBatch(py::handle pictures, py::handle names, py::handle indices,
     const std::optional<PictureRegion> cut = regionFrom(region);
     const std::vector<SweepSetting> grid = gridFrom(gridObject);
     const unsigned threads = threadsFrom(jobs);
-    std::vector<PictureSwept> swept(files.size());
+    std::vector<PictureSwept> swept;
     {
         py::gil_scoped_release unlocked;
         const HeapKeptForSweep heap;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            swept[i] = runPicture(files[i], grid, threads, journaled, cut);
-        }
+        swept = runPictures(files, grid, threads, journaled, cut);
     }
     const FigureSet set = figureSetOf(grid);
     py::list results;

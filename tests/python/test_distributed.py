@@ -68,6 +68,8 @@ def test_a_journal_of_tasks_of_several_pictures_is_the_twins(client, tmp_path, m
     assert rows_bits(rows) == rows_bits(wavebench.sweep("pics", thresholds=[0, 4]))
     resumed = twin("sweep", "pics", "--thresholds", "0,4", "--out", "spread", "--resume")
     assert resumed.returncode == 0, resumed.stderr
+    # Each picture's digest is its own file's: none is taken for changed and run again.
+    assert b"changed" not in resumed.stderr, resumed.stderr
     assert twin("sweep", "pics", "--thresholds", "0,4", "--out", "whole").returncode == 0
     assert (tmp_path / "spread/sweep.csv").read_bytes() == \
         (tmp_path / "whole/sweep.csv").read_bytes()
