@@ -151,17 +151,23 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
                 [_SweepTask(absolute[part], [files[i] for i in todo[part]],
                             todo[part] if journaled else None, grid, jobs, region)
                  for part in wave], pure=False)
-    indices = {task.key: todo[part] for task, part in zip(tasks, parts)}
+    running = {task.key: (task, todo[part]) for task, part in zip(tasks, parts)}
+    del tasks
     try:
         # Each task's result comes with the news of its end, not in a round trip of its own.
-        for task, (worker, pictures) in as_completed(tasks, with_results=True):
-            for index, (figures, skipped, entry) in zip(indices[task.key], pictures):
+        finishing = as_completed([task for task, _ in running.values()], with_results=True)
+        for task, (worker, pictures) in finishing:
+            # Let go of each task as it ends: the release costs the client as much as its
+            # rows, here while the workers still run, not all at the end.
+            _, indices = running.pop(task.key)
+            del task
+            for index, (figures, skipped, entry) in zip(indices, pictures):
                 rows = _wavebench._rows_of_figures(files[index], grid, figures)
                 yield index, (rows, skipped, worker, entry)
     except BaseException:
-        # Stopped early (Ctrl-C, or the caller's error): nothing more to run. A sweep that
-        # ends well has nothing to cancel, and spares the scheduler's round trip.
-        client.cancel(tasks)
+        # Stopped early (Ctrl-C, or the caller's error): the tasks left have nothing more to
+        # do. A sweep that ends well has none, and spares the scheduler a round trip.
+        client.cancel([task for task, _ in running.values()])
         raise
 
 
