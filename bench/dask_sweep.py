@@ -71,7 +71,7 @@ def run_twin(twin, folder, out, workers, env):
     started = time.perf_counter()
     process = subprocess.Popen([twin, "sweep", folder, "--jobs", str(workers), "--out", out],
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    appeared = grown = None
+    appeared = grown = 0.0
     size = -1
     while process.poll() is None:
         try:
@@ -79,14 +79,15 @@ def run_twin(twin, folder, out, workers, env):
         except FileNotFoundError:
             now_size = -1
         now = time.perf_counter()
-        if now_size >= 0 and appeared is None:
+        if now_size >= 0 and appeared == 0.0:
             appeared = now
         if now_size != size:
             size, grown = now_size, now
         time.sleep(0.0005)
     whole = time.perf_counter() - started
-    if process.returncode != 0:
-        raise RuntimeError(process.stderr.read().decode())
+    _, errors = process.communicate()
+    if process.returncode != 0 or appeared == 0.0:
+        raise RuntimeError(errors.decode())
     if journal.stat().st_size != size:  # grown after the last look
         grown = time.perf_counter()
     return whole, grown - appeared
@@ -119,23 +120,19 @@ def main():
                                dashboard_address=None)
         client = Client(cluster)
         client.run(importlib.import_module, "wavebench")
-        alone = spread = None
+        rows: dict[str, list] = {}
 
         def sweep_twin(run):
             return run_twin(options.twin, folder, pathlib.Path(work) / f"out{run}",
                             options.workers, env)
 
-        def sweep_module():
-            nonlocal alone
-            seconds, alone = timed(lambda: wavebench.sweep(folder, jobs=options.workers))
+        def sweep_python(name, **keywords):
+            seconds, rows[name] = timed(lambda: wavebench.sweep(folder, **keywords))
             return seconds
 
-        def sweep_dask():
-            nonlocal spread
-            seconds, spread = timed(lambda: wavebench.sweep(folder, client=client))
-            return seconds
-
-        sweep_twin("warm"), sweep_module(), sweep_dask()
+        sweep_twin("warm")
+        sweep_python("module", jobs=options.workers)
+        sweep_python("dask", client=client)
         for run in range(options.runs):
             # Each run starts with another way, so that none is always first after a pause.
             for name, _ in ways[run % 3:] + ways[:run % 3]:
@@ -144,18 +141,18 @@ def main():
                     whole_twin.append(whole)
                     times["twin"].append(sweep)
                 elif name == "module":
-                    times["module"].append(sweep_module())
+                    times["module"].append(sweep_python("module", jobs=options.workers))
                 else:
-                    times["dask"].append(sweep_dask())
-            assert [pickle.dumps(c) for r in spread for c in r.items()] == \
-                [pickle.dumps(c) for r in alone for c in r.items()]
+                    times["dask"].append(sweep_python("dask", client=client))
+            assert [pickle.dumps(c) for r in rows["dask"] for c in r.items()] == \
+                [pickle.dumps(c) for r in rows["module"] for c in r.items()]
         client.close()
         cluster.close()
-    rows = len(alone)
+    count = len(rows["module"])
 
     def line(label, seconds):
         median = statistics.median(seconds)
-        print(f"  {label:26} {median:7.3f} s  {rows / median:8.0f} rows/s  "
+        print(f"  {label:26} {median:7.3f} s  {count / median:8.0f} rows/s  "
               f"(runs {min(seconds):.3f}..{max(seconds):.3f} s)")
 
     for name, label in ways:
