@@ -138,11 +138,11 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     sizes = _task_sizes(len(todo), len(grid), max(threads, 1))
     parts = [slice(first, first + size)
              for first, size in zip(itertools.accumulate([0] + sizes), sizes)]
-    # A call for the first task of each thread, so that they start while the client sends
-    # the rest in a second (a submit each costs the client more than a task's rows); the
-    # scheduler starts them in this order, so the rows finished first are the first
-    # pictures'. A task runs at least one picture's whole grid: the grid costs less to send
-    # with it than a broadcast's round trip to every worker.
+    # One map for the first task of each thread, so that they start while the client sends
+    # the rest in a second (a submit each would cost the client a good part of a task's
+    # work); the scheduler starts them in this order, so the rows finished first are the
+    # first pictures'. A task runs at least one picture's whole grid: the grid costs less
+    # to send with it than a broadcast's round trip to every worker.
     tasks = []
     for wave in (parts[:threads], parts[threads:]):
         if wave:
@@ -157,8 +157,9 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
         # Each task's result comes with the news of its end, not in a round trip of its own.
         finishing = as_completed([task for task, _ in running.values()], with_results=True)
         for task, (worker, pictures) in finishing:
-            # Let go of each task as it ends: the release costs the client as much as its
-            # rows, here while the workers still run, not all at the end.
+            # Let go of each task as it ends: its release, a message to the scheduler, then
+            # costs the client its tenth of a millisecond while the workers still run, not
+            # after the last rows.
             _, indices = running.pop(task.key)
             del task
             for index, (figures, skipped, entry) in zip(indices, pictures):
