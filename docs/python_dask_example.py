@@ -15,9 +15,10 @@ the scheduler:
     dask worker tcp://HOST:8786 --nthreads 8         # on each machine (a thread a core)
     python3 docs/python_dask_example.py --scheduler tcp://HOST:8786 /shared/pictures
 
-One task per picture runs the whole grid on that picture (wavebench.sweep_picture, with
-Python's lock released, so a worker's threads run side by side); the rows come back in
-the order wavebench.sweep() gives without a cluster, bit for bit.
+Each task runs the whole grid on a few pictures (one when its rows are many), by the engine
+of wavebench.sweep_picture with Python's lock released, so a worker's threads run side by
+side; the rows come back in the order wavebench.sweep() gives without a cluster, bit for
+bit.
 """
 
 import argparse

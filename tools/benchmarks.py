@@ -198,8 +198,8 @@ def python_rows(build, pin):
     ratio = match(r"Dask's throughput: (\S+) x", dask, "dask_sweep")[1]
     module = match(r"module's throughput: (\S+) x", dask, "dask_sweep")[1]
     return rows + [
-        (f"sweep rows a second on cores {PYTHON_CORES}: twin, wavebench.sweep(jobs=8), Dask "
-         "(8 workers)",
+        (f"sweep rows a second on cores {PYTHON_CORES}: twin (its sweep, start-up and files "
+         "aside), wavebench.sweep(jobs=8), Dask (8 workers)",
          f"{rates['twin']}, {rates['module']}, {rates['dask']}: the module {module} ×, Dask "
          f"{ratio} × the twin",
          f"`taskset -c {PYTHON_CORES} bench/dask_sweep.py --pictures 400 --workers 8`"),

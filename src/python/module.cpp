@@ -752,6 +752,7 @@ void defineButtons(py::class_<PythonWorkbench>& workbench) {
 
 void defineSweeps(py::module_& m, PyObject* skippedWarning) {
     defineSweepJournal(m);
+    defineSweepBatches(m);
     m.def(
         "sweep",
         [skippedWarning](py::object pictures, py::object thresholds, py::object thresholdsCr,

@@ -15,6 +15,7 @@
 #include "frontend/sweep/sweep_options.h"
 #include "frontend/sweep/sweep_runner.h"
 #include "pictures/picture_loader.h"
+#include "python/sweep_heap.h"
 #include "python/texts.h"
 
 namespace py = pybind11;
@@ -73,19 +74,25 @@ std::vector<std::string> pictureNames(py::handle pictures) {
 }  // namespace
 
 py::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set) {
-    std::vector<py::object> values = {textOf(row.picture)};
+    const std::vector<double> figures = sweepFigures(row.measures, set);
+    return rowDict(textOf(row.picture), row.setting, figures, columns, set);
+}
+
+py::dict rowDict(const py::str& picture, const SweepSetting& setting,
+                 std::span<const double> figures, const std::vector<std::string>& columns,
+                 FigureSet set) {
+    std::vector<py::object> values = {picture};
     // Another codec has no thresholds or counts: None, where sweep.csv leaves them empty.
-    const bool ours = row.setting.codec == SweepCodec::Wavebench;
-    for (int t : row.setting.thresholds)
-        values.push_back(ours ? py::object(py::int_(t)) : py::none());
-    for (int c : row.setting.counts) values.push_back(ours ? py::object(py::int_(c)) : py::none());
-    for (double figure : sweepFigures(row.measures, set)) values.push_back(py::float_(figure));
+    const bool ours = setting.codec == SweepCodec::Wavebench;
+    for (int t : setting.thresholds) values.push_back(ours ? py::object(py::int_(t)) : py::none());
+    for (int c : setting.counts) values.push_back(ours ? py::object(py::int_(c)) : py::none());
+    for (double figure : figures) values.push_back(py::float_(figure));
     if (set == FigureSet::WithFiles) {
-        values.push_back(py::str(std::string(codecColumn(row.setting))));
+        values.push_back(py::str(std::string(codecColumn(setting))));
         values.push_back(ours ? py::object(py::none())
-                         : row.setting.codec == SweepCodec::Lab
-                             ? py::object(textOf(settingColumn(row.setting)))
-                             : py::object(py::int_(row.setting.codecSetting)));
+                         : setting.codec == SweepCodec::Lab
+                             ? py::object(textOf(settingColumn(setting)))
+                             : py::object(py::int_(setting.codecSetting)));
     }
     if (values.size() != columns.size()) {
         throw std::logic_error("the sweep table has " + std::to_string(columns.size()) +
@@ -197,6 +204,7 @@ SweepOutcome runInterruptibly(const SweepOptions& options, const std::vector<Swe
         py::gil_scoped_release unlocked;
         std::thread worker([&] {
             try {
+                const HeapKeptForSweep heap;
                 const std::vector<std::string> files = sweepPictures(options.inputs);
                 SweepHooks hooks;
                 hooks.stop = &stop;

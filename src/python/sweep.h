@@ -2,6 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ SweepOptions sweepOptionsOf(pybind11::handle pictures, pybind11::handle threshol
 
 // One row as sweep() returns it, keyed by the table's column names.
 pybind11::dict rowDict(const SweepRow& row, const std::vector<std::string>& columns, FigureSet set);
+// The same from its parts: the picture's name, its setting and its figures (sweepFigures).
+pybind11::dict rowDict(const pybind11::str& picture, const SweepSetting& setting,
+                       std::span<const double> figures, const std::vector<std::string>& columns,
+                       FigureSet set);
 
 // A sweep in parts, for spreading it over a cluster's workers (sweep_tasks.cpp).
 //
@@ -70,6 +75,23 @@ pybind11::tuple sweepPlan(pybind11::handle pictures, pybind11::handle thresholds
 pybind11::tuple sweepPicture(pybind11::handle picture, pybind11::handle grid, pybind11::handle jobs,
                              pybind11::handle index, pybind11::handle name,
                              pybind11::handle region);
+
+// Several pictures of a plan in one task: sweepPicture for each, with Python's lock released
+// once for them all. `names` are the pictures' names in the rows, `indices` their positions
+// in the plan, or None for no journal. One (figures, skipped, journal entry or None) per
+// picture: figures, the bytes of its rows' figures, as rowsOfFigures reads them (empty for a
+// picture that cannot be read, whose message is skipped); the entry is sweepPicture's
+// third item.
+pybind11::list sweepBatch(pybind11::handle pictures, pybind11::handle names,
+                          pybind11::handle indices, pybind11::handle grid, pybind11::handle jobs,
+                          pybind11::handle region);
+
+// The rows of one picture, under `name`, from sweepBatch's figures for it on the same grid:
+// the rows sweepPicture gives, bit for bit.
+pybind11::list rowsOfFigures(pybind11::handle name, pybind11::handle grid, pybind11::bytes figures);
+
+// _sweep_batch and _rows_of_figures, the parts of wavebench.sweep(client=).
+void defineSweepBatches(pybind11::module_& m);
 
 // sweep()'s region= as the twin's --region text: "centre", "X,Y", or an (x, y) pair.
 std::string regionText(pybind11::handle region);

@@ -2,13 +2,20 @@
 // then one picture at a time wherever a worker runs it. Both parts are the engine sweep()
 // runs, so the rows of the parts put together in the plan's order are sweep()'s rows.
 
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/files/csv_writer.h"
 #include "frontend/sweep/sweep_journal.h"
 #include "pictures/picture_loader.h"
 #include "python/sweep.h"
+#include "python/sweep_heap.h"
 #include "python/texts.h"
 
 namespace py = pybind11;
@@ -91,11 +98,9 @@ py::tuple sweepPlan(py::handle pictures, py::handle thresholds, py::handle thres
     return py::make_tuple(names, grid);
 }
 
-py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle jobs, py::handle index,
-                       py::handle name, py::handle region) {
-    const std::string file = pathOf(picture);
-    std::optional<PictureRegion> cut;
-    if (!region.is_none()) cut = parseRegion(regionText(region), "region");
+namespace {
+
+std::vector<SweepSetting> gridFrom(py::handle gridObject) {
     std::vector<SweepSetting> grid;
     if (!py::isinstance<py::iterable>(gridObject)) {
         throw py::type_error("the grid is a list of settings, as sweep_plan gives it");
@@ -117,58 +122,207 @@ py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle job
         }
         grid.push_back(setting);
     }
-    unsigned threads = 1;
-    if (!jobs.is_none()) {
-        if (!PyLong_Check(jobs.ptr())) {
-            throw py::type_error("jobs must be a whole number, not " +
-                                 std::string(py::str(jobs.get_type().attr("__name__"))));
-        }
-        const int asked = jobs.cast<int>();
-        if (asked < 1) throw py::value_error("jobs must be 1 or more");
-        threads = static_cast<unsigned>(asked);
-    }
+    return grid;
+}
 
+unsigned threadsFrom(py::handle jobs) {
+    if (jobs.is_none()) return 1;
+    if (!PyLong_Check(jobs.ptr())) {
+        throw py::type_error("jobs must be a whole number, not " +
+                             std::string(py::str(jobs.get_type().attr("__name__"))));
+    }
+    const int asked = jobs.cast<int>();
+    if (asked < 1) throw py::value_error("jobs must be 1 or more");
+    return static_cast<unsigned>(asked);
+}
+
+std::optional<PictureRegion> regionFrom(py::handle region) {
+    if (region.is_none()) return std::nullopt;
+    return parseRegion(regionText(region), "region");
+}
+
+// The file columns come with any setting that codes a real file, as sweep() has them
+// whenever codecs= is given.
+FigureSet figureSetOf(const std::vector<SweepSetting>& grid) {
+    for (const SweepSetting& setting : grid) {
+        if (setting.realFile) return FigureSet::WithFiles;
+    }
+    return FigureSet::Cycle;
+}
+
+// One picture's part of a sweep as it comes out of the engine; sha256 only when asked.
+struct PictureSwept {
+    SweepOutcome outcome;
+    std::string sha256;
+};
+
+// Runs the pictures, without Python's lock (the caller has released it), in as few calls of
+// the engine as keep each digest that of its own picture's bytes: one for each run of
+// different files, so a batch's threads start once, not once a picture (a picture a call
+// costs some 15 % more).
+std::vector<PictureSwept> runPictures(const std::vector<std::string>& files,
+                                      const std::vector<SweepSetting>& grid, unsigned threads,
+                                      bool withDigest, const std::optional<PictureRegion>& cut) {
+    std::vector<PictureSwept> swept(files.size());
+    const int side = decodedSide(cut);
+    for (std::size_t first = 0; first < files.size();) {
+        std::set<std::string> seen;
+        std::size_t end = first;
+        while (end < files.size() && seen.insert(files[end]).second) ++end;
+        const std::vector<std::string> run(files.begin() + std::ptrdiff_t(first),
+                                           files.begin() + std::ptrdiff_t(end));
+        std::mutex digestMutex;
+        std::map<std::string, std::string> digests;
+        const PictureDecoder decode = [&](const std::string& path) {
+            if (!withDigest) return loadPictureTopLeft(path, side);
+            // For the journal, the digest of the very bytes decoded.
+            std::string sha256;
+            Picture picture = loadPictureTopLeftWithDigest(path, sha256, side);
+            const std::lock_guard lock(digestMutex);
+            digests[path] = std::move(sha256);
+            return picture;
+        };
+        std::vector<std::optional<std::string>> skipped(run.size());
+        SweepHooks hooks;
+        hooks.pictureSkipped = [&](std::size_t p, const std::string& message) {
+            skipped[p] = message;
+        };
+        SweepOutcome outcome = runSweep(run, grid, threads, decodingRegion(decode, cut), {}, hooks);
+        for (SweepRow& row : outcome.rows) {
+            swept[first + row.pictureIndex].outcome.rows.push_back(std::move(row));
+        }
+        for (std::size_t p = 0; p < run.size(); ++p) {
+            if (skipped[p]) swept[first + p].outcome.skipped.push_back(*skipped[p]);
+            if (withDigest) swept[first + p].sha256 = digests[run[p]];
+        }
+        first = end;
+    }
+    return swept;
+}
+
+// The third item of sweep_picture(index=): what the journal keeps of the picture (no rows
+// for one that could not be read).
+py::tuple journalEntry(std::size_t index, const PictureSwept& swept, FigureSet set) {
+    py::list rows;
+    for (const SweepRow& row : swept.outcome.rows) {
+        const FinishedRow kept = finishedRow(row, set);
+        rows.append(py::make_tuple(py::bytes(kept.csv), kept.bitsPerColourPixel, kept.zeroedPercent,
+                                   kept.psnr, kept.fileBitsPerPixel, kept.filePsnr));
+    }
+    return py::make_tuple(index, swept.sha256, rows);
+}
+
+void renameRows(PictureSwept& swept, py::handle name) {
+    if (name.is_none()) return;
+    const std::string shown = pathOf(name);
+    for (SweepRow& row : swept.outcome.rows) row.picture = shown;
+}
+
+py::object skippedOf(const PictureSwept& swept) {
+    if (swept.outcome.skipped.empty()) return py::none();
+    return textOf(swept.outcome.skipped.front());
+}
+
+// The rows' figures, row after row in grid order, each row's in the table's order, as the
+// bytes of their doubles: a picture's rows in one object that costs nothing to send, which
+// rowsOfFigures turns into rows bit for bit.
+py::bytes figuresBytes(const SweepOutcome& outcome, FigureSet set) {
+    std::string bytes;
+    for (const SweepRow& row : outcome.rows) {
+        const std::vector<double> figures = sweepFigures(row.measures, set);
+        bytes.append(reinterpret_cast<const char*>(figures.data()),
+                     figures.size() * sizeof(double));
+    }
+    return py::bytes(bytes);
+}
+
+}  // namespace
+
+py::tuple sweepPicture(py::handle picture, py::handle gridObject, py::handle jobs, py::handle index,
+                       py::handle name, py::handle region) {
+    const std::string file = pathOf(picture);
+    const std::optional<PictureRegion> cut = regionFrom(region);
+    const std::vector<SweepSetting> grid = gridFrom(gridObject);
+    const unsigned threads = threadsFrom(jobs);
     const bool journaled = !index.is_none();
     const std::size_t position = journaled ? index.cast<std::size_t>() : 0;
-    std::string sha256;
-    SweepOutcome outcome;
+    PictureSwept swept;
     {
         py::gil_scoped_release unlocked;
-        // For the journal, the digest of the very bytes decoded.
-        const int side = decodedSide(cut);
-        const PictureDecoder decode = [&](const std::string& path) {
-            return journaled ? loadPictureTopLeftWithDigest(path, sha256, side)
-                             : loadPictureTopLeft(path, side);
-        };
-        outcome = runSweep({file}, grid, threads, decodingRegion(decode, cut));
+        const HeapKeptForSweep heap;
+        swept = std::move(runPictures({file}, grid, threads, journaled, cut).front());
     }
-    if (!name.is_none()) {
-        const std::string shown = pathOf(name);
-        for (SweepRow& row : outcome.rows) row.picture = shown;
-    }
-    // The file columns come with any setting that codes a real file, as sweep() has them
-    // whenever codecs= is given.
-    bool files = false;
-    for (const SweepSetting& setting : grid) files = files || setting.realFile;
-    const FigureSet set = files ? FigureSet::WithFiles : FigureSet::Cycle;
+    renameRows(swept, name);
+    const FigureSet set = figureSetOf(grid);
     py::list rows;
-    py::object skipped = py::none();
-    py::list journalRows;
-    if (!outcome.skipped.empty()) {
-        skipped = textOf(outcome.skipped.front());
-    } else {
+    const py::object skipped = skippedOf(swept);
+    if (skipped.is_none()) {
         const std::vector<std::string> columns = sweepColumnNames(set);
-        for (const SweepRow& row : outcome.rows) {
-            rows.append(rowDict(row, columns, set));
-            if (!journaled) continue;
-            const FinishedRow kept = finishedRow(row, set);
-            journalRows.append(py::make_tuple(py::bytes(kept.csv), kept.bitsPerColourPixel,
-                                              kept.zeroedPercent, kept.psnr, kept.fileBitsPerPixel,
-                                              kept.filePsnr));
-        }
+        for (const SweepRow& row : swept.outcome.rows) rows.append(rowDict(row, columns, set));
     }
     if (!journaled) return py::make_tuple(rows, skipped);
-    return py::make_tuple(rows, skipped, py::make_tuple(position, sha256, journalRows));
+    return py::make_tuple(rows, skipped, journalEntry(position, swept, set));
+}
+
+py::list sweepBatch(py::handle pictures, py::handle names, py::handle indices,
+                    py::handle gridObject, py::handle jobs, py::handle region) {
+    std::vector<std::string> files;
+    for (py::handle picture : pictures) files.push_back(pathOf(picture));
+    const std::vector<py::handle> shown(names.begin(), names.end());
+    const bool journaled = !indices.is_none();
+    std::vector<std::size_t> positions;
+    if (journaled) {
+        for (py::handle index : indices) positions.push_back(index.cast<std::size_t>());
+    }
+    if (shown.size() != files.size() || (journaled && positions.size() != files.size())) {
+        throw py::value_error("a batch has one name and one index for each of its pictures");
+    }
+    const std::optional<PictureRegion> cut = regionFrom(region);
+    const std::vector<SweepSetting> grid = gridFrom(gridObject);
+    const unsigned threads = threadsFrom(jobs);
+    std::vector<PictureSwept> swept;
+    {
+        py::gil_scoped_release unlocked;
+        const HeapKeptForSweep heap;
+        swept = runPictures(files, grid, threads, journaled, cut);
+    }
+    const FigureSet set = figureSetOf(grid);
+    py::list results;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        renameRows(swept[i], shown[i]);
+        results.append(py::make_tuple(
+            figuresBytes(swept[i].outcome, set), skippedOf(swept[i]),
+            journaled ? py::object(journalEntry(positions[i], swept[i], set)) : py::none()));
+    }
+    return results;
+}
+
+py::list rowsOfFigures(py::handle name, py::handle gridObject, py::bytes figures) {
+    const std::vector<SweepSetting> grid = gridFrom(gridObject);
+    const FigureSet set = figureSetOf(grid);
+    const std::vector<std::string> columns = sweepColumnNames(set);
+    const std::size_t perRow = figureColumns(set).size();
+    const std::string_view bytes = figures;
+    py::list rows;
+    if (bytes.empty()) return rows;
+    if (bytes.size() != grid.size() * perRow * sizeof(double)) {
+        throw py::value_error("the figures are not those of one picture of this grid");
+    }
+    const py::str picture = textOf(pathOf(name));
+    std::vector<double> row(perRow);
+    for (std::size_t r = 0; r < grid.size(); ++r) {
+        std::memcpy(row.data(), bytes.data() + r * perRow * sizeof(double),
+                    perRow * sizeof(double));
+        rows.append(rowDict(picture, grid[r], row, columns, set));
+    }
+    return rows;
+}
+
+void defineSweepBatches(py::module_& m) {
+    m.def("_sweep_batch", &sweepBatch, py::arg("pictures"), py::arg("names"), py::arg("indices"),
+          py::arg("grid"), py::kw_only(), py::arg("jobs") = py::none(),
+          py::arg("region") = py::none());
+    m.def("_rows_of_figures", &rowsOfFigures, py::arg("name"), py::arg("grid"), py::arg("figures"));
 }
 
 }  // namespace wavebench::python

@@ -1,12 +1,13 @@
-"""The sweep over a Dask cluster: worker processes on this machine, one task per picture, and
+"""The sweep over a Dask cluster: worker processes on this machine, a few pictures a task, and
 the rows exactly those of the sweep without it (in the same order, the same bits)."""
 
 import pickle
+import shutil
 import warnings
 
 import pytest
 import wavebench
-from conftest import SAMPLES
+from conftest import SAMPLES, twin
 
 distributed = pytest.importorskip("distributed")
 
@@ -33,6 +34,10 @@ SWEEPS = {
     "same_picture_twice": (lambda: [SAMPLES / "gradient.png"] * 2, dict(thresholds=[2])),
     "other_codecs": (lambda: [SAMPLES / "colours.jpg"],
                      dict(thresholds=[0, 16], codecs=["wavebench", "jpeg", "webp"])),
+    # Short rows: tasks of several pictures each, alternating pictures so that a row put
+    # under a neighbour's name shows.
+    "several_pictures_a_task": (lambda: [SAMPLES / "gradient.png", SAMPLES / "colours.jpg"] * 24,
+                                dict(thresholds=[2])),
 }
 
 
@@ -49,6 +54,43 @@ def test_same_rows_as_without_a_client(client, name):
     # The sample folder holds a file that is no picture: skipped in both, with one message.
     assert [str(w.message) for w in spread] == [str(w.message) for w in here]
     assert all(w.category is wavebench.SkippedPictureWarning for w in spread)
+
+
+def test_a_journal_of_tasks_of_several_pictures_is_the_twins(client, tmp_path, monkeypatch):
+    """Each picture of a task is journaled under its own place in the plan: the twin's
+    --resume finds nothing to run and writes the table of its own sweep."""
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "pics").mkdir()
+    for i in range(40):
+        shutil.copy(SAMPLES / ("gradient.png", "colours.jpg", "edges-text.png")[i % 3],
+                    tmp_path / "pics" / f"p{i:02}.png")
+    rows = wavebench.sweep("pics", thresholds=[0, 4], client=client, out="spread")
+    assert rows_bits(rows) == rows_bits(wavebench.sweep("pics", thresholds=[0, 4]))
+    resumed = twin("sweep", "pics", "--thresholds", "0,4", "--out", "spread", "--resume")
+    assert resumed.returncode == 0, resumed.stderr
+    # Each picture's digest is its own file's: none is taken for changed and run again.
+    assert b"changed" not in resumed.stderr, resumed.stderr
+    assert twin("sweep", "pics", "--thresholds", "0,4", "--out", "whole").returncode == 0
+    assert (tmp_path / "spread/sweep.csv").read_bytes() == \
+        (tmp_path / "whole/sweep.csv").read_bytes()
+
+
+# (pictures, settings, threads): a cluster's tasks, in the plan's order.
+TASK_SIZES = [(400, 9, 8), (60, 256, 4), (3, 9, 8), (1000, 1, 2), (17, 96, 1), (0, 9, 8)]
+
+
+@pytest.mark.parametrize("pictures, settings, threads", TASK_SIZES)
+def test_task_sizes_cover_the_plan_in_shrinking_tasks(pictures, settings, threads):
+    sizes = wavebench._task_sizes(pictures, settings, threads)
+    assert sum(sizes) == pictures and all(size >= 1 for size in sizes)
+    # No task much over the row limit, unless one picture alone is.
+    assert all(size * settings <= max(wavebench._TASK_ROWS, settings) for size in sizes)
+    # The big tasks first, so the workers end together on the small ones.
+    assert sizes == sorted(sizes, reverse=True)
+    # Pictures of a few rows share tasks: far fewer tasks than pictures when there are
+    # many a thread.
+    if 4 * settings <= wavebench._TASK_ROWS and pictures >= 40 * threads:
+        assert len(sizes) < pictures / 4
 
 
 def test_tasks_run_on_the_workers(client):

@@ -31,7 +31,7 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    a channel's own list; the grid is every combination
     counts         one (CR, Y, CB) triple of level counts {level_counts} or a list of them (default
                    {default_counts})
-    jobs           threads (default one per core; with a client, one per picture task);
+    jobs           threads (default one per core; with a client, each task's threads);
                    the rows do not depend on it
     codecs         e.g. ["wavebench", "jpeg", "jpeg2000", "webp", "lab"] or "wavebench,jpeg":
                    each codec's settings, coded into real files; the rows then add
@@ -50,9 +50,10 @@ def sweep(pictures, *, thresholds=None, thresholds_cr=None, thresholds_y=None,
                    "centre" (the middle 128 x 128), or (x, y) or "X,Y", the top-left of
                    the 128 x 128 in the picture (moved inside where it would pass the
                    edge). Default: the top-left corner, as the window shows it
-    client         a dask.distributed Client: one task per picture on the cluster's
-                   workers (each runs sweep_picture), the rows put together in the same
-                   order as without it, each picture's as its task finishes. The names
+    client         a dask.distributed Client: the pictures in tasks on the cluster's
+                   workers (a few pictures a task when their rows are short, each by
+                   sweep_picture's engine), the rows put together in the same order as
+                   without it, each task's pictures as it finishes. The names
                    are made absolute here, so every worker must import wavebench and read
                    the pictures under those names (a folder shared by every machine); a
                    picture a worker cannot read but this machine can is a RuntimeError
@@ -121,8 +122,10 @@ def _run_here(_, files, grid, todo, jobs, journaled, region):
 
 
 def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
-    """The pictures at `todo`, one task each on the client's workers; yields (index, (rows,
-    skipped, worker, journal entry)) as each finishes. On Ctrl-C the tasks are cancelled."""
+    """The pictures at `todo` in tasks of a few pictures each (_task_sizes) on the client's
+    workers; yields (index, (rows, skipped, worker, journal entry)) for each picture as its
+    task finishes. On Ctrl-C the tasks left are cancelled."""
+    import itertools
     import os
 
     from distributed import as_completed
@@ -130,17 +133,64 @@ def _run_on_cluster(client, files, grid, todo, jobs, journaled, region):
     # The workers run in folders of their own: each picture by its absolute name, the rows
     # under the name the caller gave.
     absolute = [os.path.abspath(files[i]) for i in todo]
-    # The grid goes to every worker once, not with every task.
-    [shared_grid] = client.scatter([grid], broadcast=True)
-    tasks = client.map(_sweep_picture_on_worker, absolute, [files[i] for i in todo], todo,
-                       grid=shared_grid, jobs=jobs, journaled=journaled, region=region,
-                       pure=False)
-    position = {task.key: index for task, index in zip(tasks, todo)}
+    # The threads as the client last heard of them, without a round trip to the scheduler.
+    threads = sum(worker["nthreads"] for worker in client.scheduler_info()["workers"].values())
+    sizes = _task_sizes(len(todo), len(grid), max(threads, 1))
+    parts = [slice(first, first + size)
+             for first, size in zip(itertools.accumulate([0] + sizes), sizes)]
+    # One map for the first task of each thread, so that they start while the client sends
+    # the rest in a second (a submit each would cost the client a good part of a task's
+    # work); the scheduler starts them in this order, so the rows finished first are the
+    # first pictures'. A task runs at least one picture's whole grid: the grid costs less
+    # to send with it than a broadcast's round trip to every worker.
+    tasks = []
+    for wave in (parts[:threads], parts[threads:]):
+        if wave:
+            tasks += client.map(
+                _sweep_batch_on_worker,
+                [_SweepTask(absolute[part], [files[i] for i in todo[part]],
+                            todo[part] if journaled else None, grid, jobs, region)
+                 for part in wave], pure=False)
+    running = {task.key: (task, todo[part]) for task, part in zip(tasks, parts)}
+    del tasks
     try:
-        for task in as_completed(tasks):
-            yield position[task.key], task.result()
-    finally:
-        client.cancel(tasks)
+        # Each task's result comes with the news of its end, not in a round trip of its own.
+        finishing = as_completed([task for task, _ in running.values()], with_results=True)
+        for task, (worker, pictures) in finishing:
+            # Let go of each task as it ends: its release, a message to the scheduler, then
+            # costs the client its tenth of a millisecond while the workers still run, not
+            # after the last rows.
+            _, indices = running.pop(task.key)
+            del task
+            for index, (figures, skipped, entry) in zip(indices, pictures):
+                rows = _wavebench._rows_of_figures(files[index], grid, figures)
+                yield index, (rows, skipped, worker, entry)
+    except BaseException:
+        # Stopped early (Ctrl-C, or the caller's error): the tasks left have nothing more to
+        # do. A sweep that ends well has none, and spares the scheduler a round trip.
+        client.cancel([task for task, _ in running.values()])
+        raise
+
+
+# The rows a cluster's task runs at most: a sixth of a second of work or so, many times a
+# task's cost to the scheduler and the worker (about a millisecond), and short enough that
+# rows stream back as pictures finish and Ctrl-C or a killed client loses little.
+_TASK_ROWS = 192
+
+
+def _task_sizes(pictures, settings, threads):
+    """How many pictures each task of a cluster's sweep takes, in the plan's order: each a
+    share of the pictures still left, as a guided loop shares out its turns, so the first
+    tasks are big (few tasks, little of the scheduler's time) and the last small (the
+    workers end together), and none more than _TASK_ROWS rows (at least one picture)."""
+    most = max(1, _TASK_ROWS // max(settings, 1))
+    sizes = []
+    left = pictures
+    while left > 0:
+        size = min(most, max(1, left // max(threads, 1)))
+        sizes.append(size)
+        left -= size
+    return sizes
 
 
 def _rows_in_order(files, finished, complete):
@@ -170,18 +220,35 @@ def _readable_here(name):
     return _wavebench.sweep_picture(name, [], jobs=None)[1] is None
 
 
-def _sweep_picture_on_worker(picture, name, index, grid, *, jobs=None, journaled=False,
-                             region=None):
-    """sweep_picture on a Dask worker, reading `picture` for the rows of `name`: (rows,
-    skipped, the worker's address, the journal entry or None)."""
+class _SweepTask:
+    """A cluster's task: pictures of a plan, each read under its name in `pictures` for the
+    rows of the name at the same place in `names`, journaled under `indices` (None: no
+    journal). One object, which Dask sends as it is: it walks lists and tuples item by item,
+    which for the grid of every task cost the client more than the scheduler's work."""
+
+    __slots__ = ("pictures", "names", "indices", "grid", "jobs", "region")
+
+    def __init__(self, pictures, names, indices, grid, jobs, region):
+        self.pictures, self.names, self.indices = pictures, names, indices
+        self.grid, self.jobs, self.region = grid, jobs, region
+
+    def __reduce__(self):
+        return _SweepTask, (self.pictures, self.names, self.indices, self.grid, self.jobs,
+                            self.region)
+
+
+def _sweep_batch_on_worker(task):
+    """A _SweepTask on a Dask worker: (the worker's address, [(figures, skipped, journal
+    entry or None), ...]), each picture's rows as the bytes of their figures
+    (_rows_of_figures), not as objects to pickle."""
     from distributed import get_worker
 
-    result = _wavebench.sweep_picture(picture, grid, jobs=jobs,
-                                      index=index if journaled else None, name=name,
-                                      region=region)
-    # The message names the picture as the caller does.
-    skipped = None if result[1] is None else result[1].replace(picture, name)
-    return result[0], skipped, get_worker().address, result[2] if journaled else None
+    results = _wavebench._sweep_batch(task.pictures, task.names, task.indices, task.grid,
+                                      jobs=task.jobs, region=task.region)
+    # Each message names the picture as the caller does.
+    return get_worker().address, [
+        (figures, None if skipped is None else skipped.replace(picture, name), entry)
+        for (figures, skipped, entry), picture, name in zip(results, task.pictures, task.names)]
 
 
 # The range and the default from the core, as the compiled module gives them.
