@@ -155,34 +155,53 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
         }
     }
 
-    // Then one task per picture and setting, each writing only its own row.
+    // Then the settings, each writing only its own row, in tasks of a part of one
+    // picture's settings: a picture's settings share their work, and threads on one
+    // picture's first settings would wait for one another to make it. So a task takes all
+    // of a picture's settings when there are pictures enough to keep every thread busy,
+    // and fewer, in order, when there are not.
     std::vector<SweepRow> rows(readable.size() * grid.size());
     std::vector<std::atomic<std::size_t>> remaining(readable.size());
+    for (auto& left : remaining) left = grid.size();
     // Each picture's shared work, let go once its last setting is done.
     std::vector<std::unique_ptr<SharedPictureWork>> shared(readable.size());
     for (auto& work : shared) work = std::make_unique<SharedPictureWork>();
-    for (auto& left : remaining) left = grid.size();
+    const std::size_t parts =
+        readable.empty() ? 1
+                         : std::clamp<std::size_t>(
+                               (2 * std::size_t{jobs} + readable.size() - 1) / readable.size(), 1,
+                               std::max<std::size_t>(grid.size(), 1));
     std::mutex hookMutex;
+    const auto measureRow = [&](std::size_t i) {
+        const std::size_t r = i / grid.size();
+        const std::size_t p = readable[r];
+        SweepRow& row = rows[i];
+        row.pictureIndex = p;
+        row.picture = pictures[p];
+        row.setting = grid[i % grid.size()];
+        row.measures = measureSetting(*decodedPictures[p], row.setting, *shared[r]);
+        ++settingsDone;
+        if (--remaining[r] == 0) {
+            shared[r].reset();
+            ++picturesDone;
+            if (hooks.pictureDone) {
+                const auto first = rows.begin() + std::ptrdiff_t(r * grid.size());
+                const std::vector<SweepRow> own(first, first + std::ptrdiff_t(grid.size()));
+                const std::lock_guard lock(hookMutex);
+                hooks.pictureDone(own);
+            }
+        }
+    };
     parallelFor(
-        rows.size(), jobs,
-        [&](std::size_t i) {
-            const std::size_t r = i / grid.size();
-            const std::size_t p = readable[r];
-            SweepRow& row = rows[i];
-            row.pictureIndex = p;
-            row.picture = pictures[p];
-            row.setting = grid[i % grid.size()];
-            row.measures = measureSetting(*decodedPictures[p], row.setting, *shared[r]);
-            ++settingsDone;
-            if (--remaining[r] == 0) {
-                shared[r].reset();
-                ++picturesDone;
-                if (hooks.pictureDone) {
-                    const auto first = rows.begin() + std::ptrdiff_t(r * grid.size());
-                    const std::vector<SweepRow> own(first, first + std::ptrdiff_t(grid.size()));
-                    const std::lock_guard lock(hookMutex);
-                    hooks.pictureDone(own);
-                }
+        readable.size() * parts, jobs,
+        [&](std::size_t task) {
+            const std::size_t r = task / parts;
+            const std::size_t part = task % parts;
+            const std::size_t from = grid.size() * part / parts;
+            const std::size_t to = grid.size() * (part + 1) / parts;
+            for (std::size_t s = from; s < to; ++s) {
+                if (hooks.stop != nullptr && hooks.stop->load()) return;
+                measureRow(r * grid.size() + s);
             }
         },
         tick, hooks.stop);
