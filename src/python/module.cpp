@@ -20,7 +20,6 @@
 #include "frontend/steps/step_runner.h"
 #include "frontend/steps/steps.h"
 #include "frontend/steps/usage.h"
-#include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/figures.h"
@@ -339,8 +338,8 @@ class PythonWorkbench {
         return parseRegion(regionText(region), "region");
     }
     void loadArray(py::object array, double scale) {
-        Picture picture = pictureFromImage(cornerImage(array, Pane::kSide, scale));
-        withBenchBriefly(*state_, [&](BenchState& s) { show(s, std::move(picture)); });
+        const ArrayCorner corner(array, Pane::kSide, scale);
+        withBenchBriefly(*state_, [&](BenchState& s) { show(s, corner.picture()); });
     }
     void command(Command command) {
         withBenchBriefly(*state_, [command](BenchState& s) { runCommand(s.bench, command); });
@@ -360,13 +359,13 @@ class PythonWorkbench {
         if (cut && (pictureObject.is_none() || py::isinstance<py::array>(pictureObject))) {
             throw py::value_error("region= is for a picture file given as picture=");
         }
-        // An array's corner is read now, with Python's lock, and becomes the picture with
-        // the steps, in the one stretch without it.
+        // An array is checked now, with Python's lock, and its corner read into the picture
+        // with the steps, in the one stretch without it.
         std::optional<Picture> picture;
-        std::optional<QImage> corner;
+        std::optional<ArrayCorner> corner;
         if (!pictureObject.is_none()) {
             if (py::isinstance<py::array>(pictureObject)) {
-                corner = cornerImage(pictureObject, Pane::kSide, 1);
+                corner.emplace(pictureObject, Pane::kSide, 1);
             } else {
                 const std::string name = pathOf(pictureObject);
                 py::gil_scoped_release unlocked;
@@ -383,7 +382,7 @@ class PythonWorkbench {
         };
         const Ran ran = withBench(*state_, [&](BenchState& s) {
             Ran ran;
-            if (corner) picture = pictureFromImage(*corner);
+            if (corner) picture = corner->picture();
             if (loads && !picture && !s.picture) {
                 ran.noPicture = true;
                 return ran;
