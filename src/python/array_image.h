@@ -27,6 +27,7 @@ class ArrayCorner {
   public:
     ArrayCorner(pybind11::handle array, int side, double scale);
     Picture picture() const;
+    int pixelCount() const { return width_ * height_; }
 
   private:
     pybind11::array samples_;  // the array itself for uint8, its corner as float64 for floats

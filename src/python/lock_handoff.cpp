@@ -2,19 +2,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace wavebench::python {
 
 namespace {
 
-// Longer than a call's time holding Python's lock between two calls (its argument checks, a
-// picture array read), shorter than a sleep and a wake-up on a busy machine.
-constexpr std::chrono::microseconds kLongestWait{20};
+using Clock = std::chrono::steady_clock;
+
+// Longer than a call's time holding Python's lock between two calls (its argument checks,
+// the interpreter's loop around it), shorter than a sleep and a wake-up on a busy machine.
+constexpr std::chrono::microseconds kLongestWaitForHolder{20};
+// Long enough for the threads queued ahead, each holding Python's lock for a few
+// microseconds, to have taken their turn; after it a thread sleeps, not spinning on a core
+// that other work could use.
+constexpr std::chrono::microseconds kLongestWaitForTurn{100};
 
 // A thread that took Python's lock back here holds it, and has not given it up here since.
 std::atomic<bool> heldByCall{false};
-// A thread is waiting awake to take the lock back.
-std::atomic<bool> waiting{false};
+// The front of the queue: the one thread taking Python's lock back here.
+std::mutex turn;
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,11 +29,12 @@ void pause() {
 #endif
 }
 
-// Spins until `done()` or the deadline; whether `done()` came true.
+// Spins until `done()` or `longest` has passed; whether `done()` came true.
 template <class Done>
-bool spinUntil(std::chrono::steady_clock::time_point deadline, Done&& done) {
+bool spinFor(std::chrono::microseconds longest, Done&& done) {
+    const Clock::time_point deadline = Clock::now() + longest;
     while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (Clock::now() >= deadline) return false;
         pause();
     }
     return true;
@@ -39,15 +47,13 @@ PythonLockReleased::PythonLockReleased() : thread_(PyEval_SaveThread()) {
 }
 
 PythonLockReleased::~PythonLockReleased() {
-    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
-    const bool myTurn =
-        spinUntil(deadline, [] { return !waiting.exchange(true, std::memory_order_acquire); });
-    if (myTurn) {
-        spinUntil(deadline, [] { return !heldByCall.load(std::memory_order_acquire); });
+    std::unique_lock front(turn, std::try_to_lock);
+    if (!front.owns_lock() && !spinFor(kLongestWaitForTurn, [&] { return front.try_lock(); })) {
+        front.lock();
     }
+    spinFor(kLongestWaitForHolder, [] { return !heldByCall.load(std::memory_order_acquire); });
     PyEval_RestoreThread(thread_);
     heldByCall.store(true, std::memory_order_relaxed);
-    if (myTurn) waiting.store(false, std::memory_order_release);
 }
 
 }  // namespace wavebench::python
