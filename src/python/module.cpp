@@ -78,8 +78,9 @@ auto withBench(BenchState& state, Work&& work) {
 // The same for work shorter than that hand-off (a split, a field, a copy of a pane or a
 // plane): Python's lock is kept, since between busy threads giving it up and taking it
 // back costs more than the work. bench/python_threads.py, its splits-N ways, measures
-// where the hand-off pays: from about 5 us of work. It never waits for the workbench while holding
-// Python's lock: a workbench busy in another thread's call is waited for as withBench waits.
+// where the hand-off pays: from between 4 and 8 us of work. It never waits for the workbench while
+// holding Python's lock: a workbench busy in another thread's call is waited for as withBench
+// waits.
 template <class Work>
 auto withBenchBriefly(BenchState& state, Work&& work) {
     std::unique_lock held(state.lock, std::try_to_lock);
@@ -317,8 +318,9 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
 }
 
 // Whether a button's work outweighs handing Python's lock to another thread and taking it
-// back: a split, 2 us, does not; the colour conversion (7 us), the transform and restore
-// (12 and 13 us) and clearing the panes (13 us) do.
+// back: a split, 2 us, does not; the transform and restore (12 and 13 us) and clearing
+// the panes (13 us) do, and so does the colour conversion (7 us): in a cycle's step calls
+// from 8 threads, giving the lock up there too took them from 2.3 to 3 x one thread.
 constexpr bool outweighsHandOff(Command command) {
     return command != Command::Split;
 }
