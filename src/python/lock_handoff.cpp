@@ -1,8 +1,9 @@
 #include "python/lock_handoff.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
-#include <mutex>
 
 namespace wavebench::python {
 
@@ -14,14 +15,20 @@ using Clock = std::chrono::steady_clock;
 // the interpreter's loop around it), shorter than a sleep and a wake-up on a busy machine.
 constexpr std::chrono::microseconds kLongestWaitForHolder{20};
 // Long enough for the threads queued ahead, each holding Python's lock for a few
-// microseconds, to have taken their turn; after it a thread sleeps, not spinning on a core
-// that other work could use.
+// microseconds, to have taken their turn; after it a thread waits for the lock asleep, as
+// usual, not spinning on a core that other work could use.
 constexpr std::chrono::microseconds kLongestWaitForTurn{100};
 
 // A thread that took Python's lock back here holds it, and has not given it up here since.
 std::atomic<bool> heldByCall{false};
-// The front of the queue: the one thread taking Python's lock back here.
-std::mutex turn;
+// The front of the queue: a thread is taking Python's lock back here.
+std::atomic<bool> turnTaken{false};
+
+// A child forked while another thread held the turn starts with nobody holding it.
+const int kForkReset = pthread_atfork(nullptr, nullptr, [] {
+    heldByCall.store(false, std::memory_order_relaxed);
+    turnTaken.store(false, std::memory_order_relaxed);
+});
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -40,6 +47,13 @@ bool spinFor(std::chrono::microseconds longest, Done&& done) {
     return true;
 }
 
+bool takeTurn() {
+    return spinFor(kLongestWaitForTurn, [] {
+        return !turnTaken.load(std::memory_order_relaxed) &&
+               !turnTaken.exchange(true, std::memory_order_acquire);
+    });
+}
+
 }  // namespace
 
 PythonLockReleased::PythonLockReleased() : thread_(PyEval_SaveThread()) {
@@ -47,13 +61,13 @@ PythonLockReleased::PythonLockReleased() : thread_(PyEval_SaveThread()) {
 }
 
 PythonLockReleased::~PythonLockReleased() {
-    std::unique_lock front(turn, std::try_to_lock);
-    if (!front.owns_lock() && !spinFor(kLongestWaitForTurn, [&] { return front.try_lock(); })) {
-        front.lock();
+    const bool front = takeTurn();
+    if (front) {
+        spinFor(kLongestWaitForHolder, [] { return !heldByCall.load(std::memory_order_acquire); });
     }
-    spinFor(kLongestWaitForHolder, [] { return !heldByCall.load(std::memory_order_acquire); });
     PyEval_RestoreThread(thread_);
     heldByCall.store(true, std::memory_order_relaxed);
+    if (front) turnTaken.store(false, std::memory_order_release);
 }
 
 }  // namespace wavebench::python

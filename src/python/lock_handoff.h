@@ -13,11 +13,11 @@ namespace wavebench::python {
 // so reached 1.5 x one thread, with most of their time asleep or waking. So the
 // threads taking the lock back here queue for it awake, one at a time in the queue's front:
 // that one waits, awake and for a short while at most, until the thread that took the lock
-// back here last gives it up at its next call, and then takes it the moment it is free.
-// At most one of them waits for the lock inside Python. The waiting is bounded: a lock held
-// by other Python code, or longer than the short while, is waited for asleep as usual, and
-// a thread that does not reach the front of the queue within a longer while sleeps until
-// it does.
+// back here last gives it up at its next call, and then takes it the moment it is free, so
+// it seldom sleeps inside Python. The waiting is bounded, as a hint: a lock held by other
+// Python code, or longer than the short while, is waited for asleep as usual, and so is one
+// a thread has not reached the front for within a longer while (so a front left taken by a
+// thread that a fork left behind costs that while and no more).
 class PythonLockReleased {
   public:
     PythonLockReleased();
