@@ -78,9 +78,9 @@ auto withBench(BenchState& state, Work&& work) {
 // The same for work shorter than that hand-off (a split, a field, a copy of a pane or a
 // plane): Python's lock is kept, since between busy threads giving it up and taking it
 // back costs more than the work. bench/python_threads.py, its splits-N ways, measures
-// where the hand-off pays: from between 4 and 8 us of work. It never waits for the workbench while
-// holding Python's lock: a workbench busy in another thread's call is waited for as withBench
-// waits.
+// where the hand-off pays: from between 4 and 8 us of work. It never waits for the
+// workbench while holding Python's lock: a workbench busy in another thread's call is
+// waited for as withBench waits.
 template <class Work>
 auto withBenchBriefly(BenchState& state, Work&& work) {
     std::unique_lock held(state.lock, std::try_to_lock);
@@ -621,12 +621,12 @@ py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
          " for Cr,\n"
          "Y, Cb).\n\n"
          "A call whose work outweighs handing Python's lock to another thread (load,\n"
-         "load_array of more than half a pane, run, the buttons but split, the shown\n"
-         "view, figures, figure_gaps, pickling) runs with the lock released, so\n"
-         "workbenches in threads of their own run side by side; a shorter one (split, a\n"
-         "field, the panes and planes views) keeps it, since giving it up would cost busy\n"
-         "threads more than the work. One workbench may be shared by threads: its calls take its "
-         "own lock and run one at a time, each whole (a run() is never\n"
+         "load_array of half a pane or more, run, the buttons but split, the shown view,\n"
+         "figures, figure_gaps, pickling) runs with the lock released, so workbenches in\n"
+         "threads of their own run side by side; a shorter one (split, a field, the panes\n"
+         "and planes views) keeps it, since giving it up would cost busy threads more than\n"
+         "the work. One workbench may be shared by threads: its calls take its own lock\n"
+         "and run one at a time, each whole (a run() is never\n"
          "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
          "core holds: panes, fields, planes, the record of the last transform and the\n"
          "picture a load step shows, so a restored workbench carries on bit for bit.")
