@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace wavebench::python {
 
@@ -18,6 +19,10 @@ constexpr std::chrono::microseconds kLongestWaitForHolder{20};
 // microseconds, to have taken their turn; after it a thread waits for the lock asleep, as
 // usual, not spinning on a core that other work could use.
 constexpr std::chrono::microseconds kLongestWaitForTurn{100};
+
+// After this a waiting thread lets other threads on its core run between its looks: the
+// thread holding Python's lock, on a machine with more threads than cores, may be one.
+constexpr std::chrono::microseconds kPatience{5};
 
 // A thread that took Python's lock back here holds it, and has not given it up here since.
 std::atomic<bool> heldByCall{false};
@@ -39,10 +44,16 @@ void pause() {
 // Spins until `done()` or `longest` has passed; whether `done()` came true.
 template <class Done>
 bool spinFor(std::chrono::microseconds longest, Done&& done) {
-    const Clock::time_point deadline = Clock::now() + longest;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + longest;
     while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        pause();
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return false;
+        if (now - start > kPatience) {
+            std::this_thread::yield();
+        } else {
+            pause();
+        }
     }
     return true;
 }
