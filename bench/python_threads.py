@@ -93,19 +93,26 @@ def one_thread(way, threads, count, picture):
 
 
 def many_threads(way, threads, count, picture):
+    """Timed from when every thread has started, as the processes are: starting a thread
+    waits for Python's lock, which the threads started first keep busy."""
     benches = [wavebench.Workbench() for _ in range(threads)]
     for bench in benches:
         bench.load_array(picture)
-    workers = [threading.Thread(target=repeat, args=(way, bench, count, picture))
-               for bench in benches]
+    started = []
+    barrier = threading.Barrier(
+        threads, action=lambda: started.append((time.perf_counter(), time.process_time())))
 
-    def run():
-        for worker in workers:
-            worker.start()
-        for worker in workers:
-            worker.join()
+    def work(bench):
+        barrier.wait()
+        repeat(way, bench, count, picture)
 
-    return timed(run)
+    workers = [threading.Thread(target=work, args=(bench,)) for bench in benches]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    wall, processor = started[0]
+    return time.perf_counter() - wall, time.process_time() - processor
 
 
 def process_worker(name, count, picture, barrier, times):

@@ -1,13 +1,12 @@
 #include "python/array_image.h"
 
-#include <pybind11/numpy.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "colour/alpha_over.h"
 #include "colour/rounding.h"
 
 namespace py = pybind11;
@@ -28,8 +27,8 @@ std::string numberText(double value) {
     return std::string(py::repr(py::float_(value)));
 }
 
-// An array's samples by its own strides, whatever they are (slices, transposes,
-// broadcasts): a pointer and three steps in bytes, read without a check per sample.
+// Samples by their own strides in bytes, whatever they are (slices, transposes, broadcasts),
+// read without a check per sample.
 template <class Sample>
 struct Samples {
     const char* data;
@@ -37,11 +36,6 @@ struct Samples {
     py::ssize_t column;
     py::ssize_t channel;
 
-    explicit Samples(const py::array& array)
-        : data(static_cast<const char*>(array.data())),
-          row(array.strides(0)),
-          column(array.strides(1)),
-          channel(array.strides(2)) {}
     Sample operator()(int y, int x, int c) const {
         Sample sample;
         std::memcpy(&sample, data + y * row + x * column + c * channel, sizeof sample);
@@ -49,29 +43,42 @@ struct Samples {
     }
 };
 
-// The levels of the corner's samples, row by row, `channels` to a pixel, as straight
-// (not premultiplied) ARGB: the form the decoder's rule reads, so nothing converts it.
-template <class Level>
-void fill(QImage& image, int channels, Level&& level) {
-    const int height = image.height();
-    const int width = image.width();
-    for (int y = 0; y < height; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+// The words of the corner's pixels, row by row, `kChannels` levels to a pixel, by the rule
+// the decoder's pictures follow: an opaque colour as it is, a transparent one over the
+// pane's background.
+template <int kChannels, class Level>
+void fillWords(ColourWord* out, int width, int height, const Level& level) {
+    for (int y = 0; y < height; ++y, out += width) {
         for (int x = 0; x < width; ++x) {
-            if (channels <= 2) {
+            if constexpr (kChannels <= 2) {
                 const int grey = level(y, x, 0);
-                row[x] = qRgba(grey, grey, grey, channels == 2 ? level(y, x, 1) : 255);
+                out[x] =
+                    overBackgroundWord(grey, grey, grey, kChannels == 2 ? level(y, x, 1) : 255);
             } else {
-                row[x] = qRgba(level(y, x, 0), level(y, x, 1), level(y, x, 2),
-                               channels == 4 ? level(y, x, 3) : 255);
+                out[x] = overBackgroundWord(level(y, x, 0), level(y, x, 1), level(y, x, 2),
+                                            kChannels == 4 ? level(y, x, 3) : 255);
             }
         }
     }
 }
 
+template <class Level>
+void fillWords(ColourWord* out, int width, int height, int channels, const Level& level) {
+    switch (channels) {
+        case 1:
+            return fillWords<1>(out, width, height, level);
+        case 2:
+            return fillWords<2>(out, width, height, level);
+        case 3:
+            return fillWords<3>(out, width, height, level);
+        default:
+            return fillWords<4>(out, width, height, level);
+    }
+}
+
 }  // namespace
 
-QImage cornerImage(py::handle object, int side, double scale) {
+ArrayCorner::ArrayCorner(py::handle object, int side, double scale) {
     py::array array = py::array::ensure(object);
     if (!array) {
         throw py::type_error("load_array needs a numpy array, not " +
@@ -95,28 +102,28 @@ QImage cornerImage(py::handle object, int side, double scale) {
     if (array.shape(0) == 0 || array.shape(1) == 0) {
         throw py::value_error("load_array: the array holds no pixels");
     }
-    // A grey array gets a channel axis of its own, as a view.
-    if (grey) array = array[py::make_tuple(py::ellipsis(), py::none())];
-    const int channels = static_cast<int>(array.shape(2));
-    const int height = static_cast<int>(std::min<py::ssize_t>(array.shape(0), side));
-    const int width = static_cast<int>(std::min<py::ssize_t>(array.shape(1), side));
-    QImage image(width, height, QImage::Format_ARGB32);
-
-    if (levels) {
-        fill(image, channels, Samples<std::uint8_t>(array));
-        return image;
-    }
+    channels_ = grey ? 1 : static_cast<int>(array.shape(2));
+    height_ = static_cast<int>(std::min<py::ssize_t>(array.shape(0), side));
+    width_ = static_cast<int>(std::min<py::ssize_t>(array.shape(1), side));
     // Floats: only the corner is converted to double, where every float16 and float32
     // value is exact.
-    const py::slice rows(0, height, 1);
-    const py::slice columns(0, width, 1);
-    const py::array_t<double> corner =
-        py::array_t<double>::ensure(array[py::make_tuple(rows, columns)]);
-    const Samples<double> samples(corner);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                const double value = samples(y, x, c);
+    samples_ = levels
+                   ? std::move(array)
+                   : py::array_t<double>::ensure(
+                         array[py::make_tuple(py::slice(0, height_, 1), py::slice(0, width_, 1))]);
+    data_ = static_cast<const char*>(samples_.data());
+    rowStride_ = samples_.strides(0);
+    columnStride_ = samples_.strides(1);
+    channelStride_ = grey ? 0 : samples_.strides(2);
+    levels_ = levels;
+    if (levels) return;
+
+    factor_ = scale == 1 ? 255.0 : 1.0;
+    const Samples<double> values{data_, rowStride_, columnStride_, channelStride_};
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            for (int c = 0; c < channels_; ++c) {
+                const double value = values(y, x, c);
                 if (value >= 0 && value <= scale) continue;
                 const std::string where = "[" + std::to_string(y) + ", " + std::to_string(x) +
                                           (grey ? "]" : ", " + std::to_string(c) + "]");
@@ -132,11 +139,24 @@ QImage cornerImage(py::handle object, int side, double scale) {
             }
         }
     }
-    const double factor = scale == 1 ? 255.0 : 1.0;
-    fill(image, channels, [&](int y, int x, int c) {
-        return static_cast<std::uint8_t>(roundHalfEven<int>(samples(y, x, c) * factor));
-    });
-    return image;
+}
+
+Picture ArrayCorner::picture() const {
+    Picture picture;
+    picture.width = width_;
+    picture.height = height_;
+    picture.pixels.resize(static_cast<std::size_t>(width_) * height_);
+    ColourWord* out = picture.pixels.data();
+    if (levels_) {
+        const Samples<std::uint8_t> levels{data_, rowStride_, columnStride_, channelStride_};
+        fillWords(out, width_, height_, channels_, levels);
+    } else {
+        const Samples<double> values{data_, rowStride_, columnStride_, channelStride_};
+        fillWords(out, width_, height_, channels_, [&](int y, int x, int c) {
+            return static_cast<std::uint8_t>(roundHalfEven<int>(values(y, x, c) * factor_));
+        });
+    }
+    return picture;
 }
 
 }  // namespace wavebench::python

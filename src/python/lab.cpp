@@ -8,7 +8,6 @@
 #include "colour/pane.h"
 #include "frontend/real_files/lab_files.h"
 #include "frontend/steps/usage.h"
-#include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/texts.h"
@@ -28,9 +27,9 @@ Picture pictureOf(py::handle picture, double scale) {
         py::gil_scoped_release unlocked;
         return loadPictureFile(name);
     }
-    const QImage image = cornerImage(picture, Pane::kSide, scale);
+    const ArrayCorner corner(picture, Pane::kSide, scale);
     py::gil_scoped_release unlocked;
-    return pictureFromImage(image);
+    return corner.picture();
 }
 
 py::bytes labEncode(py::handle picture, py::handle config, py::handle scale) {

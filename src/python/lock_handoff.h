@@ -8,13 +8,16 @@ namespace wavebench::python {
 // object, and taken back at its end.
 //
 // Threads that call the module in a loop hand Python's lock to one another at every call.
-// Taken back the usual way, a thread that finds the lock held sleeps until the holder gives
-// it up and is then woken, which takes longer than a cycle's work on a busy machine: the
-// threads would run about one at a time. So a thread taking the lock back here first waits
-// awake, for a short while at most, while another thread that took it back here still holds
-// it, and then takes it the moment it is free; one thread waits so at a time, the others
-// for their turn. The waiting is only a hint: a lock held by other Python code, or longer
-// than the short while, is waited for as usual.
+// Taken back the usual way, a thread that finds the lock held sleeps until it is woken,
+// which takes longer than a call's work on a busy machine: 8 threads running whole cycles
+// so reached 1.5 x one thread, with most of their time asleep or waking. So the
+// threads taking the lock back here queue for it awake, one at a time in the queue's front:
+// that one waits, awake and for a short while at most, until the thread that took the lock
+// back here last gives it up at its next call, and then takes it the moment it is free, so
+// it seldom sleeps inside Python. The waiting is bounded, as a hint: a lock held by other
+// Python code, or longer than the short while, is waited for asleep as usual, and so is one
+// a thread has not reached the front for within a longer while (so a front left taken by a
+// thread that a fork left behind costs that while and no more).
 class PythonLockReleased {
   public:
     PythonLockReleased();

@@ -20,7 +20,6 @@
 #include "frontend/steps/step_runner.h"
 #include "frontend/steps/steps.h"
 #include "frontend/steps/usage.h"
-#include "pictures/image_bridge.h"
 #include "pictures/picture_loader.h"
 #include "python/array_image.h"
 #include "python/figures.h"
@@ -76,11 +75,12 @@ auto withBench(BenchState& state, Work&& work) {
     return work(state);
 }
 
-// The same for work shorter than that hand-off (a button, a view, a picture array shown):
-// Python's lock is kept, since between busy threads giving it up and taking it back costs
-// more than the work (bench/python_threads.py, its splits-N ways, measures where the
-// hand-off pays). It never waits for the workbench while holding Python's lock: a
-// workbench busy in another thread's call is waited for as withBench waits.
+// The same for work shorter than that hand-off (a split, a field, a copy of a pane or a
+// plane): Python's lock is kept, since between busy threads giving it up and taking it
+// back costs more than the work. bench/python_threads.py, its splits-N ways, measures
+// where the hand-off pays: from between 4 and 8 us of work. It never waits for the
+// workbench while holding Python's lock: a workbench busy in another thread's call is
+// waited for as withBench waits.
 template <class Work>
 auto withBenchBriefly(BenchState& state, Work&& work) {
     std::unique_lock held(state.lock, std::try_to_lock);
@@ -127,23 +127,15 @@ struct FieldsView {
     }
 };
 
-py::array_t<std::int32_t> paneWords(const std::vector<ColourWord>& words) {
-    py::array_t<std::int32_t> array({Pane::kSide, Pane::kSide});
-    std::memcpy(array.mutable_data(), words.data(), words.size() * sizeof(std::int32_t));
-    return array;
-}
-
-// What the pane shows, by the display rule the window and the twin's pictures use.
-py::array_t<std::uint8_t> paneShown(const std::vector<ColourWord>& words) {
-    py::array_t<std::uint8_t> shown({Pane::kSide, Pane::kSide, 3});
-    std::uint8_t* out = shown.mutable_data();
-    for (ColourWord word : words) {
+// What the pane shows, by the display rule the window and the twin's pictures use, as
+// RGB levels.
+void writeShown(const Pane& pane, std::uint8_t* out) {
+    for (ColourWord word : pane.words()) {
         const std::uint32_t rgb = displayRgb(word);
         *out++ = static_cast<std::uint8_t>(rgb >> 16);
         *out++ = static_cast<std::uint8_t>(rgb >> 8);
         *out++ = static_cast<std::uint8_t>(rgb);
     }
-    return shown;
 }
 
 template <bool kShown>
@@ -160,10 +152,21 @@ struct PanesView {
         if (const auto name = keyText(key)) {
             for (PaneId id : kAllPanes) {
                 if (paneName(id) != *name) continue;
-                const std::vector<ColourWord> words = withBenchBriefly(
-                    *bench, [id](BenchState& s) { return s.bench.panes[id].words(); });
-                if constexpr (kShown) return paneShown(words);
-                return paneWords(words);
+                // The array is made first, with Python's lock, and filled straight from the
+                // pane: the display rule (11 us) with the lock given up, a copy with it.
+                if constexpr (kShown) {
+                    py::array_t<std::uint8_t> shown({Pane::kSide, Pane::kSide, 3});
+                    std::uint8_t* out = shown.mutable_data();
+                    withBench(*bench, [&](BenchState& s) { writeShown(s.bench.panes[id], out); });
+                    return shown;
+                }
+                py::array_t<std::int32_t> words({Pane::kSide, Pane::kSide});
+                std::int32_t* out = words.mutable_data();
+                withBenchBriefly(*bench, [&](BenchState& s) {
+                    const std::vector<ColourWord>& from = s.bench.panes[id].words();
+                    std::memcpy(out, from.data(), from.size() * sizeof(ColourWord));
+                });
+                return words;
             }
         }
         unknownKey(key);
@@ -314,6 +317,14 @@ py::class_<View> defineMapping(py::module_& m, const char* name, const char* doc
     return mapping;
 }
 
+// Whether a button's work outweighs handing Python's lock to another thread and taking it
+// back: a split, 2 us, does not; the transform and restore (12 and 13 us) and clearing
+// the panes (13 us) do, and so does the colour conversion (7 us): in a cycle's step calls
+// from 8 threads, giving the lock up there too took them from 2.3 to 3 x one thread.
+constexpr bool outweighsHandOff(Command command) {
+    return command != Command::Split;
+}
+
 // The workbench as Python holds it: the core's state, and the picture that a load step
 // shows. A call whose work outweighs the hand-off of Python's lock runs with it released
 // (withBench), a shorter one keeps it (withBenchBriefly).
@@ -339,11 +350,23 @@ class PythonWorkbench {
         return parseRegion(regionText(region), "region");
     }
     void loadArray(py::object array, double scale) {
-        Picture picture = pictureFromImage(cornerImage(array, Pane::kSide, scale));
-        withBenchBriefly(*state_, [&](BenchState& s) { show(s, std::move(picture)); });
+        const ArrayCorner corner(array, Pane::kSide, scale);
+        const auto shown = [&](BenchState& s) { show(s, corner.picture()); };
+        // A pane's worth of pixels takes 9 us to read; from half of it on, the reading
+        // outweighs the hand-off.
+        if (corner.pixelCount() >= Pane::kSide * Pane::kSide / 2) {
+            withBench(*state_, shown);
+        } else {
+            withBenchBriefly(*state_, shown);
+        }
     }
     void command(Command command) {
-        withBenchBriefly(*state_, [command](BenchState& s) { runCommand(s.bench, command); });
+        const auto press = [command](BenchState& s) { runCommand(s.bench, command); };
+        if (outweighsHandOff(command)) {
+            withBench(*state_, press);
+        } else {
+            withBenchBriefly(*state_, press);
+        }
     }
 
     py::object run(py::object stepsObject, py::object pictureObject, bool report,
@@ -360,13 +383,13 @@ class PythonWorkbench {
         if (cut && (pictureObject.is_none() || py::isinstance<py::array>(pictureObject))) {
             throw py::value_error("region= is for a picture file given as picture=");
         }
-        // An array's corner is read now, with Python's lock, and becomes the picture with
-        // the steps, in the one stretch without it.
+        // An array is checked now, with Python's lock, and its corner read into the picture
+        // with the steps, in the one stretch without it.
         std::optional<Picture> picture;
-        std::optional<QImage> corner;
+        std::optional<ArrayCorner> corner;
         if (!pictureObject.is_none()) {
             if (py::isinstance<py::array>(pictureObject)) {
-                corner = cornerImage(pictureObject, Pane::kSide, 1);
+                corner.emplace(pictureObject, Pane::kSide, 1);
             } else {
                 const std::string name = pathOf(pictureObject);
                 py::gil_scoped_release unlocked;
@@ -383,7 +406,7 @@ class PythonWorkbench {
         };
         const Ran ran = withBench(*state_, [&](BenchState& s) {
             Ran ran;
-            if (corner) picture = pictureFromImage(*corner);
+            if (corner) picture = corner->picture();
             if (loads && !picture && !s.picture) {
                 ran.noPicture = true;
                 return ran;
@@ -597,12 +620,13 @@ py::class_<PythonWorkbench> defineWorkbenchClass(py::module_& m) {
          defaultTexts(SettingsField::LevelCount, ", ") +
          " for Cr,\n"
          "Y, Cb).\n\n"
-         "A call whose work outweighs handing Python's lock to another thread (load, run,\n"
+         "A call whose work outweighs handing Python's lock to another thread (load,\n"
+         "load_array of half a pane or more, run, the buttons but split, the shown view,\n"
          "figures, figure_gaps, pickling) runs with the lock released, so workbenches in\n"
-         "threads of their own run side by side; a shorter one (a button, load_array, a\n"
-         "view) keeps it, since giving it up would cost busy threads more than the work.\n"
-         "One workbench may be shared by threads:\n"
-         "its calls take its own lock and run one at a time, each whole (a run() is never\n"
+         "threads of their own run side by side; a shorter one (split, a field, the panes\n"
+         "and planes views) keeps it, since giving it up would cost busy threads more than\n"
+         "the work. One workbench may be shared by threads: its calls take its own lock\n"
+         "and run one at a time, each whole (a run() is never\n"
          "seen half done). It pickles, and copy.deepcopy() copies it, with everything the\n"
          "core holds: panes, fields, planes, the record of the last transform and the\n"
          "picture a load step shows, so a restored workbench carries on bit for bit.")

@@ -189,14 +189,28 @@ def cycle_report(picture, threshold):
     return report, state(wb)
 
 
-def test_workbenches_in_threads_as_one_by_one():
+def cycle_by_calls(picture, threshold):
+    # The step calls, each handing Python's lock on or keeping it by its own length.
+    wb = wavebench.Workbench()
+    wb.load(picture)
+    wb.load_array(wb.shown["Picture1"])
+    wb.split()
+    wb.ycbcr()
+    wb.fields["PogrY"] = str(threshold)
+    wb.transform()
+    wb.restore()
+    return wb.shown["PictureF"].tobytes(), state(wb)
+
+
+@pytest.mark.parametrize("cycle", [cycle_report, cycle_by_calls])
+def test_workbenches_in_threads_as_one_by_one(cycle):
     pictures = [path for path in sorted(SAMPLES.iterdir()) if path.suffix != ".txt"][:8]
     jobs = [(picture, 4 * i) for i, picture in enumerate(pictures)]
-    alone = [cycle_report(*job) for job in jobs]
+    alone = [cycle(*job) for job in jobs]
     together = [None] * len(jobs)
 
     def work(i):
-        together[i] = cycle_report(*jobs[i])
+        together[i] = cycle(*jobs[i])
 
     threads = [threading.Thread(target=work, args=(i,)) for i in range(len(jobs))]
     for thread in threads:
@@ -240,6 +254,36 @@ def test_one_workbench_shared_by_threads():
         thread.join()
     assert errors == []
     assert state(shared) == expected
+
+
+def test_shared_workbench_calls_run_whole():
+    # Clearing and showing an array give Python's lock up for their work, and so does
+    # reading what a pane shows: on one workbench they still run one at a time, so a reader
+    # sees Picture1 empty or holding the whole picture, never half of either.
+    loader = wavebench.Workbench()
+    loader.load(SAMPLES / "colours.jpg")
+    picture = loader.shown["Picture1"]
+    empty = wavebench.Workbench().shown["Picture1"]
+    shared = wavebench.Workbench()
+    torn = []
+
+    def writer():
+        for _ in range(200):
+            shared.load_array(picture)
+            shared.clear()
+
+    def reader():
+        for _ in range(400):
+            shown = shared.shown["Picture1"]
+            if not (same_bits(shown, picture) or same_bits(shown, empty)):
+                torn.append(shown)
+
+    threads = [threading.Thread(target=f) for f in [writer] * 2 + [reader] * 2]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert len(torn) == 0
 
 
 @pytest.mark.parametrize("steps, picture", [
