@@ -10,9 +10,9 @@ namespace wavebench {
 
 // Sums of squared level differences of red, green and blue over a run of pixels, the
 // source's levels limited to low..high first. Whole numbers, so every order of adding
-// gives the same sums; a run of up to kPsnrRunLength pixels sums in 32 bits
-// (65025 * 2^16 < 2^32).
-inline constexpr std::size_t kPsnrRunLength = std::size_t{1} << 16;
+// gives the same sums; a run of up to kPsnrRunLength pixels sums in 32-bit lanes
+// (65025 * 2^15 < 2^31, so even their signed total stays in range).
+inline constexpr std::size_t kPsnrRunLength = std::size_t{1} << 15;
 using ColourSquares = std::array<std::uint64_t, 3>;
 
 namespace scalar {

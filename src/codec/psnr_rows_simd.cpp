@@ -44,8 +44,8 @@ ColourSquares SquaredDifferenceRowLanes(const ColourWord* source, const ColourWo
         [&](std::size_t x) {
             scalar::squaredDifferences(source, rebuilt, x, count, low, high, sums);
         });
-    // However the lanes share them, the squares of a run add up to at most 65025 * 2^16,
-    // within 32 bits, read as unsigned.
+    // However the lanes share them, the squares of a run add up to at most 65025 * 2^15,
+    // below 2^31.
     const hn::RebindToUnsigned<Pixels> du;
     const auto total = [&](auto lanes) HWY_ATTR {
         return static_cast<std::uint64_t>(hn::GetLane(hn::SumOfLanes(du, hn::BitCast(du, lanes))));

@@ -67,7 +67,7 @@ TEST(PsnrTest, OneLevelOffInOnePixel) {
 }
 
 // Opposite extremes everywhere: the largest sums there are, also on rows long enough to
-// pass 32 bits (70000 * 65025 > 2^32), which are summed in parts.
+// pass 32 bits (70000 * 65025 > 2^32), which are summed in runs.
 TEST(PsnrTest, OppositeExtremesGiveZeroDecibels) {
     for (const auto& [width, height] : {std::pair{128, 128}, std::pair{70000, 2}}) {
         Pane black(width, height);
