@@ -98,13 +98,13 @@ def test_ctrl_c_gives_the_rows_finished(cluster, client_folder):
     client, _ = cluster
     many = client_folder / "many"
     many.mkdir()
-    for i in range(60):
-        shutil.copy(SAMPLES / "gradient.png", many / f"g{i:02}.png")
+    for i in range(120):
+        shutil.copy(SAMPLES / "gradient.png", many / f"g{i:03}.png")
     thresholds = list(range(0, 256))
     # The interrupt comes after a few pictures' time, whatever this machine's speed: by then
     # the cluster's four threads have finished some pictures, and far from all of them.
     started = time.monotonic()
-    wavebench.sweep([str(many / "g00.png")], thresholds=thresholds, jobs=1)
+    wavebench.sweep([str(many / "g000.png")], thresholds=thresholds, jobs=1)
     one_picture = time.monotonic() - started
 
     def interrupt_soon():
@@ -116,10 +116,10 @@ def test_ctrl_c_gives_the_rows_finished(cluster, client_folder):
         wavebench.sweep("many", thresholds=thresholds, jobs=1, client=client)
     rows = stopped.value.rows
     # Whole pictures from the first, as the local sweep gives them.
-    assert 0 < len(rows) < 60 * len(thresholds)
+    assert 0 < len(rows) < 120 * len(thresholds)
     assert len(rows) % len(thresholds) == 0
     pictures = len(rows) // len(thresholds)
-    expected = wavebench.sweep([f"many/g{i:02}.png" for i in range(pictures)],
+    expected = wavebench.sweep([f"many/g{i:03}.png" for i in range(pictures)],
                                thresholds=thresholds)
     assert [(r["picture"], r["psnr_overall"]) for r in rows] == \
         [(r["picture"], r["psnr_overall"]) for r in expected]

@@ -173,7 +173,7 @@ def test_lock_released_while_running():
     ticker.start()
     try:
         start = time.perf_counter()
-        wavebench.sweep(SAMPLES, thresholds=list(range(100)), jobs=2)
+        wavebench.sweep(SAMPLES, thresholds=list(range(400)), jobs=2)
         end = time.perf_counter()
     finally:
         stop.set()
@@ -230,10 +230,11 @@ def test_pandas_reads_sweep_csv_exactly(tmp_path):
 
 
 def test_ctrl_c_stops_the_sweep_with_the_rows_so_far(tmp_path):
-    # 60 pictures x 100 thresholds: some ten seconds of work on two threads.
+    # 60 pictures x 600 thresholds: some five seconds of work on two threads, long past the
+    # Ctrl-C at one second however fast the rows get.
     for index in range(60):
         shutil.copy(SAMPLES / "colours.jpg", tmp_path / f"p{index:02}.jpg")
-    thresholds = list(range(100))
+    thresholds = list(range(600))
     fired = []
 
     def ctrl_c():
