@@ -100,9 +100,11 @@ def test_ctrl_c_gives_the_rows_finished(cluster, client_folder):
     many.mkdir()
     for i in range(120):
         shutil.copy(SAMPLES / "gradient.png", many / f"g{i:03}.png")
-    thresholds = list(range(0, 256))
+    thresholds = list(range(0, 512))
     # The interrupt comes after a few pictures' time, whatever this machine's speed: by then
-    # the cluster's four threads have finished some pictures, and far from all of them.
+    # the cluster's four threads have finished some pictures, and far from all of them (a
+    # picture's 512 rows take long enough that the half second of the cluster's own start
+    # is a few pictures' time at most).
     started = time.monotonic()
     wavebench.sweep([str(many / "g000.png")], thresholds=thresholds, jobs=1)
     one_picture = time.monotonic() - started
