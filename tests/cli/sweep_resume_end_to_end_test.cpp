@@ -21,7 +21,8 @@ using wavebench::test::slurp;
 using wavebench::test::TwinRun;
 
 constexpr int kPictures = 16;
-constexpr int kSettings = 21;  // thresholds 0..20
+// Thresholds 0..60: the pictures after the first take long enough to be stopped midway.
+constexpr int kSettings = 61;
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
