@@ -28,6 +28,14 @@ Workbench& freshRowWorkbench() {
     return *bench;
 }
 
+// Into how many tasks each picture's settings go: one while there are at least two
+// pictures a thread, else enough for that many tasks, never more than the settings.
+std::size_t partsOfEachPicture(std::size_t pictures, std::size_t settings, unsigned jobs) {
+    if (pictures == 0) return 1;
+    const std::size_t wanted = (2 * std::size_t{jobs} + pictures - 1) / pictures;
+    return std::clamp<std::size_t>(wanted, 1, std::max<std::size_t>(settings, 1));
+}
+
 }  // namespace
 
 SweepMeasures measureSetting(const Picture& picture, const SweepSetting& setting) {
@@ -166,11 +174,7 @@ SweepOutcome runSweep(const std::vector<std::string>& pictures,
     // Each picture's shared work, let go once its last setting is done.
     std::vector<std::unique_ptr<SharedPictureWork>> shared(readable.size());
     for (auto& work : shared) work = std::make_unique<SharedPictureWork>();
-    const std::size_t parts =
-        readable.empty() ? 1
-                         : std::clamp<std::size_t>(
-                               (2 * std::size_t{jobs} + readable.size() - 1) / readable.size(), 1,
-                               std::max<std::size_t>(grid.size(), 1));
+    const std::size_t parts = partsOfEachPicture(readable.size(), grid.size(), jobs);
     std::mutex hookMutex;
     const auto measureRow = [&](std::size_t i) {
         const std::size_t r = i / grid.size();
