@@ -23,20 +23,13 @@ inline void detailTally(const float* before, const float* after, std::size_t fro
     }
 }
 
-// Append the values (or whole numbers) that are not 0 to `out` from position `at`, in
-// order; give the position after the last.
-inline std::size_t nonzeroValues(const float* values, std::size_t from, std::size_t to, float* out,
-                                 std::size_t at) {
+// Appends the values (floats, or the entropy's whole numbers) that are not 0 to `out` from
+// position `at`, in order; gives the position after the last.
+template <class T>
+std::size_t nonzeroValues(const T* values, std::size_t from, std::size_t to, T* out,
+                          std::size_t at) {
     for (std::size_t x = from; x < to; ++x) {
-        if (values[x] != 0.0f) out[at++] = values[x];
-    }
-    return at;
-}
-
-inline std::size_t nonzeroWords(const std::int32_t* words, std::size_t from, std::size_t to,
-                                std::int32_t* out, std::size_t at) {
-    for (std::size_t x = from; x < to; ++x) {
-        if (words[x] != 0) out[at++] = words[x];
+        if (values[x] != T{0}) out[at++] = values[x];
     }
     return at;
 }

@@ -32,32 +32,28 @@ DetailTally DetailTallyRowLanes(const float* before, const float* after, std::si
     return tally;
 }
 
-std::size_t NonzeroValueRowLanes(const float* values, float* out, std::size_t count) {
-    const Floats df;
+// Not equal as != tells it: NaN too, which Ne leaves out of floats.
+template <class T>
+HWY_INLINE std::size_t NonzeroRow(const T* values, T* out, std::size_t count) {
+    const hn::ScalableTag<T> d;
     std::size_t taken = 0;
     ForEachVector(
-        df, count,
+        d, count,
         [&](std::size_t x) HWY_ATTR {
-            const auto vector = hn::LoadU(df, values + x);
-            // Not equal as != tells it: NaN too, which Ne leaves out.
-            const auto nonzero = hn::Not(hn::Eq(vector, hn::Zero(df)));
-            taken += hn::CompressStore(vector, nonzero, df, out + taken);
+            const auto vector = hn::LoadU(d, values + x);
+            const auto nonzero = hn::Not(hn::Eq(vector, hn::Zero(d)));
+            taken += hn::CompressStore(vector, nonzero, d, out + taken);
         },
         [&](std::size_t x) { taken = scalar::nonzeroValues(values, x, count, out, taken); });
     return taken;
 }
 
+std::size_t NonzeroValueRowLanes(const float* values, float* out, std::size_t count) {
+    return NonzeroRow(values, out, count);
+}
+
 std::size_t NonzeroWordRowLanes(const std::int32_t* words, std::int32_t* out, std::size_t count) {
-    const hn::ScalableTag<std::int32_t> di;
-    std::size_t taken = 0;
-    ForEachVector(
-        di, count,
-        [&](std::size_t x) HWY_ATTR {
-            const auto vector = hn::LoadU(di, words + x);
-            taken += hn::CompressStore(vector, hn::Ne(vector, hn::Zero(di)), di, out + taken);
-        },
-        [&](std::size_t x) { taken = scalar::nonzeroWords(words, x, count, out, taken); });
-    return taken;
+    return NonzeroRow(words, out, count);
 }
 
 }  // namespace wavebench::HWY_NAMESPACE

@@ -15,7 +15,7 @@ std::size_t nonzeroValueRow(const float* values, float* out, std::size_t count) 
 }
 
 std::size_t nonzeroWordRow(const std::int32_t* words, std::int32_t* out, std::size_t count) {
-    return scalar::nonzeroWords(words, 0, count, out, 0);
+    return scalar::nonzeroValues(words, 0, count, out, 0);
 }
 
 }  // namespace wavebench

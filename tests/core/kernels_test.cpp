@@ -563,7 +563,7 @@ TEST_P(KernelTest, DetailRows) {
         std::vector<std::int32_t> words(length), kept(length), keptWant(length);
         for (std::size_t x = 0; x < length; ++x) words[x] = x % 2 == 0 ? 0 : anyWord(random);
         const std::size_t wordCount = nonzeroWordRow(words.data(), kept.data(), length);
-        ASSERT_EQ(wordCount, scalar::nonzeroWords(words.data(), 0, length, keptWant.data(), 0));
+        ASSERT_EQ(wordCount, scalar::nonzeroValues(words.data(), 0, length, keptWant.data(), 0));
         kept.resize(wordCount);
         keptWant.resize(wordCount);
         ASSERT_EQ(kept, keptWant);
